@@ -1,0 +1,18 @@
+# Every library the project calls, found once here so that each folder only
+# names the targets it may use.
+find_package(Threads REQUIRED)
+find_package(Boost 1.74 REQUIRED)
+find_package(EXPAT REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(YAJL REQUIRED IMPORTED_TARGET yajl)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
+# wxBase only: the settings store and other non-GUI stand-ins.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
+add_library(corvane_wxbase INTERFACE)
+target_include_directories(corvane_wxbase SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(corvane_wxbase INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(corvane_wxbase INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(corvane_wxbase INTERFACE ${wxWidgets_LIBRARIES})

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The application's settings: named sections of integer and text values,
+// kept in "$XDG_CONFIG_HOME/<company>/<application>/settings.ini".
+//
+// Every read looks at the file as it is now and every write reaches the disk
+// before it returns, replacing the file atomically, so two running instances
+// never lose each other's values. A missing or unreadable value gives the
+// caller's default.
+class SettingsStore
+{
+public:
+    // The company and application names that form the settings' key; the
+    // program calls this once at start-up, before any value is read.
+    static void SetRegistryKey(const std::string& company, const std::string& application);
+    static SettingsStore& Instance();
+
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = std::string()) const;
+    std::optional<std::string> FindProfileString(const std::string& section, const std::string& entry) const;
+
+    // False when the file could not be written; the value is then not stored.
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
+
+    // The settings file of the current key; empty when no folder can hold it.
+    std::filesystem::path GetFilePath() const;
+
+private:
+    SettingsStore() = default;
+
+    bool Write(const std::string& section, const std::string& entry, const std::string& value);
+
+    mutable std::mutex mutex;
+    std::string company = "Orvex";
+    std::string application = "Corvane 2";
+};
