@@ -1,0 +1,167 @@
+#include "core/ImageBuffer.h"
+#include "core/JpegCodec.h"
+#include "core/JpegErrorManager.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// A decoded image may hold at most this many pixels: a damaged or hostile
+// header cannot make us reserve gigabytes for what a few bytes claim.
+const std::uint64_t kMaxDecodedPixels = std::uint64_t(1) << 26;
+
+// Owns the library's decompressor so that every path destroys it. The
+// library is called only from the functions below that set the jump, which
+// own nothing with a destructor.
+class Decompressor
+{
+public:
+    Decompressor()
+    {
+        std::memset(&info, 0, sizeof info);
+        info.err = InitJpegErrorManager(&errors);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    [[noreturn]] void Fail() const { throw std::runtime_error(errors.message); }
+
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+};
+
+// Each of these returns false when the library reported a fatal error.
+
+bool ReadMemoryHeader(jpeg_decompress_struct* info, JpegErrorManager* errors, const unsigned char* data,
+                      unsigned long size)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, data, size);
+    jpeg_read_header(info, TRUE);
+    jpeg_calc_output_dimensions(info);
+    return true;
+}
+
+bool ReadFileHeader(jpeg_decompress_struct* info, JpegErrorManager* errors, FILE* file)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_create_decompress(info);
+    jpeg_stdio_src(info, file);
+    jpeg_read_header(info, TRUE);
+    jpeg_calc_output_dimensions(info);
+    return true;
+}
+
+bool StartDecompress(jpeg_decompress_struct* info, JpegErrorManager* errors)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_start_decompress(info);
+    return true;
+}
+
+bool ReadScanline(jpeg_decompress_struct* info, JpegErrorManager* errors, unsigned char* row)
+{
+    if (setjmp(errors->jump))
+        return false;
+    JSAMPROW rows[1] = {row};
+    jpeg_read_scanlines(info, rows, 1);
+    return true;
+}
+
+bool FinishDecompress(jpeg_decompress_struct* info, JpegErrorManager* errors)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_finish_decompress(info);
+    return true;
+}
+
+bool IsGray(const jpeg_decompress_struct& info)
+{
+    return info.output_components == 1 && info.out_color_space == JCS_GRAYSCALE;
+}
+
+bool IsRgb(const jpeg_decompress_struct& info)
+{
+    return info.output_components == 3 && info.out_color_space == JCS_RGB;
+}
+
+void ToBgra(const unsigned char* scanline, int components, int width, unsigned char* pixels)
+{
+    for (int x = 0; x < width; ++x, scanline += components, pixels += 4) {
+        if (components == 3) {
+            pixels[0] = scanline[2];
+            pixels[1] = scanline[1];
+            pixels[2] = scanline[0];
+        } else {
+            pixels[0] = pixels[1] = pixels[2] = scanline[0];
+        }
+        pixels[3] = 255;
+    }
+}
+
+}
+
+bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out)
+{
+    if (!data || size <= 0)
+        return false;
+    Decompressor jpeg;
+    if (!ReadMemoryHeader(&jpeg.info, &jpeg.errors, data, static_cast<unsigned long>(size)))
+        jpeg.Fail();
+    if (!IsRgb(jpeg.info) && !IsGray(jpeg.info))
+        throw std::runtime_error("Unexpected image format.");
+    if (std::uint64_t(jpeg.info.output_width) * jpeg.info.output_height > kMaxDecodedPixels)
+        throw std::runtime_error("JPEG image is too large.");
+    if (!StartDecompress(&jpeg.info, &jpeg.errors))
+        jpeg.Fail();
+
+    int width = static_cast<int>(jpeg.info.output_width);
+    int height = static_cast<int>(jpeg.info.output_height);
+    int components = jpeg.info.output_components;
+    out->Resize(width, height);
+    std::vector<unsigned char> scanline(static_cast<std::size_t>(components) * width);
+    for (int y = 0; y < height; ++y) {
+        if (!ReadScanline(&jpeg.info, &jpeg.errors, scanline.data()))
+            jpeg.Fail();
+        ToBgra(scanline.data(), components, width, out->pixels.data() + static_cast<std::size_t>(y) * width * 4);
+    }
+    if (!FinishDecompress(&jpeg.info, &jpeg.errors))
+        jpeg.Fail();
+    return true;
+}
+
+bool DecodeJpeg(const unsigned char* data, int size, ImageBuffer* out)
+{
+    return DecodeJpegImage(data, size, out);
+}
+
+void ReadGrayJpegFile(FILE* file, unsigned char* out, int width, int height)
+{
+    if (!file)
+        throw std::invalid_argument("No JPEG file to read.");
+    Decompressor jpeg;
+    if (!ReadFileHeader(&jpeg.info, &jpeg.errors, file))
+        jpeg.Fail();
+    if (!IsGray(jpeg.info))
+        throw std::runtime_error("Unexpected image format.");
+    if (width < 0 || height < 0 || jpeg.info.output_width != static_cast<JDIMENSION>(width) ||
+        jpeg.info.output_height != static_cast<JDIMENSION>(height))
+        throw std::runtime_error("Unexpected image size.");
+    if (!StartDecompress(&jpeg.info, &jpeg.errors))
+        jpeg.Fail();
+    for (int y = 0; y < height; ++y) {
+        if (!ReadScanline(&jpeg.info, &jpeg.errors, out + static_cast<std::size_t>(y) * width))
+            jpeg.Fail();
+    }
+    if (!FinishDecompress(&jpeg.info, &jpeg.errors))
+        jpeg.Fail();
+}
