@@ -67,12 +67,15 @@ bool StartDecompress(jpeg_decompress_struct* info, JpegErrorManager* errors)
     return true;
 }
 
-bool ReadScanline(jpeg_decompress_struct* info, JpegErrorManager* errors, unsigned char* row)
+bool ReadScanlines(jpeg_decompress_struct* info, JpegErrorManager* errors, unsigned char** rows)
 {
     if (setjmp(errors->jump))
         return false;
-    JSAMPROW rows[1] = {row};
-    jpeg_read_scanlines(info, rows, 1);
+    // A source that cannot go on returns no rows; finishing then reports it.
+    while (info->output_scanline < info->output_height) {
+        if (jpeg_read_scanlines(info, rows + info->output_scanline, info->output_height - info->output_scanline) == 0)
+            break;
+    }
     return true;
 }
 
@@ -94,20 +97,6 @@ bool IsRgb(const jpeg_decompress_struct& info)
     return info.output_components == 3 && info.out_color_space == JCS_RGB;
 }
 
-void ToBgra(const unsigned char* scanline, int components, int width, unsigned char* pixels)
-{
-    for (int x = 0; x < width; ++x, scanline += components, pixels += 4) {
-        if (components == 3) {
-            pixels[0] = scanline[2];
-            pixels[1] = scanline[1];
-            pixels[2] = scanline[0];
-        } else {
-            pixels[0] = pixels[1] = pixels[2] = scanline[0];
-        }
-        pixels[3] = 255;
-    }
-}
-
 }
 
 bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out)
@@ -121,19 +110,20 @@ bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out)
         throw std::runtime_error("Unexpected image format.");
     if (std::uint64_t(jpeg.info.output_width) * jpeg.info.output_height > kMaxDecodedPixels)
         throw std::runtime_error("JPEG image is too large.");
+    // The library converts grey and RGB alike straight into our pixel order,
+    // with alpha 255.
+    jpeg.info.out_color_space = JCS_EXT_BGRA;
     if (!StartDecompress(&jpeg.info, &jpeg.errors))
         jpeg.Fail();
 
     int width = static_cast<int>(jpeg.info.output_width);
     int height = static_cast<int>(jpeg.info.output_height);
-    int components = jpeg.info.output_components;
     out->Resize(width, height);
-    std::vector<unsigned char> scanline(static_cast<std::size_t>(components) * width);
-    for (int y = 0; y < height; ++y) {
-        if (!ReadScanline(&jpeg.info, &jpeg.errors, scanline.data()))
-            jpeg.Fail();
-        ToBgra(scanline.data(), components, width, out->pixels.data() + static_cast<std::size_t>(y) * width * 4);
-    }
+    std::vector<unsigned char*> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = out->pixels.data() + static_cast<std::size_t>(y) * width * 4;
+    if (!ReadScanlines(&jpeg.info, &jpeg.errors, rows.data()))
+        jpeg.Fail();
     if (!FinishDecompress(&jpeg.info, &jpeg.errors))
         jpeg.Fail();
     return true;
@@ -158,10 +148,11 @@ void ReadGrayJpegFile(FILE* file, unsigned char* out, int width, int height)
         throw std::runtime_error("Unexpected image size.");
     if (!StartDecompress(&jpeg.info, &jpeg.errors))
         jpeg.Fail();
-    for (int y = 0; y < height; ++y) {
-        if (!ReadScanline(&jpeg.info, &jpeg.errors, out + static_cast<std::size_t>(y) * width))
-            jpeg.Fail();
-    }
+    std::vector<unsigned char*> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = out + static_cast<std::size_t>(y) * width;
+    if (!ReadScanlines(&jpeg.info, &jpeg.errors, rows.data()))
+        jpeg.Fail();
     if (!FinishDecompress(&jpeg.info, &jpeg.errors))
         jpeg.Fail();
 }
