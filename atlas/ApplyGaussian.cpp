@@ -118,41 +118,36 @@ void FilterSlab(const unsigned char* in, unsigned char* out, std::ptrdiff_t line
 }
 
 template <class Sum>
-void FilterSlabs(const unsigned char* in, unsigned char* out, std::ptrdiff_t lineLength, std::ptrdiff_t lineCount,
-                 std::ptrdiff_t stride, std::ptrdiff_t lineStride, std::ptrdiff_t slabStride, std::ptrdiff_t firstSlab,
-                 std::ptrdiff_t endSlab, const GaussianKernel& kernel)
+void FilterSlabs(const unsigned char* in, unsigned char* out, const GaussianPass& pass, const GaussianKernel& kernel)
 {
-    Scratch<Sum> scratch(lineLength);
-    for (std::ptrdiff_t s = firstSlab; s < endSlab; ++s) {
-        std::ptrdiff_t base = s * slabStride;
-        FilterSlab(in + base, out + base, lineLength, lineCount, stride, lineStride, kernel, scratch);
+    Scratch<Sum> scratch(pass.lineLength);
+    for (std::ptrdiff_t s = pass.firstSlab; s < pass.endSlab; ++s) {
+        std::ptrdiff_t base = s * pass.slabStride;
+        FilterSlab(in + base, out + base, pass.lineLength, pass.lineCount, pass.stride, pass.lineStride, kernel,
+                   scratch);
     }
 }
 
-void FilterSlabs(const unsigned char* in, unsigned char* out, std::ptrdiff_t lineLength, std::ptrdiff_t lineCount,
-                 std::ptrdiff_t stride, std::ptrdiff_t lineStride, std::ptrdiff_t slabStride, std::ptrdiff_t firstSlab,
-                 std::ptrdiff_t endSlab, int scale)
+void FilterSlabs(const unsigned char* in, unsigned char* out, const GaussianPass& pass)
 {
-    const GaussianKernel& kernel = GetGaussianKernel(scale);
+    const GaussianKernel& kernel = GetGaussianKernel(pass.scale);
     std::int64_t weight = 0;
     for (std::int32_t tap : kernel.taps)
         weight += tap;
     if (weight * 255 <= 65535)
-        FilterSlabs<std::uint16_t>(in, out, lineLength, lineCount, stride, lineStride, slabStride, firstSlab,
-                                   endSlab, kernel);
+        FilterSlabs<std::uint16_t>(in, out, pass, kernel);
     else
-        FilterSlabs<std::uint32_t>(in, out, lineLength, lineCount, stride, lineStride, slabStride, firstSlab,
-                                   endSlab, kernel);
+        FilterSlabs<std::uint32_t>(in, out, pass, kernel);
 }
 
 }
 
 void ApplyGaussian::operator()() const
 {
-    FilterSlabs(source, destination, lineLength, lineCount, stride, lineStride, slabStride, firstSlab, endSlab, scale);
+    FilterSlabs(source, destination, *this);
 }
 
 void ApplyGaussianInPlace::operator()() const
 {
-    FilterSlabs(data, data, lineLength, lineCount, stride, lineStride, slabStride, firstSlab, endSlab, scale);
+    FilterSlabs(data, data, *this);
 }

@@ -64,9 +64,8 @@ void RunGaussianPass(const unsigned char* source, unsigned char* destination, st
                      std::ptrdiff_t lineStride, std::ptrdiff_t slabStride, int scale, int threadCount)
 {
     GetGaussianKernel(scale);
-    RunOnWorkers(ApplyGaussian{source, destination, lineLength, lineCount, slabCount, stride, lineStride, slabStride,
-                               scale, 0, 0},
-                 threadCount);
+    GaussianPass pass{lineLength, lineCount, slabCount, stride, lineStride, slabStride, scale, 0, 0};
+    RunOnWorkers(ApplyGaussian{pass, source, destination}, threadCount);
 }
 
 void RunGaussianPassInPlace(unsigned char* data, std::ptrdiff_t lineLength, std::ptrdiff_t lineCount,
@@ -74,9 +73,8 @@ void RunGaussianPassInPlace(unsigned char* data, std::ptrdiff_t lineLength, std:
                             std::ptrdiff_t slabStride, int scale, int threadCount)
 {
     GetGaussianKernel(scale);
-    RunOnWorkers(
-        ApplyGaussianInPlace{data, lineLength, lineCount, slabCount, stride, lineStride, slabStride, scale, 0, 0},
-        threadCount);
+    GaussianPass pass{lineLength, lineCount, slabCount, stride, lineStride, slabStride, scale, 0, 0};
+    RunOnWorkers(ApplyGaussianInPlace{pass, data}, threadCount);
 }
 
 void GaussianFilter3d(const unsigned char* source, const unsigned dims[3], std::vector<unsigned char>* out, int scale,

@@ -1,9 +1,8 @@
 #include "core/ImageBuffer.h"
 #include "core/JpegCodec.h"
-#include "core/JpegErrorManager.h"
+#include "core/JpegLibraryObject.h"
 
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -13,26 +12,7 @@ namespace {
 // header cannot make us reserve gigabytes for what a few bytes claim.
 const std::uint64_t kMaxDecodedPixels = std::uint64_t(1) << 26;
 
-// Owns the library's decompressor so that every path destroys it. The
-// library is called only from the functions below that set the jump, which
-// own nothing with a destructor.
-class Decompressor
-{
-public:
-    Decompressor()
-    {
-        std::memset(&info, 0, sizeof info);
-        info.err = InitJpegErrorManager(&errors);
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&info); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
-    [[noreturn]] void Fail() const { throw std::runtime_error(errors.message); }
-
-    jpeg_decompress_struct info;
-    JpegErrorManager errors;
-};
+using Decompressor = JpegLibraryObject<jpeg_decompress_struct, jpeg_destroy_decompress>;
 
 // Each of these returns false when the library reported a fatal error.
 

@@ -1,32 +1,13 @@
 #include "core/JpegCodec.h"
-#include "core/JpegErrorManager.h"
+#include "core/JpegLibraryObject.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace {
 
 const int kQuality = 80;
 
-// Owns the library's compressor; see the decoder for why the library is
-// called only from the functions below.
-class Compressor
-{
-public:
-    Compressor()
-    {
-        std::memset(&info, 0, sizeof info);
-        info.err = InitJpegErrorManager(&errors);
-    }
-    ~Compressor() { jpeg_destroy_compress(&info); }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
-
-    [[noreturn]] void Fail() const { throw std::runtime_error(errors.message); }
-
-    jpeg_compress_struct info;
-    JpegErrorManager errors;
-};
+using Compressor = JpegLibraryObject<jpeg_compress_struct, jpeg_destroy_compress>;
 
 bool StartCompress(jpeg_compress_struct* info, JpegErrorManager* errors, FILE* file, int width, int height)
 {
