@@ -59,6 +59,15 @@ TEST(GaussianFilter, AnImpulseSpreadsAlongEachPass)
         EXPECT_EQ(plane[j * 2], expected[j]) << j;
         EXPECT_EQ(plane[j * 2 + 1], 0) << j;
     }
+
+    // Lines along Z of a 2 x 2 x 5 volume, taken row by row (line stride 2)
+    // within slabs that are the X columns (slab stride 1).
+    std::vector<unsigned char> volume(20, 0);
+    volume[1 + 1 * 2 + 2 * 4] = 255;
+    std::vector<unsigned char> alongZ(20, 9);
+    RunGaussianPass(volume.data(), alongZ.data(), 5, 2, 2, 4, 2, 1, 1, 3);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(alongZ[i], i % 4 == 3 ? expected[i / 4] : 0) << i;
 }
 
 TEST(GaussianFilter, BordersLoseTheTapsOutsideTheLine)
