@@ -20,6 +20,15 @@ struct BrainOntology::ParentKey
 
 namespace {
 
+// Every index below the structure count fits the words of a full-sized mask
+// once the No Annotation record's bit, one past them, has fitted.
+StructureMask OwnBitMask(int index)
+{
+    StructureMask mask((static_cast<std::size_t>(index) >> StructureMask::wordShift) + 1);
+    mask.SetBit(static_cast<unsigned>(index));
+    return mask;
+}
+
 std::runtime_error FileError(const char* sentence, const std::string& path)
 {
     return std::runtime_error((boost::format(sentence) % path).str());
@@ -33,12 +42,12 @@ BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasH
     OntologyLines lines = ReadOntologyLines(path.c_str(), hasHeader);
     OntologyColumns columns = hasHeader ? OntologyColumns::FromHeader(lines.header) : OntologyColumns::Fixed();
 
+    // A record's masks hold only the words up to their highest bit: every
+    // mask operation reads missing words as zero, and masks of the full size
+    // would cost the square of the structure count (gigabytes for the largest
+    // files) where selections need only a few.
     structureCount = static_cast<int>(lines.dataLines.size() + 1);
-    BrainStructure noAnnotation;
-    noAnnotation.selfMask = CreateStructureMask();
-    noAnnotation.subtreeMask = CreateStructureMask();
-    noAnnotation.childrenMask = CreateStructureMask();
-    structures.assign(static_cast<std::size_t>(structureCount), noAnnotation);
+    structures.resize(static_cast<std::size_t>(structureCount));
     structures[0].databaseId = 0;
 
     std::vector<ParentKey> parentKeys(structures.size());
@@ -70,6 +79,7 @@ BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasH
 
     // The No Annotation record's own bit is one past the last index; masks
     // have room for it from seven structures on.
+    structures[0].selfMask = CreateStructureMask();
     structures[0].selfMask.SetBit(static_cast<unsigned>(structureCount));
     structures[0].subtreeMask = structures[0].selfMask;
 
@@ -160,7 +170,7 @@ void BrainOntology::FillMasksAndLevels()
     }
     for (auto walk = walked.rbegin(); walk != walked.rend(); ++walk) {
         BrainStructure& record = structures[static_cast<std::size_t>(*walk)];
-        record.selfMask.SetBit(static_cast<unsigned>(record.index));
+        record.selfMask = OwnBitMask(record.index);
         record.subtreeMask |= record.selfMask;
         if (*walk != 1) {
             BrainStructure& parent = structures[static_cast<std::size_t>(record.parent->index)];

@@ -8,7 +8,8 @@
 
 // One structure of an ontology. A default record is the "No Annotation"
 // record that every failed lookup returns; each record of a file starts as a
-// copy of it.
+// copy of it. Its masks hold words only up to their highest set bit, so they
+// may be shorter than the ontology's selections.
 struct BrainStructure
 {
     std::string name = "No Annotation";

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-// Peak memory is the high-water mark of live heap bytes during one load, from
-// counting every allocation of this program (malloc_usable_size of each block,
-// so the figure includes the allocator's rounding).
+// Peak memory is the high-water mark of live heap bytes during one load above
+// those live before it, from counting every allocation that goes through
+// operator new (malloc_usable_size of each block, so the figure includes the
+// allocator's rounding). The process's maximum resident size would also count
+// the benchmark's own earlier runs.
 namespace {
 
 std::atomic<long long> liveBytes{0};
@@ -92,18 +94,10 @@ std::string WriteOntology()
     return path;
 }
 
-long MaxResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void LoadOntology(benchmark::State& state)
 {
     std::string path = WriteOntology();
     long long peakAboveStart = 0;
-    long residentBefore = MaxResidentKilobytes();
     for (auto _ : state) {
         long long start = liveBytes.load();
         peakBytes = start;
@@ -112,7 +106,6 @@ void LoadOntology(benchmark::State& state)
         peakAboveStart = std::max(peakAboveStart, peakBytes.load() - start);
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
-    state.counters["maxrss_growth_MB"] = static_cast<double>(MaxResidentKilobytes() - residentBefore) / 1024.0;
     std::filesystem::remove(path);
 }
 

@@ -331,3 +331,72 @@ TEST(BrainOntology, RefusesFilesItCannotRead)
     // Six data lines are enough.
     EXPECT_EQ(Load(sixLines + "6,f,1\n", true, true)->GetStructureCount(), 7);
 }
+
+TEST(BrainOntology, HoldsAtMostSixtyFiveThousandFiveHundredThirtyFiveDataLines)
+{
+    std::string text = "id,abbreviation,parent\n";
+    for (int i = 1; i <= 65535; ++i)
+        text += std::to_string(i) + ",a" + std::to_string(i) + ",\n";
+    auto ontology = Load(text, false, true);
+    ASSERT_EQ(ontology->GetStructureCount(), 65536);
+    EXPECT_EQ(ontology->GetStructureByIndex(65535)->acronym, "a65535");
+    EXPECT_EQ(ontology->GetStructureByAnnotationId(65535)->index, 65535);
+    EXPECT_EQ(ontology->GetStructureByAlphabeticalIndex(65535)->index, 0);
+    EXPECT_EQ(ontology->CreateStructureMask().words.size(), 8192u);
+
+    TemporaryFolder folder;
+    std::string path = folder.Write("ontology.csv", text + "65536,b,\n").string();
+    try {
+        BrainOntology refused(path.c_str(), false, true, true);
+        ADD_FAILURE() << "loaded 65536 data lines";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "Ontology file has more than 65535 structures: " + path);
+    }
+}
+
+namespace {
+
+struct ChainLoad
+{
+    std::string path;
+    std::shared_ptr<BrainOntology> ontology;
+    std::string error;
+};
+
+void* LoadChain(void* argument)
+{
+    auto* load = static_cast<ChainLoad*>(argument);
+    try {
+        load->ontology = std::make_shared<BrainOntology>(load->path.c_str(), true, true, true);
+    } catch (const std::exception& error) {
+        load->error = error.what();
+    }
+    return nullptr;
+}
+
+}
+
+TEST(BrainOntology, DeepHierarchyLoadsOnASmallStack)
+{
+    // Written deepest first, so each subtree mask stays short.
+    constexpr int kDepth = 8000;
+    std::string text = "id,abbreviation,parent,database_id\n1,s1,0,1\n";
+    for (int id = kDepth; id >= 2; --id)
+        text += std::to_string(id) + ",s" + std::to_string(id) + "," + std::to_string(id - 1) + "," +
+                std::to_string(id) + "\n";
+    TemporaryFolder folder;
+    ChainLoad load{folder.Write("ontology.csv", text).string(), nullptr, ""};
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, LoadChain, &load), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    ASSERT_TRUE(load.ontology) << load.error;
+    EXPECT_EQ(load.ontology->FindStructureById(kDepth - 1)->level, kDepth - 2);
+    EXPECT_EQ(load.ontology->FindStructureById(kDepth)->level, -2);
+    EXPECT_EQ(Bits(load.ontology->GetStructureByIndex(1)->subtreeMask).size(), static_cast<std::size_t>(kDepth));
+}
