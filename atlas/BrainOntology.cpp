@@ -4,8 +4,6 @@
 #include "atlas/OntologyLines.h"
 #include "core/TextHelpers.h"
 
-#include <boost/format.hpp>
-
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -27,11 +25,6 @@ StructureMask OwnBitMask(int index)
     StructureMask mask((static_cast<std::size_t>(index) >> StructureMask::wordShift) + 1);
     mask.SetBit(static_cast<unsigned>(index));
     return mask;
-}
-
-std::runtime_error FileError(const char* sentence, const std::string& path)
-{
-    return std::runtime_error((boost::format(sentence) % path).str());
 }
 
 }
@@ -58,7 +51,7 @@ BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasH
     for (std::size_t i = 1; i < structures.size(); ++i) {
         SplitString(std::move(lines.dataLines[i - 1]), &fields, ',');
         if (fields.size() < columns.GetRequiredFieldCount())
-            throw FileError("Unexpected line while reading ontology file: %1%", path);
+            throw OntologyFileError("Unexpected line while reading ontology file: %1%", path);
         BrainStructure& record = structures[i];
         columns.Fill(fields, &record);
         record.hasSpatialObject = hasSpatialObject;
@@ -67,9 +60,9 @@ BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasH
         idMap[record.databaseId] = &record;
 
         const std::string& parent = columns.GetParent(fields);
-        if (parentsAreIds)
-            parentKeys[i].id = parent.empty() ? 0 : static_cast<std::int32_t>(static_cast<std::uint32_t>(ParseUnsigned(parent)));
-        else
+        if (parentsAreIds && !parent.empty())
+            parentKeys[i].id = static_cast<std::int32_t>(static_cast<std::uint32_t>(ParseUnsigned(parent)));
+        else if (!parentsAreIds)
             parentKeys[i].acronym = parent;
 
         lowerNames[i] = ToLower(record.name);
@@ -143,7 +136,7 @@ void BrainOntology::RefuseParentCycles(const std::string& path) const
             record = record->parent;
         }
         if (record && state[static_cast<std::size_t>(record->index)] == kOnChain)
-            throw FileError("Ontology file has a cycle in its structure hierarchy: %1%", path);
+            throw OntologyFileError("Ontology file has a cycle in its structure hierarchy: %1%", path);
         for (record = &structures[start]; record && state[static_cast<std::size_t>(record->index)] == kOnChain;
              record = record->parent)
             state[static_cast<std::size_t>(record->index)] = kEndsWell;

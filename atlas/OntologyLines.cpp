@@ -19,11 +19,11 @@ bool ReadLine(std::fstream& stream, std::string& line)
     return true;
 }
 
-std::runtime_error FileError(const char* sentence, const std::string& path)
-{
-    return std::runtime_error((boost::format(sentence) % path).str());
 }
 
+std::runtime_error OntologyFileError(const char* sentence, const std::string& path)
+{
+    return std::runtime_error((boost::format(sentence) % path).str());
 }
 
 OntologyLines ReadOntologyLines(const char* utf8Path, bool hasHeader)
@@ -32,17 +32,17 @@ OntologyLines ReadOntologyLines(const char* utf8Path, bool hasHeader)
     std::fstream stream;
     OpenFileStream(stream, path.c_str(), std::ios::in | std::ios::binary);
     if (!stream.is_open() || stream.fail())
-        throw FileError("Could not open ontology file: %1%", path);
+        throw OntologyFileError("Could not open ontology file: %1%", path);
 
     // Without a first line there would be no record at all, not even the No
     // Annotation record that lookups fall back on.
     std::string first;
     if (!ReadLine(stream, first))
-        throw FileError("Could not read ontology file: %1%", path);
+        throw OntologyFileError("Could not read ontology file: %1%", path);
     if (first.compare(0, 3, "\xef\xbb\xbf") == 0)
         first.erase(0, 3);
     if (first.empty())
-        throw FileError("Could not read ontology file: %1%", path);
+        throw OntologyFileError("Could not read ontology file: %1%", path);
 
     OntologyLines lines;
     if (hasHeader)
@@ -55,10 +55,10 @@ OntologyLines ReadOntologyLines(const char* utf8Path, bool hasHeader)
         if (line.empty())
             continue;
         if (lines.dataLines.size() == kMaxOntologyDataLines)
-            throw FileError("Ontology file has more than 65535 structures: %1%", path);
+            throw OntologyFileError("Ontology file has more than 65535 structures: %1%", path);
         lines.dataLines.push_back(line);
     }
     if (stream.bad())
-        throw FileError("Could not read ontology file: %1%", path);
+        throw OntologyFileError("Could not read ontology file: %1%", path);
     return lines;
 }

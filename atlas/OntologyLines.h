@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,6 @@ constexpr std::size_t kMaxOntologyDataLines = 65535;
 // open, its first line is missing or empty, reading fails, or it holds more
 // than kMaxOntologyDataLines data lines.
 OntologyLines ReadOntologyLines(const char* path, bool hasHeader);
+
+// An error whose sentence names the ontology file in place of "%1%".
+std::runtime_error OntologyFileError(const char* sentence, const std::string& path);
