@@ -106,7 +106,6 @@ class Ontology:
                 parent = self.by_acronym[s.parent]
                 parent.children.append(s)
                 s.level = parent.level + 1
-        self.root = self.structures[0]
 
     def __getitem__(self, acronym):
         return self.by_acronym[acronym]
@@ -116,6 +115,3 @@ class Ontology:
         for child in structure.children:
             found.extend(self.subtree(child))
         return found
-
-    def leaves(self):
-        return [s for s in self.structures if not s.children]

@@ -20,10 +20,6 @@ class Grid:
     def shape(self):
         return (self.size[2], self.size[1], self.size[0])
 
-    @property
-    def voxel_count(self):
-        return self.size[0] * self.size[1] * self.size[2]
-
     def axis_mm(self, axis):
         """Positions of the voxels along one axis, in mm from the grid centre."""
         n, step = self.size[axis], self.spacing[axis] / 1000.0
