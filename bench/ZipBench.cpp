@@ -40,7 +40,10 @@ int RunShell(const std::string& command)
 
 std::string Quoted(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 void EnsureArchive()

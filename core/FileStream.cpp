@@ -18,11 +18,6 @@ FileStream::FileStream(const char* path, std::ios::openmode mode)
     Open(path, mode);
 }
 
-FileStream::~FileStream()
-{
-    stream.close();
-}
-
 void FileStream::Open(const char* path, std::ios::openmode mode)
 {
     Close();

@@ -13,7 +13,7 @@ public:
     FileStream() = default;
     // Throws "File could not be opened." like Open.
     FileStream(const char* path, std::ios::openmode mode);
-    ~FileStream() override;
+    ~FileStream() override = default;
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
