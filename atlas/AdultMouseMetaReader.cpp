@@ -21,34 +21,22 @@ int SectionPosition(int number)
 }
 
 AdultMouseMetaReader::AdultMouseMetaReader(const char* data, int length)
+    : MouseMetaReader("section-image")
 {
     Parse(data, length);
 }
 
 AdultMouseMetaReader::~AdultMouseMetaReader() = default;
 
-void AdultMouseMetaReader::StartElement(const char* name, const char** attributes)
+void AdultMouseMetaReader::StoreValue(std::string_view parent, std::string_view element)
 {
-    MouseMetaReader::StartElement(name, attributes);
-    if (std::string_view(name) == "section-image")
-        ResetImage();
-}
-
-void AdultMouseMetaReader::EndElement(const char* name)
-{
-    MouseMetaReader::EndElement(name);
-    const char* parentName = ElementAt(0);
-    if (!parentName)
-        return;
-    std::string_view parent(parentName);
-    std::string_view element(name);
     if (parent == "section-data-set") {
         StoreDataSetValue(element);
     } else if (parent == "alignment3d") {
         if (element == "trv")
-            ParseMatrix(trv.data(), static_cast<int>(trv.size()));
+            ParseMatrix(trv);
         else if (element == "tvr")
-            ParseMatrix(tvr.data(), static_cast<int>(tvr.size()));
+            ParseMatrix(tvr);
     } else if (parent == "product") {
         if (element == "id")
             projectCode = value;
@@ -58,14 +46,12 @@ void AdultMouseMetaReader::EndElement(const char* name)
         // The record is cleared only where a "section-image" starts, so the
         // alignment belongs to the section image that encloses it.
         if (element == "tsv")
-            ParseMatrix(currentImage.tsv.data(), static_cast<int>(currentImage.tsv.size()));
+            ParseMatrix(currentImage.tsv);
         else if (element == "tvs")
-            ParseMatrix(currentImage.tvs.data(), static_cast<int>(currentImage.tvs.size()));
+            ParseMatrix(currentImage.tvs);
     } else if (parent == "section-image") {
         StoreImageValue(element);
     }
-    if (element == "section-image")
-        AppendSection();
 }
 
 void AdultMouseMetaReader::StoreDataSetValue(std::string_view name)
@@ -92,35 +78,30 @@ void AdultMouseMetaReader::StoreGeneValue(std::string_view name)
 
 void AdultMouseMetaReader::StoreImageValue(std::string_view name)
 {
-    SectionImage& image = currentImage;
+    static const ImageInteger integers[] = {
+        {"section-number", &SectionImage::number},
+        {"id", &SectionImage::id},
+        {"height", &SectionImage::height},
+        {"width", &SectionImage::width},
+        {"x", &SectionImage::x},
+        {"y", &SectionImage::y},
+        {"image-width", &SectionImage::imageWidth},
+        {"image-height", &SectionImage::imageHeight},
+    };
+    if (StoreImageInteger(name, integers))
+        return;
     if (name == "expression-path")
-        image.expressionPath = value;
+        currentImage.expressionPath = value;
     else if (name == "path")
-        image.path = value;
+        currentImage.path = value;
     else if (name == "failed")
         failed = ValueIsTrue();
-    else if (name == "section-number")
-        image.number = ValueAsInteger();
-    else if (name == "id")
-        image.id = ValueAsInteger();
-    else if (name == "height")
-        image.height = ValueAsInteger();
-    else if (name == "width")
-        image.width = ValueAsInteger();
-    else if (name == "x")
-        image.x = ValueAsInteger();
-    else if (name == "y")
-        image.y = ValueAsInteger();
-    else if (name == "image-width")
-        image.imageWidth = ValueAsInteger();
-    else if (name == "image-height")
-        image.imageHeight = ValueAsInteger();
 }
 
-void AdultMouseMetaReader::AppendSection()
+void AdultMouseMetaReader::EndSection()
 {
     if (failed)
         return;
     currentImage.z = SectionPosition(currentImage.number);
-    sections.push_back(currentImage);
+    MouseMetaReader::EndSection();
 }

@@ -15,12 +15,13 @@ public:
     AdultMouseMetaReader(const char* data, int length);
     ~AdultMouseMetaReader() override;
 
-    void StartElement(const char* name, const char** attributes) override;
-    void EndElement(const char* name) override;
+protected:
+    void StoreValue(std::string_view parent, std::string_view element) override;
+    // Places the section along the cutting axis by its number.
+    void EndSection() override;
 
 private:
     void StoreDataSetValue(std::string_view name);
     void StoreGeneValue(std::string_view name);
     void StoreImageValue(std::string_view name);
-    void AppendSection();
 };

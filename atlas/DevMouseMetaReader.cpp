@@ -1,40 +1,27 @@
 #include "atlas/DevMouseMetaReader.h"
 
 DevMouseMetaReader::DevMouseMetaReader(const char* utf8Path)
+    : MouseMetaReader("image")
 {
     ReadFile(utf8Path);
 }
 
 DevMouseMetaReader::DevMouseMetaReader(const char* data, int length)
+    : MouseMetaReader("image")
 {
     Parse(data, length);
 }
 
 DevMouseMetaReader::~DevMouseMetaReader() = default;
 
-void DevMouseMetaReader::StartElement(const char* name, const char** attributes)
+void DevMouseMetaReader::StoreValue(std::string_view parent, std::string_view element)
 {
-    MouseMetaReader::StartElement(name, attributes);
-    if (std::string_view(name) == "image")
-        ResetImage();
-}
-
-void DevMouseMetaReader::EndElement(const char* name)
-{
-    MouseMetaReader::EndElement(name);
-    const char* parentName = ElementAt(0);
-    if (!parentName)
-        return;
-    std::string_view parent(parentName);
-    std::string_view element(name);
     if (parent == "image-series")
         StoreSeriesValue(element);
     else if (parent == "gene" || parent == "primary-injection-structure")
         StoreGeneValue(element);
     else if (parent == "image")
         StoreImageValue(element);
-    if (element == "image")
-        sections.push_back(currentImage);
 }
 
 void DevMouseMetaReader::StoreSeriesValue(std::string_view name)
@@ -50,9 +37,9 @@ void DevMouseMetaReader::StoreSeriesValue(std::string_view name)
     else if (name == "project-code")
         projectCode = value;
     else if (name == "trv")
-        ParseMatrix(trv.data(), static_cast<int>(trv.size()));
+        ParseMatrix(trv);
     else if (name == "tvr")
-        ParseMatrix(tvr.data(), static_cast<int>(tvr.size()));
+        ParseMatrix(tvr);
     else if (name == "plane-of-section")
         StorePlane();
     else if (name == "default-image-intensity-range")
@@ -83,31 +70,25 @@ void DevMouseMetaReader::StoreGeneValue(std::string_view name)
 
 void DevMouseMetaReader::StoreImageValue(std::string_view name)
 {
-    SectionImage& image = currentImage;
+    static const ImageInteger integers[] = {
+        {"section-index", &SectionImage::number},
+        {"id", &SectionImage::id},
+        {"height", &SectionImage::height},
+        {"width", &SectionImage::width},
+        {"left", &SectionImage::x},
+        {"top", &SectionImage::y},
+        {"parentimagewidth", &SectionImage::imageWidth},
+        {"parentimageheight", &SectionImage::imageHeight},
+        {"z-value", &SectionImage::z},
+    };
+    if (StoreImageInteger(name, integers))
+        return;
     if (name == "tsv")
-        ParseMatrix(image.tsv.data(), static_cast<int>(image.tsv.size()));
+        ParseMatrix(currentImage.tsv);
     else if (name == "tvs")
-        ParseMatrix(image.tvs.data(), static_cast<int>(image.tvs.size()));
+        ParseMatrix(currentImage.tvs);
     else if (name == "expression-imagepath" || name == "projection-imagepath")
-        image.expressionPath = value;
+        currentImage.expressionPath = value;
     else if (name == "imagepath")
-        image.path = value;
-    else if (name == "section-index")
-        image.number = ValueAsInteger();
-    else if (name == "id")
-        image.id = ValueAsInteger();
-    else if (name == "height")
-        image.height = ValueAsInteger();
-    else if (name == "width")
-        image.width = ValueAsInteger();
-    else if (name == "left")
-        image.x = ValueAsInteger();
-    else if (name == "top")
-        image.y = ValueAsInteger();
-    else if (name == "parentimagewidth")
-        image.imageWidth = ValueAsInteger();
-    else if (name == "parentimageheight")
-        image.imageHeight = ValueAsInteger();
-    else if (name == "z-value")
-        image.z = ValueAsInteger();
+        currentImage.path = value;
 }

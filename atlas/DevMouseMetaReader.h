@@ -17,8 +17,8 @@ public:
     DevMouseMetaReader(const char* data, int length);
     ~DevMouseMetaReader() override;
 
-    void StartElement(const char* name, const char** attributes) override;
-    void EndElement(const char* name) override;
+protected:
+    void StoreValue(std::string_view parent, std::string_view element) override;
 
 private:
     void StoreSeriesValue(std::string_view name);

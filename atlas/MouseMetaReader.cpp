@@ -47,8 +47,9 @@ std::optional<float> ParseMatrixField(std::string_view field)
 
 }
 
-MouseMetaReader::MouseMetaReader()
-    : parser(nullptr)
+MouseMetaReader::MouseMetaReader(const char* sectionElement)
+    : sectionElement(sectionElement)
+    , parser(nullptr)
 {
 }
 
@@ -58,11 +59,20 @@ void MouseMetaReader::StartElement(const char* name, const char** attributes)
 {
     XMLElementHandlerStack::StartElement(name, attributes);
     value.clear();
+    if (std::string_view(name) == sectionElement)
+        ResetImage();
 }
 
 void MouseMetaReader::EndElement(const char* name)
 {
     XMLElementHandlerStack::EndElement(name);
+    // The document's root has no parent and holds no value.
+    const char* parent = ElementAt(0);
+    if (!parent)
+        return;
+    StoreValue(parent, name);
+    if (std::string_view(name) == sectionElement)
+        EndSection();
 }
 
 void MouseMetaReader::CharacterData(const char* text, int length)
@@ -97,6 +107,11 @@ void MouseMetaReader::Parse(const char* data, int length)
         return;
     parser.SetHandler(this);
     parser.Parse(data, length, true);
+}
+
+void MouseMetaReader::EndSection()
+{
+    sections.push_back(currentImage);
 }
 
 void MouseMetaReader::ResetImage()
@@ -139,6 +154,17 @@ int MouseMetaReader::ValueAsInteger() const
             magnitude = limit;
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+bool MouseMetaReader::StoreImageInteger(std::string_view element, std::span<const ImageInteger> fields)
+{
+    for (const ImageInteger& integer : fields) {
+        if (integer.element == element) {
+            currentImage.*integer.field = ValueAsInteger();
+            return true;
+        }
+    }
+    return false;
 }
 
 int MouseMetaReader::ValueAsId() const

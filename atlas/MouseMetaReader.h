@@ -4,7 +4,9 @@
 #include "core/XMLParser.h"
 
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Turns a section-image metadata document into one flat record of series
@@ -21,7 +23,10 @@ public:
     MouseMetaReader(const MouseMetaReader&) = delete;
     MouseMetaReader& operator=(const MouseMetaReader&) = delete;
 
+    // A start of the section element begins a new, cleared section record.
     void StartElement(const char* name, const char** attributes) override;
+    // Stores the element's value by its name and its parent's; the end of a
+    // section element that has a parent ends its record.
     void EndElement(const char* name) override;
     void CharacterData(const char* text, int length) override;
 
@@ -55,17 +60,36 @@ public:
     std::vector<SectionImage> sections;
 
 protected:
-    MouseMetaReader();
+    // sectionElement names the element that holds one section image.
+    explicit MouseMetaReader(const char* sectionElement);
 
+    // Stores the value of an element that ends inside `parent`, when this
+    // kind of document names it.
+    virtual void StoreValue(std::string_view parent, std::string_view element) = 0;
+    // Adds the current record to the sections.
+    virtual void EndSection();
     virtual void ResetImage();
     // Reads the value as `count` comma-separated numbers into `out`. Throws
     // std::runtime_error for another count or a field that is not exactly a
     // number; the fields before a bad one are already stored.
     virtual void ParseMatrix(float* out, int count);
+    template <std::size_t Count> void ParseMatrix(std::array<float, Count>& out)
+    {
+        ParseMatrix(out.data(), static_cast<int>(Count));
+    }
 
     // The value as a leading decimal integer, 0 without digits, held to the
     // range of int.
     int ValueAsInteger() const;
+    // An integer field of the section record and the element that holds it.
+    struct ImageInteger
+    {
+        std::string_view element;
+        int SectionImage::*field;
+    };
+    // Stores the value into the current record's field that `element` names
+    // in `fields`; false when it names none.
+    bool StoreImageInteger(std::string_view element, std::span<const ImageInteger> fields);
     // The value as an unsigned decimal id; throws std::invalid_argument with
     // the value when it is empty or anything follows the number.
     int ValueAsId() const;
@@ -82,5 +106,6 @@ protected:
     bool failed = false;
 
 private:
+    const char* sectionElement;
     XMLParser parser;
 };
