@@ -1,14 +1,13 @@
 #include "atlas/MouseMetaReader.h"
 
 #include "core/FileHelpers.h"
+#include "core/NumberConversions.h"
 #include "core/TextHelpers.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,11 +19,6 @@ struct FileCloser
 {
     void operator()(FILE* file) const { std::fclose(file); }
 };
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // A matrix field in the C locale, whatever locale the process has set. The
 // whole field must be the number: blanks around it do not pass. Infinities
@@ -136,24 +130,7 @@ void MouseMetaReader::ParseMatrix(float* out, int count)
 
 int MouseMetaReader::ValueAsInteger() const
 {
-    std::size_t at = 0;
-    while (at < value.size() && IsCSpace(value[at]))
-        ++at;
-    bool negative = false;
-    if (at < value.size() && (value[at] == '+' || value[at] == '-')) {
-        negative = value[at] == '-';
-        ++at;
-    }
-    // Held to the range of int: a damaged file must not overflow it.
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<int>::min())
-                                        : std::numeric_limits<int>::max();
-    std::int64_t magnitude = 0;
-    for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at) {
-        magnitude = magnitude * 10 + (value[at] - '0');
-        if (magnitude > limit)
-            magnitude = limit;
-    }
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    return StringToInt(value.c_str());
 }
 
 bool MouseMetaReader::StoreImageInteger(std::string_view element, std::span<const ImageInteger> fields)

@@ -1,13 +1,13 @@
 #include "atlas/DevMouseMetaReader.h"
 
 #include "ThrownText.h"
+#include "support/ScopedDecimalCommaLocale.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
-#include <locale>
 #include <stdexcept>
 #include <string>
 
@@ -281,23 +281,19 @@ TEST(DevMouseMetaReader, AMatrixKeepsTheNumbersBeforeABadOne)
     EXPECT_EQ(reader.trv, (std::array<float, 12>{1, 2, 3}));
 }
 
-// A locale whose numbers use a decimal comma, as a user's locale may.
-struct DecimalComma : std::numpunct<char>
-{
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(DevMouseMetaReader, NumbersIgnoreTheProcessLocale)
 {
-    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
-    DevMouseMetaReader reader = ReadText(Series("<trv>1.5,2.25,1.000,0,0,0,0,0,0,0,0,0</trv><id>1234</id>"));
-    std::locale::global(previous);
+    ScopedDecimalCommaLocale german;
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale could be compiled";
+    DevMouseMetaReader reader = ReadText(Series("<trv>1.5,2.25,1.000,0,0,0,0,0,0,0,0,0</trv><id>1234</id>"
+                                                "<image><width> 1.234</width></image>"));
     EXPECT_EQ(reader.trv[0], 1.5f);
     EXPECT_EQ(reader.trv[1], 2.25f);
     EXPECT_EQ(reader.trv[2], 1.0f);
     EXPECT_EQ(reader.imageSeriesId, 1234);
+    ASSERT_EQ(reader.sections.size(), 1u);
+    EXPECT_EQ(reader.sections[0].width, 1);
 }
 
 TEST(DevMouseMetaReader, ABrokenDocumentInMemoryKeepsWhatWasRead)
