@@ -1,6 +1,6 @@
 #include "atlas/AdultMouseMetaReader.h"
 
-#include "ThrownText.h"
+#include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 

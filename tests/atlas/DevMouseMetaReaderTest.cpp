@@ -1,6 +1,6 @@
 #include "atlas/DevMouseMetaReader.h"
 
-#include "ThrownText.h"
+#include "support/ThrownText.h"
 #include "support/ScopedDecimalCommaLocale.h"
 #include "support/TemporaryFolder.h"
 

@@ -1,6 +1,6 @@
 #include "core/FileStream.h"
 
-#include "support/ErrorText.h"
+#include "support/ThrownText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(FileStream, WritesAndReadsBackAtAnyPosition)
     reader.ReadString(&name);
     EXPECT_EQ(name, "name");
     reader.Read(bytes, 0);
-    EXPECT_EQ(ErrorText([&] { reader.Read(bytes, 1); }), "Error while reading file.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { reader.Read(bytes, 1); }), "Error while reading file.");
 }
 
 TEST(FileStream, ReadingAndWritingShareOnePosition)
@@ -64,14 +64,14 @@ TEST(FileStream, FailuresCarryTheirSentences)
 {
     TemporaryFolder folder;
     std::string missing = (folder / "missing.bin").string();
-    EXPECT_EQ(ErrorText([&] { FileStream stream(missing.c_str(), kRead); }), "File could not be opened.");
-    EXPECT_EQ(ErrorText([&] { FileStream stream(folder.Path().c_str(), kRead); }), "File could not be opened.");
-    EXPECT_EQ(ErrorText([&] { FileStream stream(nullptr, kRead); }), "File could not be opened.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { FileStream stream(missing.c_str(), kRead); }), "File could not be opened.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { FileStream stream(folder.Path().c_str(), kRead); }), "File could not be opened.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { FileStream stream(nullptr, kRead); }), "File could not be opened.");
 
     FileStream unopened;
     char byte = 0;
-    EXPECT_EQ(ErrorText([&] { unopened.Read(&byte, 1); }), "Error while reading file.");
-    EXPECT_EQ(ErrorText([&] { unopened.Write(&byte, 1); }), "File could not be written.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { unopened.Read(&byte, 1); }), "Error while reading file.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { unopened.Write(&byte, 1); }), "File could not be written.");
 
     std::string path = folder.Write("ten.bin", "0123456789").string();
     const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
@@ -91,7 +91,7 @@ TEST(FileStream, FailuresCarryTheirSentences)
     for (const Case& item : cases) {
         FileStream stream(path.c_str(), kRead);
         stream.Seek(5);
-        EXPECT_EQ(ErrorText([&] { item.call(stream); }), item.error) << item.what;
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { item.call(stream); }), item.error) << item.what;
     }
 }
 
@@ -99,7 +99,7 @@ TEST(FileStream, CloseReportsBytesThatCannotReachTheDisk)
 {
     FileStream full("/dev/full", kWrite);
     full.Write("data", 4);
-    EXPECT_EQ(ErrorText([&] { full.Close(); }), "File could not be written.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { full.Close(); }), "File could not be written.");
     full.Close();
 }
 
@@ -110,7 +110,7 @@ TEST(FileStream, OpenReplacesTheOpenFile)
     std::string second = folder.Write("second", "22").string();
     FileStream stream(first.c_str(), kRead);
     char byte = 0;
-    EXPECT_EQ(ErrorText([&] { stream.Read(&byte, 2); }), "Error while reading file.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.Read(&byte, 2); }), "Error while reading file.");
     stream.Open(second.c_str(), kRead);
     EXPECT_EQ(stream.Size(), 2);
     stream.Read(&byte, 1);

@@ -1,6 +1,6 @@
 #include "core/MemoryStream.h"
 
-#include "support/ErrorText.h"
+#include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +40,12 @@ TEST(IOStreamStrings, TooLongOrNoRoomWritesNothing)
 {
     MemoryStream stream(300);
     std::string tooLong(256, 'z');
-    EXPECT_EQ(ErrorText([&] { stream.WriteString(tooLong); }),
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.WriteString(tooLong); }),
               "Could not write string to stream. The string was too long: " + tooLong);
     EXPECT_EQ(stream.Tell(), 0);
 
     MemoryStream small(4);
-    EXPECT_EQ(ErrorText([&] { small.WriteString("four"); }), "Unexpected end of stream while writing.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { small.WriteString("four"); }), "Unexpected end of stream while writing.");
     EXPECT_EQ(small.Tell(), 0);
     EXPECT_EQ(small.Data()[0], 0);
 }
@@ -57,7 +57,7 @@ TEST(IOStreamStrings, ReadingPastTheEndPropagates)
     stream.Write(truncated, 3);
     stream.Seek(0);
     std::string text = "kept";
-    EXPECT_EQ(ErrorText([&] { stream.ReadString(&text); }), "Unexpected end of stream while reading.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.ReadString(&text); }), "Unexpected end of stream while reading.");
     EXPECT_EQ(text, "kept");
 }
 

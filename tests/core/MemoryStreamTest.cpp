@@ -1,7 +1,7 @@
 #include "core/MemoryStream.h"
 #include "core/MemoryStreamRef.h"
 
-#include "support/ErrorText.h"
+#include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +42,16 @@ TEST(MemoryStreams, ReadSeekAndSkipStayInsideTheBuffer)
         EXPECT_EQ(stream->Size(), 10);
 
         stream->Seek(10);
-        EXPECT_EQ(ErrorText([&] { stream->Read(read, 1); }), kEndWhileReading);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Read(read, 1); }), kEndWhileReading);
         EXPECT_EQ(stream->Tell(), 10) << "a failed read leaves the cursor";
         stream->Read(read, 0);
 
         stream->Skip(-4);
         EXPECT_EQ(stream->Tell(), 6);
-        EXPECT_EQ(ErrorText([&] { stream->Skip(-7); }), kPastEnd);
-        EXPECT_EQ(ErrorText([&] { stream->Skip(5); }), kPastEnd);
-        EXPECT_EQ(ErrorText([&] { stream->Seek(11); }), kPastEnd);
-        EXPECT_EQ(ErrorText([&] { stream->Seek(-1); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Skip(-7); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Skip(5); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Seek(11); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Seek(-1); }), kPastEnd);
         EXPECT_EQ(stream->Tell(), 6);
     }
 }
@@ -64,11 +64,11 @@ TEST(MemoryStreams, HugeAndNegativeCountsAreRefusedWithoutWrapping)
     for (auto& stream : StreamsOverTenBytes(bytes)) {
         unsigned char read[4] = {};
         stream->Seek(2);
-        EXPECT_EQ(ErrorText([&] { stream->Read(read, -1); }), kEndWhileReading);
-        EXPECT_EQ(ErrorText([&] { stream->Read(read, largest); }), kEndWhileReading);
-        EXPECT_EQ(ErrorText([&] { stream->Skip(largest); }), kPastEnd);
-        EXPECT_EQ(ErrorText([&] { stream->Skip(smallest); }), kPastEnd);
-        EXPECT_EQ(ErrorText([&] { stream->Seek(largest); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Read(read, -1); }), kEndWhileReading);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Read(read, largest); }), kEndWhileReading);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Skip(largest); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Skip(smallest); }), kPastEnd);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream->Seek(largest); }), kPastEnd);
         EXPECT_EQ(stream->Tell(), 2);
     }
 }
@@ -78,18 +78,18 @@ TEST(MemoryStream, WritesNeverGrowTheBuffer)
     MemoryStream stream(4);
     const unsigned char data[] = {1, 2, 3, 4, 5};
     stream.Write(data, 3);
-    EXPECT_EQ(ErrorText([&] { stream.Write(data, 2); }), "Unexpected end of stream while writing.");
-    EXPECT_EQ(ErrorText([&] { stream.Write(data, -1); }), "Unexpected end of stream while writing.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.Write(data, 2); }), "Unexpected end of stream while writing.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.Write(data, -1); }), "Unexpected end of stream while writing.");
     EXPECT_EQ(stream.Tell(), 3);
     EXPECT_EQ(std::vector<unsigned char>(stream.Data(), stream.Data() + 4), (std::vector<unsigned char>{1, 2, 3, 0}));
     EXPECT_EQ(stream.CurrentData(), stream.Data() + 3);
 
     MemoryStream empty(0);
     empty.Write(data, 0);
-    EXPECT_EQ(ErrorText([&] { empty.Write(data, 1); }), "Unexpected end of stream while writing.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { empty.Write(data, 1); }), "Unexpected end of stream while writing.");
     EXPECT_EQ(empty.DataSize(), 0);
 
-    EXPECT_EQ(ErrorText([] { MemoryStream negative(-1); }), "Invalid memory stream size.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([] { MemoryStream negative(-1); }), "Invalid memory stream size.");
 }
 
 TEST(MemoryStream, ResizeKeepsTheCursorInsideAndZeroFills)
@@ -114,12 +114,12 @@ TEST(MemoryStreamRef, IsReadOnlyAndChecksItsBlock)
 {
     const char text[] = "abc";
     MemoryStreamRef stream(text, 3);
-    EXPECT_EQ(ErrorText([&] { stream.Write("x", 1); }), "Cannot write into read-only memory buffer.");
-    EXPECT_EQ(ErrorText([&] { stream.Write("x", 0); }), "Cannot write into read-only memory buffer.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.Write("x", 1); }), "Cannot write into read-only memory buffer.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { stream.Write("x", 0); }), "Cannot write into read-only memory buffer.");
     EXPECT_EQ(stream.Tell(), 0);
 
-    EXPECT_EQ(ErrorText([] { MemoryStreamRef negative("abc", -1); }), "Invalid memory stream size.");
-    EXPECT_EQ(ErrorText([] { MemoryStreamRef missing(nullptr, 3); }), "Invalid memory stream size.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([] { MemoryStreamRef negative("abc", -1); }), "Invalid memory stream size.");
+    EXPECT_EQ(ThrownText<std::runtime_error>([] { MemoryStreamRef missing(nullptr, 3); }), "Invalid memory stream size.");
     MemoryStreamRef nothing(nullptr, 0);
     EXPECT_EQ(nothing.Size(), 0);
 }

@@ -2,7 +2,7 @@
 #include "core/MemoryStreamRef.h"
 #include "core/ZipReader.h"
 
-#include "support/ErrorText.h"
+#include "support/ThrownText.h"
 #include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -167,9 +167,9 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirErrors)
     for (const Case& item : cases) {
         ArchiveStreams archive(Archive(item.file));
         for (IOStream* stream : archive.All())
-            EXPECT_EQ(ErrorText([&] { ExtractAll(stream); }), item.error) << item.file;
+            EXPECT_EQ(ThrownText<std::runtime_error>([&] { ExtractAll(stream); }), item.error) << item.file;
     }
-    EXPECT_EQ(ErrorText([] { ZipReader reader(nullptr); }), "Unexpected empty I/O stream");
+    EXPECT_EQ(ThrownText<std::runtime_error>([] { ZipReader reader(nullptr); }), "Unexpected empty I/O stream");
 }
 
 }

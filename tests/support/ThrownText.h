@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The text of the exception of type Exception that `call` throws, or a note
-// that it threw nothing. Other exception types pass to the test.
+// The text of the exception of type Exception that `call` throws; empty when
+// it throws nothing. Other exception types pass to the test.
 template <typename Exception, typename Call> std::string ThrownText(Call call)
 {
     try {
@@ -11,5 +11,5 @@ template <typename Exception, typename Call> std::string ThrownText(Call call)
     } catch (const Exception& error) {
         return error.what();
     }
-    return "(nothing thrown)";
+    return {};
 }
