@@ -1,7 +1,7 @@
 #include "atlas/GaussianFilter3d.h"
 #include "atlas/Image3d.h"
 
-#include "support/ErrorMessage.h"
+#include "support/ThrownText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(Image3d, CreatesEmptyVolumesOfThreeVoxelTypes)
         }
     }
     for (const std::type_info* type : {&typeid(int), &typeid(double), &typeid(char), &typeid(short)})
-        EXPECT_EQ(ErrorMessageOf([&] { Image3d::Create(*type); }), "Pixel type not supported") << type->name();
+        EXPECT_EQ(ThrownText<std::exception>([&] { Image3d::Create(*type); }), "Pixel type not supported") << type->name();
 }
 
 TEST(Image3d, ResizeKeepsVoxelsAndClearEmpties)
@@ -77,7 +77,7 @@ TEST(Image3d, ResizeKeepsVoxelsAndClearEmpties)
     EXPECT_EQ(VoxelAt(*volume, 3, 2, 2), 0) << "added voxels are 0";
 
     const unsigned tooLarge[3] = {4000000000u, 4000000000u, 4000000000u};
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Resize(tooLarge, spacing); }), "Image dimensions are too large.");
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Resize(tooLarge, spacing); }), "Image dimensions are too large.");
     EXPECT_EQ(volume->GetDimension(2), 3u) << "a refused size changes nothing";
 
     volume->SetName("/some/where");
@@ -155,7 +155,7 @@ TEST(Image3d, SubsampleSmoothsOnly8BitVolumes)
     ASSERT_EQ(smoothed->GetVoxelCount(), 4u * 4 * 3);
     EXPECT_EQ(VoxelAt(*smoothed, 0, 0, 0), filtered[1 + 1 * 9 + 1 * 72]);
     EXPECT_EQ(VoxelAt(*smoothed, 3, 2, 1), filtered[7 + 5 * 9 + 3 * 72]);
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Subsample(3, smoothed.get(), true); }), "Unsupported scale.");
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Subsample(3, smoothed.get(), true); }), "Unsupported scale.");
 
     auto wide = Image3d::Create(typeid(unsigned short));
     const unsigned dims[3] = {6, 6, 6};
@@ -178,20 +178,20 @@ TEST(Image3d, SubsampleAndDownsampleRefuseWhatTheyCannotDo)
     auto wide = Image3d::Create(typeid(unsigned short));
     auto empty = Image3d::Create(typeid(unsigned char));
     const std::string mismatch = "Subsample failed.  Input and output images must have the same bit depth.";
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Subsample(2, wide.get(), false); }), mismatch);
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Subsample(2, wide.get(), false); }), mismatch);
     EXPECT_FALSE(wide->IsLoaded());
-    EXPECT_EQ(ErrorMessageOf([&] { wide->Downsample(volume.get()); }), mismatch);
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Subsample(0, empty.get(), false); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { wide->Downsample(volume.get()); }), mismatch);
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Subsample(0, empty.get(), false); }),
               "Subsample failed.  The step must be at least 1.");
-    EXPECT_EQ(ErrorMessageOf([&] { empty->Subsample(2, volume.get(), false); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { empty->Subsample(2, volume.get(), false); }),
               "Subsample failed.  The input image is empty.");
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Subsample(2, volume.get(), false); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Subsample(2, volume.get(), false); }),
               "Subsample failed.  Input and output images must differ.");
-    EXPECT_EQ(ErrorMessageOf([&] { volume->Downsample(empty.get()); }), "Downsample failed.  The input image is empty.");
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->Downsample(empty.get()); }), "Downsample failed.  The input image is empty.");
     const unsigned flat[3] = {4, 0, 4};
     const float spacing[3] = {1, 1, 1};
     empty->Resize(flat, spacing);
-    EXPECT_EQ(ErrorMessageOf([&] { empty->Downsample(volume.get()); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { empty->Downsample(volume.get()); }),
               "Downsample failed.  The output image has a dimension of 0.");
 }
 

@@ -1,7 +1,7 @@
 #include "atlas/Image3d.h"
 #include "core/TaskProgress.h"
 
-#include "support/ErrorMessage.h"
+#include "support/ThrownText.h"
 #include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -210,7 +210,7 @@ TEST(VolumeFiles, WriteRawWritesTheVoxelsInPassesOfTwoSlices)
     auto unloaded = Image3d::Create(typeid(float));
     RecordingProgress cancelAll(1);
     unloaded->ReadRaw(path.c_str(), dims, kSpacing, false, &cancelAll);
-    EXPECT_EQ(ErrorMessageOf([&] { unloaded->WriteRaw(path.c_str(), nullptr); }), "Image is not loaded.");
+    EXPECT_EQ(ThrownText<std::exception>([&] { unloaded->WriteRaw(path.c_str(), nullptr); }), "Image is not loaded.");
 
     for (int cancelAt : {1, 2}) {
         RecordingProgress cancelling(cancelAt);
@@ -219,7 +219,7 @@ TEST(VolumeFiles, WriteRawWritesTheVoxelsInPassesOfTwoSlices)
     }
 
     std::string nowhere = (folder / "no" / "such" / "folder.raw").string();
-    EXPECT_EQ(ErrorMessageOf([&] { volume->WriteRaw(nowhere.c_str(), nullptr); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->WriteRaw(nowhere.c_str(), nullptr); }),
               "Could not create image file for writing: " + nowhere +
                   ".Please make sure this path exists and you have write permissions.");
 
@@ -235,7 +235,7 @@ int WriteBeyondTheFileSizeLimit(const std::string& path)
     auto volume = Image3d::Create(typeid(unsigned short));
     const unsigned dims[3] = {1024, 512, 5};
     volume->Resize(dims, kSpacing);
-    std::string error = ErrorMessageOf([&] { volume->WriteRaw(path.c_str(), nullptr); });
+    std::string error = ThrownText<std::exception>([&] { volume->WriteRaw(path.c_str(), nullptr); });
     std::fprintf(stderr, "%s", error.c_str());
     if (error != "Could not write image file: " + path + ".Please make sure you have 5 MB of free space.")
         return 1;
@@ -294,7 +294,7 @@ TEST(VolumeFiles, MetaImageHeadersSizeTheVolume)
     };
     for (const Case& c : cases) {
         auto volume = Image3d::Create(c.type);
-        std::string result = ErrorMessageOf([&] { EXPECT_EQ(volume->ReadMetaImage(c.text.c_str(), 1000), c.result); });
+        std::string result = ThrownText<std::exception>([&] { EXPECT_EQ(volume->ReadMetaImage(c.text.c_str(), 1000), c.result); });
         if (!result.empty()) {
             EXPECT_EQ(result, c.result) << c.text;
             EXPECT_FALSE(volume->IsLoaded()) << c.text;
@@ -305,7 +305,7 @@ TEST(VolumeFiles, MetaImageHeadersSizeTheVolume)
     EXPECT_EQ(bytes->ReadMetaImage((dims + spacing + "ElementType = MET_UCHAR\n").c_str(), 24), "");
     EXPECT_EQ(bytes->GetVoxelCount(), 24u);
     EXPECT_EQ(bytes->GetSpacingComponent(0), 0.5f);
-    EXPECT_EQ(ErrorMessageOf([&] { bytes->ReadMetaImage((dims + "ElementType = MET_UCHAR\n").c_str(), 23); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { bytes->ReadMetaImage((dims + "ElementType = MET_UCHAR\n").c_str(), 23); }),
               "Image data is smaller than the mhd header file states");
 }
 
@@ -320,7 +320,7 @@ protected:
 
     std::string ErrorOfImport(Image3d* volume)
     {
-        return ErrorMessageOf([&] { volume->ImportJpegSlices(slices.c_str(), kDims, kSpacing, nullptr); });
+        return ThrownText<std::exception>([&] { volume->ImportJpegSlices(slices.c_str(), kDims, kSpacing, nullptr); });
     }
 
     static constexpr unsigned kDims[3] = {7, 5, 4};
@@ -360,7 +360,7 @@ TEST_F(JpegSlices, ImportStopsAtTheFirstBadSlice)
 
     fs::copy_file(slices / "000.jpg", slices / "002.jpg");
     const unsigned wider[3] = {8, 5, 4};
-    EXPECT_EQ(ErrorMessageOf([&] { volume->ImportJpegSlices(slices.c_str(), wider, kSpacing, nullptr); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { volume->ImportJpegSlices(slices.c_str(), wider, kSpacing, nullptr); }),
               "Unexpected image size.");
     EXPECT_FALSE(volume->IsLoaded());
 
@@ -409,7 +409,7 @@ TEST(VolumeFiles, SliceStacksHoldOneJpegPerXPlaneBehindTheirOffsets)
     EXPECT_FALSE(volume->WriteJpegSliceStack((folder / "missing" / "stack").c_str()));
     auto wide = Image3d::Create(typeid(unsigned short));
     wide->Resize(dims, kSpacing);
-    EXPECT_EQ(ErrorMessageOf([&] { wide->WriteJpegSliceStack(path.c_str()); }),
+    EXPECT_EQ(ThrownText<std::exception>([&] { wide->WriteJpegSliceStack(path.c_str()); }),
               "Only 8-bit images are supported for writing slices");
 }
 
