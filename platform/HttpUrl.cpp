@@ -25,6 +25,10 @@ std::optional<std::string> Part(CURLU* url, CURLUPart which)
 
 std::optional<std::string> HttpUrlHost(const std::string& url)
 {
+    // libcurl would read "http:///path" as the host "path".
+    std::size_t authority = url.find("://");
+    if (authority == std::string::npos || authority + 3 >= url.size() || url[authority + 3] == '/')
+        return std::nullopt;
     std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return std::nullopt;
