@@ -23,9 +23,11 @@ class CurlTransfer : public NetFile, private CurlHttpGetListener
 public:
     // The largest listener chunk.
     static constexpr int kChunkBytes = 4096;
-    // The most memory reserved up front from a server's Content-Length; a
-    // larger body still grows as it arrives.
-    static constexpr std::int64_t kMaxReservedBytes = 16 * 1024 * 1024;
+    // The most memory reserved up front from a server's Content-Length, so
+    // that a false length cannot ask for any amount; a larger body still
+    // grows as it arrives. Reserved pages that no data reaches cost address
+    // space only, so the cap can cover the large data sets.
+    static constexpr std::int64_t kMaxReservedBytes = 128 * 1024 * 1024;
 
     // GUI thread: the time-outs of transfers opened from now on.
     static void SetTimeouts(const HttpTimeouts& timeouts);
