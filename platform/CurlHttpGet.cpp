@@ -74,7 +74,8 @@ struct CurlHttpGet::Session
     bool headersReported = false;
 
     bool HeaderLine(std::string_view line);
-    bool Body(const unsigned char* data, std::size_t length);
+    template <typename Step>
+    size_t Guarded(size_t length, Step step);
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
@@ -108,46 +109,39 @@ bool CurlHttpGet::Session::HeaderLine(std::string_view line)
     return listener->HeadersArrived(status, contentType, contentLength);
 }
 
-bool CurlHttpGet::Session::Body(const unsigned char* data, std::size_t length)
-{
-    return listener->BodyArrived(data, length);
-}
-
 // libcurl's callbacks: no exception may cross the C library, so a failure is
 // kept, the transfer stopped, and the exception thrown again after libcurl
 // has returned.
+template <typename Step>
+size_t CurlHttpGet::Session::Guarded(size_t length, Step step)
+{
+    bool goOn = false;
+    try {
+        goOn = step();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lastActivity = Clock::now();
+    if (goOn)
+        return length;
+    stoppedByListener = true;
+    return 0;
+}
+
 size_t CurlHttpGet::Session::OnHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* session = static_cast<Session*>(user);
     size_t length = size * count;
-    bool goOn = false;
-    try {
-        goOn = session->HeaderLine(std::string_view(data, length));
-    } catch (...) {
-        session->failure = std::current_exception();
-    }
-    session->lastActivity = Clock::now();
-    if (goOn)
-        return length;
-    session->stoppedByListener = true;
-    return 0;
+    return session->Guarded(length, [&] { return session->HeaderLine(std::string_view(data, length)); });
 }
 
 size_t CurlHttpGet::Session::OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* session = static_cast<Session*>(user);
     size_t length = size * count;
-    bool goOn = false;
-    try {
-        goOn = session->Body(reinterpret_cast<const unsigned char*>(data), length);
-    } catch (...) {
-        session->failure = std::current_exception();
-    }
-    session->lastActivity = Clock::now();
-    if (goOn)
-        return length;
-    session->stoppedByListener = true;
-    return 0;
+    return session->Guarded(length, [&] {
+        return session->listener->BodyArrived(reinterpret_cast<const unsigned char*>(data), length);
+    });
 }
 
 CurlHttpGet::CurlHttpGet(const std::string& userAgent, const HttpTimeouts& timeouts) : session(std::make_unique<Session>())

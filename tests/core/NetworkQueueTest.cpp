@@ -28,6 +28,17 @@ protected:
         return NetFile::Open(server.Url("/held/" + key), &listener, true);
     }
 
+    // Opens transfers held under the keys "0", "1", ... and waits until the
+    // first five have reached the server.
+    std::vector<NetFile*> OpenNumbered(RecordingListener* listeners, int count)
+    {
+        std::vector<NetFile*> files;
+        for (int i = 0; i < count; ++i)
+            files.push_back(OpenHeld(std::to_string(i), listeners[i]));
+        EXPECT_TRUE(server.WaitForHeldArrivals(5, 5s));
+        return files;
+    }
+
     // Pumps for a while, giving a transfer that should not start the chance
     // to start anyway.
     void Linger() { PumpUntil([] { return false; }, 200ms); }
@@ -38,10 +49,7 @@ protected:
 TEST_F(NetworkQueueTest, RunsFiveAtOnceAndStartsTheOthersInArrivalOrder)
 {
     RecordingListener listeners[7];
-    NetFile* files[7];
-    for (int i = 0; i < 7; ++i)
-        files[i] = OpenHeld(std::to_string(i), listeners[i]);
-    ASSERT_TRUE(server.WaitForHeldArrivals(5, 5s));
+    std::vector<NetFile*> files = OpenNumbered(listeners, 7);
     Linger();
     std::vector<std::string> firstFive = server.HeldArrivals();
     std::sort(firstFive.begin(), firstFive.end());  // they run at once, in any order
@@ -71,10 +79,7 @@ TEST_F(NetworkQueueTest, RunsFiveAtOnceAndStartsTheOthersInArrivalOrder)
 TEST_F(NetworkQueueTest, CancellingAWaitingTransferStartsNothing)
 {
     RecordingListener listeners[6];
-    NetFile* files[6];
-    for (int i = 0; i < 6; ++i)
-        files[i] = OpenHeld(std::to_string(i), listeners[i]);
-    ASSERT_TRUE(server.WaitForHeldArrivals(5, 5s));
+    std::vector<NetFile*> files = OpenNumbered(listeners, 6);
     files[5]->Cancel();
     Linger();
     EXPECT_EQ(server.HeldArrivals().size(), 5u);
