@@ -1,0 +1,1 @@
+"""Helpers of tools/make-demo-atlas: anatomy, volumes, meshes and file writers."""

@@ -1,0 +1,114 @@
+"""Writes one complete installed atlas folder."""
+
+import os
+import shutil
+import sys
+import tempfile
+from dataclasses import dataclass
+
+import numpy as np
+
+from . import grid as grids_module
+from .anatomy import Ontology
+from .colormaps import write_colormaps
+from .description import AtlasDescription, SpaceDescription, write_description
+from .geometry import label_volume
+from .meshes import surface, write_amsh, write_msh
+from .ontology_file import mesh_name, write_ontology
+from .reference import reference_volume
+from .search_domains import write_search_domains
+
+_REFERENCE_SEED = 1729
+
+
+@dataclass
+class AtlasOptions:
+    root: str
+    name: str
+    project: str
+    id: int
+    version: int
+    space_count: int
+    large: bool
+    mesh_format: str  # "msh" or "amsh"
+    annotation_bits: int  # 8 or 16
+    replace: bool
+
+
+class AtlasError(Exception):
+    pass
+
+
+def _space_name(k):
+    return "Reference" if k == 0 else f"Reference{k + 1}"
+
+
+def _space_scale(k):
+    # Further spaces hold slightly smaller brains, like other individuals.
+    return (1.0 + 0.04 * k, 1.0 + 0.02 * k, 1.0 + 0.03 * k)
+
+
+def _write_space(folder, k, grids, ontology, options):
+    os.makedirs(os.path.join(folder, "Meshes"))
+    labels = label_volume(grids.tissue, ontology, _space_scale(k))
+
+    annotation = np.zeros(256, np.uint16)
+    for s in ontology.structures:
+        annotation[s.index] = s.annotation
+    voxel_type = "<u2" if options.annotation_bits == 16 else "u1"
+    annotation[labels].astype(voxel_type).tofile(os.path.join(folder, "Annotation"))
+    reference_volume(labels, ontology, grids.tissue, _REFERENCE_SEED + k).tofile(os.path.join(folder, "Atlas"))
+
+    step = grids.mesh_step
+    mesh_labels = np.ascontiguousarray(labels[::step, ::step, ::step])
+    for s in ontology.structures:
+        mesh = surface(mesh_labels, [t.index for t in ontology.subtree(s)])
+        if mesh is None:
+            print(f"make-demo-atlas: {s.acronym} has no voxels in space {k + 1}; no mesh written", file=sys.stderr)
+            continue
+        path = os.path.join(folder, "Meshes", f"{mesh_name(s)}.{options.mesh_format}")
+        if options.mesh_format == "amsh":
+            write_amsh(path, mesh, s.annotation)
+        else:
+            write_msh(path, mesh)
+
+
+def _check_target(target, replace):
+    if not os.path.lexists(target):
+        return
+    if not replace:
+        raise AtlasError(f'"{target}" exists already (use --replace to overwrite it)')
+    if not os.path.isdir(target) or os.path.islink(target) or not (
+            os.path.isfile(os.path.join(target, "Info.xml")) or not os.listdir(target)):
+        raise AtlasError(f'"{target}" is not an atlas folder; not replacing it')
+
+
+def make_atlas(options):
+    """Writes the atlas into options.root/Atlases/<name> and returns that path.
+    The folder appears complete or not at all."""
+    grids = grids_module.LARGE if options.large else grids_module.SMALL
+    ontology = Ontology(sixteen_bit=options.annotation_bits == 16)
+    spaces = [SpaceDescription(_space_name(k), k + 1, grids) for k in range(options.space_count)]
+    atlas = AtlasDescription(options.name, options.project, options.id, options.version, 1,
+                             "Synthetic demonstration data", spaces)
+
+    atlases = os.path.join(options.root, "Atlases")
+    target = os.path.join(atlases, options.name)
+    _check_target(target, options.replace)
+    os.makedirs(atlases, exist_ok=True)
+    work = tempfile.mkdtemp(prefix=".make-demo-atlas-", dir=options.root)
+    try:
+        write_ontology(os.path.join(work, "ontology_v2.csv"), ontology)
+        write_search_domains(os.path.join(work, "SearchDomains.xml"), ontology)
+        write_colormaps(os.path.join(work, "Colormaps"))
+        for k, space in enumerate(spaces):
+            _write_space(os.path.join(work, "Spaces", space.name), k, grids, ontology, options)
+        write_description(os.path.join(work, "Info.xml"), atlas)
+        os.chmod(work, 0o755)
+        if os.path.lexists(target):
+            shutil.rmtree(target)
+        os.rename(work, target)
+    except BaseException:
+        shutil.rmtree(work, ignore_errors=True)
+        raise
+    return target
