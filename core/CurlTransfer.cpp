@@ -95,6 +95,7 @@ void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
 
 void CurlTransfer::Work(NetworkQueue& owner)
 {
+    // Whatever escapes, the transfer still leaves the queue and goes.
     try {
         Transfer();
     } catch (...) {
@@ -121,17 +122,17 @@ void CurlTransfer::Transfer()
     std::string failureText;
     try {
         bool whole = request.Perform(canonicalUrl, *this);
-        if (!refusal.empty()) {
-            failureText = refusal;
-        } else if (whole) {
-            const unsigned char* data = accumulate ? body.data() : nullptr;
-            int length = accumulate ? static_cast<int>(body.size()) : 0;
-            DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
-            Deliver(complete);
+        if (refusal.empty()) {
+            // Not whole: cancelled, or nobody is left to tell.
+            if (whole) {
+                const unsigned char* data = accumulate ? body.data() : nullptr;
+                int length = accumulate ? static_cast<int>(body.size()) : 0;
+                DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
+                Deliver(complete);
+            }
             return;
-        } else {
-            return;  // cancelled
         }
+        failureText = refusal;
     } catch (...) {
         failureText = FailureTextOf(std::current_exception(), host);
     }

@@ -98,8 +98,8 @@ bool CurlHttpGet::Session::HeaderLine(std::string_view line)
         contentLength = ParseContentLength(Trimmed(line.substr(15)));
         return true;
     }
-    if (!Trimmed(line).empty())
-        return true;
+    if (line != "\r\n" && line != "\n")
+        return true;  // any other header
 
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
