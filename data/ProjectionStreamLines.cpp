@@ -39,7 +39,8 @@ bool FarEnough(const Vector3& from, const Vector3& to)
 }
 
 // The line record at the stream's position, thinned. The buffers are the
-// caller's so that one allocation serves every line.
+// caller's and only grow, so that a few allocations serve every line; the
+// line itself gets exactly the points it keeps.
 void ReadLine(IOStream& stream, std::vector<unsigned char>& record, StreamLine& kept, StreamLine* line)
 {
     unsigned char countBytes[2];
@@ -47,8 +48,10 @@ void ReadLine(IOStream& stream, std::vector<unsigned char>& record, StreamLine& 
     std::uint16_t count = LittleEndianUInt16(countBytes);
     if (count == 0)
         ThrowUnrecognizedFormat();
-    record.resize(count * kPointSize);
-    stream.Read(record.data(), count * kPointSize);
+    std::int64_t recordSize = count * kPointSize;
+    if (static_cast<std::int64_t>(record.size()) < recordSize)
+        record.resize(recordSize);
+    stream.Read(record.data(), recordSize);
 
     kept.clear();
     kept.push_back(DecodePoint(record.data()));
