@@ -3,6 +3,7 @@
 #include "atlas/UrlTemplate.h"
 #include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
+#include "core/XMLFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,8 +15,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::size_t kChunkSize = 4096;
 
 bool Is(const char* name, const char* expected)
 {
@@ -106,15 +105,8 @@ AtlasConfigReader::AtlasConfigReader(const char* path)
         throw std::runtime_error("Atlas configuration file could not be opened.");
 
     XMLParser parser(this);
-    char chunk[kChunkSize];
-    bool final = false;
-    while (!final) {
-        std::size_t length = std::fread(chunk, 1, sizeof chunk, file.get());
-        final = length < sizeof chunk;
-        // A read error must not pass for the end of a complete document.
-        if (std::ferror(file.get()) || !parser.Parse(chunk, static_cast<int>(length), final))
-            throw std::runtime_error("Error parsing atlas configuration file.");
-    }
+    if (!ParseXmlFile(parser, file.get()))
+        throw std::runtime_error("Error parsing atlas configuration file.");
     if (atlasId == 0 || atlasName.empty() || spaceDescriptions.empty())
         throw std::runtime_error("Atlas configuration file is incomplete.");
 }

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
 #include "core/TextHelpers.h"
+#include "core/XMLFile.h"
 
 #include <array>
 #include <charconv>
@@ -83,16 +84,8 @@ void MouseMetaReader::ReadFile(const char* utf8Path)
     std::unique_ptr<FILE, FileCloser> file(OpenCFile(utf8Path, "r"));
     if (!file)
         throw std::runtime_error("Metadata file could not be opened.");
-    std::array<char, 4096> chunk;
-    bool final = false;
-    while (!final) {
-        std::size_t length = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        final = length < chunk.size();
-        bool parsed = parser.Parse(chunk.data(), static_cast<int>(length), final);
-        // A read error ends the file early; it must not pass for the end.
-        if (!parsed || (final && std::ferror(file.get())))
-            throw std::runtime_error("Error parsing metadata file.");
-    }
+    if (!ParseXmlFile(parser, file.get()))
+        throw std::runtime_error("Error parsing metadata file.");
 }
 
 void MouseMetaReader::Parse(const char* data, int length)

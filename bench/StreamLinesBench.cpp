@@ -1,22 +1,17 @@
 // Reading a 100 MB stream-line file of dense tracer paths, from memory and
-// from the file, against "cat file > /dev/null" on the same file in the same
-// run. The file is made once with numpy and kept in a cache folder under
-// /tmp.
+// from the file, against reading the same file with `cat` into /dev/null in
+// the same run. The file is made once with numpy and kept in a cache folder
+// under /tmp.
+#include "BenchSupport.h"
 
+#include "core/FileStream.h"
 #include "core/MemoryStream.h"
 #include "data/ProjectionStreamLines.h"
 
-#include "BenchFiles.h"
-#include "RatioReporter.h"
-
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,58 +19,73 @@ namespace {
 
 const fs::path kFile = "/tmp/corvane-bench-cache/streamlines/lines-100mb.sl";
 
-std::int64_t FileBytes()
+void GenerateOnce()
 {
-    return static_cast<std::int64_t>(fs::file_size(kFile));
+    if (fs::exists(kFile))
+        return;
+    fs::create_directories(kFile.parent_path());
+    std::printf("Writing %s once; later runs reuse it.\n", kFile.c_str());
+    std::string script = std::string(CORVANE_SOURCE_DIR) + "/tests/fixtures/make_stream_lines_bench.py";
+    if (bench::TimeProgram({CORVANE_BENCH_PYTHON, script, kFile.string()}) < 0.0)
+        throw std::runtime_error("Could not write the benchmark's stream-line file.");
 }
 
-void ReadFromMemoryStream(benchmark::State& state)
+MemoryStream WholeFile(const std::string& path)
 {
-    std::ifstream file(kFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    MemoryStream stream(static_cast<std::int64_t>(bytes.size()));
-    stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    for (auto _ : state) {
-        stream.Seek(0);
-        ProjectionStreamLines lines;
-        lines.Read(stream);
-        benchmark::DoNotOptimize(lines.GetLines().data());
-    }
-    state.SetBytesProcessed(state.iterations() * FileBytes());
+    FileStream file(path.c_str(), std::ios::in | std::ios::binary);
+    MemoryStream memory(file.Size());
+    file.Read(memory.Data(), memory.DataSize());
+    return memory;
 }
-
-void ReadFromFileStream(benchmark::State& state)
-{
-    for (auto _ : state) {
-        ProjectionStreamLines lines;
-        lines.ReadFile(kFile.c_str());
-        benchmark::DoNotOptimize(lines.GetLines().data());
-    }
-    state.SetBytesProcessed(state.iterations() * FileBytes());
-}
-
-void CatToNull(benchmark::State& state)
-{
-    RunShellPerIteration(state, "cat " + Quoted(kFile) + " > /dev/null");
-    state.SetBytesProcessed(state.iterations() * FileBytes());
-}
-
-BENCHMARK(ReadFromMemoryStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(ReadFromFileStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(CatToNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }
 
 int main(int argc, char** argv)
 {
-    GenerateOnce(kFile, "make_stream_lines_bench.py");
-    WarmPageCache(kFile);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({
-        {"ReadFromMemoryStream/iterations:5/real_time", "CatToNull/iterations:5/real_time", "Read from memory time / cat time"},
-        {"ReadFromFileStream/iterations:5/real_time", "CatToNull/iterations:5/real_time", "Read from file time / cat time"},
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    GenerateOnce();
+    const std::string path = kFile.string();
+    const std::int64_t bytes = static_cast<std::int64_t>(fs::file_size(kFile));
+    // Every contender reads from the page cache.
+    bench::TimeProgram({"cat", path});
+
+    MemoryStream memory = WholeFile(path);
+    benchmark::RegisterBenchmark("Read/memory_stream", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            memory.Seek(0);
+            ProjectionStreamLines lines;
+            lines.Read(memory);
+            benchmark::DoNotOptimize(lines.GetLines().data());
+        }
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Read/file_stream", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            ProjectionStreamLines lines;
+            lines.ReadFile(path.c_str());
+            benchmark::DoNotOptimize(lines.GetLines().data());
+        }
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("cat", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            double seconds = bench::TimeProgram({"cat", path});
+            if (seconds < 0.0) {
+                state.SkipWithError("cat did not run");
+                break;
+            }
+            state.SetIterationTime(seconds);
+        }
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
+
+    std::printf("\nRatios (1 is as fast as cat):\n");
+    double cat = recorder.Seconds("cat");
+    bench::PrintRatio("Read from a MemoryStream / cat", recorder.Seconds("Read/memory_stream"), cat);
+    bench::PrintRatio("Read from a FileStream / cat", recorder.Seconds("Read/file_stream"), cat);
     return 0;
 }

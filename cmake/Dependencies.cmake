@@ -16,3 +16,15 @@ target_include_directories(corvane_wxbase SYSTEM INTERFACE ${wxWidgets_INCLUDE_D
 target_compile_definitions(corvane_wxbase INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(corvane_wxbase INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(corvane_wxbase INTERFACE ${wxWidgets_LIBRARIES})
+
+# The GUI libraries, for the wx backends of the platform layer. A second find
+# resets the wxWidgets_* variables, so the base target above keeps its own.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+add_library(corvane_wxgui INTERFACE)
+target_include_directories(corvane_wxgui SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(corvane_wxgui INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(corvane_wxgui INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(corvane_wxgui INTERFACE ${wxWidgets_LIBRARIES})
+
+# Tests and benchmarks only: the loopback HTTP server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

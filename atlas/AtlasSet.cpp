@@ -1,0 +1,147 @@
+#include "atlas/AtlasSet.h"
+
+#include "atlas/Atlas.h"
+#include "core/Folders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex instanceMutex;
+AtlasSet* instance = nullptr;
+
+bool IsAtlasFolder(const fs::path& folder)
+{
+    std::error_code error;
+    return fs::is_directory(folder, error) && fs::is_regular_file(folder / "Info.xml", error);
+}
+
+}
+
+AtlasSet::AtlasSet()
+{
+    Scan();
+}
+
+AtlasSet* AtlasSet::Instance()
+{
+    std::lock_guard lock(instanceMutex);
+    if (!instance)
+        instance = new AtlasSet;
+    return instance;
+}
+
+void AtlasSet::DestroyInstance()
+{
+    std::lock_guard lock(instanceMutex);
+    delete instance;
+    instance = nullptr;
+}
+
+Atlas* AtlasSet::FindAtlas(int atlasId)
+{
+    return Instance()->FindById(atlasId);
+}
+
+Atlas* AtlasSet::FindAtlasByProject(const std::string& project)
+{
+    return Instance()->FindByProject(project);
+}
+
+AtlasSpace* AtlasSet::FindSpace(const std::string& project, const std::string& spaceName)
+{
+    Atlas* atlas = FindAtlasByProject(project);
+    return atlas ? atlas->FindSpace(spaceName) : nullptr;
+}
+
+bool AtlasSet::IsSuspended() const
+{
+    std::lock_guard lock(mutex);
+    return suspended;
+}
+
+void AtlasSet::SetSuspended(bool value)
+{
+    std::lock_guard lock(mutex);
+    suspended = value;
+}
+
+void AtlasSet::Scan()
+{
+    {
+        std::lock_guard lock(mutex);
+        released.insert(released.end(), atlases.begin(), atlases.end());
+        atlases.clear();
+        byProject.clear();
+    }
+
+    fs::path folder = fs::path(GetAtlasesDirectory()) / "Atlases";
+    EnsureDirectory(folder);
+    // Sorted, so that which of two folders with one atlas id wins does not
+    // depend on the order the file system lists them in.
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+
+    std::vector<std::shared_ptr<Atlas>> found;
+    std::map<std::string, std::shared_ptr<Atlas>> foundByProject;
+    for (const fs::path& entry : entries) {
+        if (!IsAtlasFolder(entry))
+            continue;
+        try {
+            auto atlas = std::make_shared<Atlas>(entry.string());
+            bool duplicate = std::any_of(found.begin(), found.end(), [&](const std::shared_ptr<Atlas>& other) {
+                return other->GetId() == atlas->GetId();
+            });
+            if (duplicate)
+                continue;
+            found.push_back(atlas);
+            foundByProject[atlas->GetProject()] = atlas;
+        } catch (...) {
+            // An atlas that cannot be used is left out of the catalogue.
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const std::shared_ptr<Atlas>& a, const std::shared_ptr<Atlas>& b) { return a->GetName() < b->GetName(); });
+
+    std::lock_guard lock(mutex);
+    atlases = std::move(found);
+    byProject = std::move(foundByProject);
+    suspended = false;
+}
+
+int AtlasSet::GetCount() const
+{
+    std::lock_guard lock(mutex);
+    return suspended ? 0 : static_cast<int>(atlases.size());
+}
+
+Atlas* AtlasSet::GetAtlas(unsigned index) const
+{
+    std::lock_guard lock(mutex);
+    if (index >= atlases.size())
+        throw std::out_of_range("invalid vector<T> subscript");
+    return atlases[index].get();
+}
+
+Atlas* AtlasSet::FindById(int atlasId) const
+{
+    std::lock_guard lock(mutex);
+    for (const std::shared_ptr<Atlas>& atlas : atlases) {
+        if (atlas->GetId() == atlasId)
+            return atlas.get();
+    }
+    return nullptr;
+}
+
+Atlas* AtlasSet::FindByProject(const std::string& project) const
+{
+    std::lock_guard lock(mutex);
+    auto found = byProject.find(project);
+    return found == byProject.end() ? nullptr : found->second.get();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// Helpers shared by the benchmark programs: timing outside tools on the same
+// input in the same run, and printing our times as ratios against theirs.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+// The console report, plus each benchmark's real time per iteration in
+// seconds, kept by name for the ratios printed after the run.
+class TimeRecorder : public benchmark::ConsoleReporter
+{
+public:
+    TimeRecorder()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // 0 when the benchmark did not run (filtered out or failed).
+    double Seconds(const std::string& name) const
+    {
+        auto found = seconds.find(name);
+        return found == seconds.end() ? 0.0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> seconds;
+};
+
+// "label: 2.50" for numerator / denominator, or a note when one is missing.
+inline void PrintRatio(const std::string& label, double numerator, double denominator)
+{
+    if (numerator > 0.0 && denominator > 0.0)
+        std::printf("%-60s %8.2f\n", label.c_str(), numerator / denominator);
+    else
+        std::printf("%-60s %8s\n", label.c_str(), "n/a");
+}
+
+// Wall-clock seconds that a program takes, run without a shell and with its
+// output thrown away; -1 when it cannot run or fails.
+inline double TimeProgram(const std::vector<std::string>& command)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : command)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a command line prints on its standard output ("" when it fails).
+inline std::string ProgramOutput(const std::string& commandLine)
+{
+    std::string output;
+    FILE* pipe = popen(commandLine.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    return pclose(pipe) == 0 ? output : std::string();
+}
+
+}

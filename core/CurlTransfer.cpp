@@ -1,0 +1,195 @@
+#include "core/CurlTransfer.h"
+
+#include "core/DataThreadCall.h"
+#include "core/DownloadFailureThreadCall.h"
+#include "core/HeadersReceivedThreadCall.h"
+#include "core/NetworkQueue.h"
+#include "platform/CurlError.h"
+#include "platform/HttpUrl.h"
+#include "platform/UrlCanonicalization.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+HttpTimeouts timeoutsForNewTransfers;
+
+constexpr std::size_t kLongestSystemText = 2048;
+
+// The sentence the user sees for an error that ended a transfer.
+std::string FailureTextOf(const std::exception_ptr& error, const std::string& host)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CurlError& curlError) {
+        std::string text = curlError.what();
+        return text.empty() ? "Network read failed." : text.substr(0, kLongestSystemText);
+    } catch (const std::exception& other) {
+        std::string text = other.what();
+        return text.empty() ? "Could not connect to " + host : text;
+    } catch (...) {
+        return "Unknown error while accessing " + host + ".";
+    }
+}
+
+}
+
+void CurlTransfer::SetTimeouts(const HttpTimeouts& timeouts)
+{
+    timeoutsForNewTransfers = timeouts;
+}
+
+CurlTransfer::CurlTransfer(const std::string& url, NetEventListener* listener, bool accumulate,
+                           const std::string& userAgent, NetworkQueue* queue)
+    : listener(listener), url(url), accumulate(accumulate), queue(queue),
+      request(userAgent, timeoutsForNewTransfers)
+{
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    // A cancel on the GUI thread may still be inside its locked section;
+    // the members must outlive it.
+    std::lock_guard lock(mutex);
+}
+
+void CurlTransfer::Cancel()
+{
+    NetworkQueue* owner = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (cancelled)
+            return;
+        cancelled = true;
+        if (pending)
+            pending->Cancel();
+        if (started)
+            request.Interrupt();
+        owner = queue;
+    }
+    // From here on the worker may delete this transfer at any moment, so
+    // only the pointer's value is used.
+    if (owner->Remove(this))
+        delete this;
+}
+
+void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
+{
+    {
+        std::lock_guard lock(mutex);
+        started = true;
+    }
+    owner->WorkerStarted();
+    try {
+        std::thread([this, owner] { Work(*owner); }).detach();
+    } catch (...) {
+        owner->WorkerEnded();
+        std::lock_guard lock(mutex);
+        started = false;
+        throw;
+    }
+}
+
+void CurlTransfer::Work(NetworkQueue& owner)
+{
+    // Whatever escapes, the transfer still leaves the queue and goes.
+    try {
+        Transfer();
+    } catch (...) {
+    }
+    owner.Remove(this);
+    delete this;
+    owner.WorkerEnded();
+}
+
+void CurlTransfer::Transfer()
+{
+    if (IsCancelled())
+        return;
+
+    std::string canonicalUrl = CanonicalizeUrl(url);
+    std::optional<std::string> foundHost = HttpUrlHost(canonicalUrl);
+    if (!foundHost) {
+        DownloadFailureThreadCall failure(listener, "Bad URL: " + url);
+        Deliver(failure);
+        return;
+    }
+    host = *foundHost;
+
+    std::string failureText;
+    try {
+        bool whole = request.Perform(canonicalUrl, *this);
+        if (refusal.empty()) {
+            // Not whole: cancelled, or nobody is left to tell.
+            if (whole) {
+                const unsigned char* data = accumulate ? body.data() : nullptr;
+                int length = accumulate ? static_cast<int>(body.size()) : 0;
+                DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
+                Deliver(complete);
+            }
+            return;
+        }
+        failureText = refusal;
+    } catch (...) {
+        failureText = FailureTextOf(std::current_exception(), host);
+    }
+    DownloadFailureThreadCall failure(listener, failureText);
+    Deliver(failure);
+}
+
+bool CurlTransfer::Deliver(ThreadCall& call)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (cancelled)
+            return false;
+        pending = &call;
+    }
+    bool ran = call.Call();
+    std::lock_guard lock(mutex);
+    pending = nullptr;
+    return ran && !cancelled;
+}
+
+bool CurlTransfer::IsCancelled()
+{
+    std::lock_guard lock(mutex);
+    return cancelled;
+}
+
+bool CurlTransfer::HeadersArrived(long status, const std::string& contentType, std::int64_t contentLength)
+{
+    if (status >= 400) {
+        refusal = "Could not complete request. Server returned error " + std::to_string(status);
+        return false;
+    }
+    bool lengthFits = contentLength >= 0 && contentLength <= INT_MAX;
+    HeadersReceivedThreadCall headers(listener, contentType, lengthFits ? static_cast<int>(contentLength) : 0);
+    if (!Deliver(headers))
+        return false;
+    if (accumulate && contentLength > 0)
+        body.reserve(static_cast<std::size_t>(std::min(contentLength, kMaxReservedBytes)));
+    return true;
+}
+
+bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
+{
+    for (std::size_t offset = 0; offset < length; offset += kChunkBytes) {
+        const unsigned char* chunk = data + offset;
+        int chunkLength = static_cast<int>(std::min<std::size_t>(kChunkBytes, length - offset));
+        if (accumulate) {
+            // The whole body reaches the listener with an int length.
+            if (body.size() + chunkLength > static_cast<std::size_t>(INT_MAX))
+                throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
+            body.insert(body.end(), chunk, chunk + chunkLength);
+            chunk = nullptr;
+        }
+        DataThreadCall<NetEventListener> received(listener, &NetEventListener::DataReceived, chunk, chunkLength);
+        if (!Deliver(received))
+            return false;
+    }
+    return true;
+}

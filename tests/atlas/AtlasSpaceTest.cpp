@@ -1,0 +1,249 @@
+#include "atlas/AtlasSpace.h"
+
+#include "TestAtlas.h"
+#include "atlas/Atlas.h"
+#include "atlas/Image3d.h"
+#include "core/TaskProgress.h"
+#include "core/UserPreferences.h"
+#include "support/TemporaryFolder.h"
+#include "support/ThrownText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtlasSpaceTest : public testing::Test
+{
+protected:
+    AtlasSpaceTest()
+        : atlas(std::make_unique<Atlas>(WriteTestAtlas(folder.Path()).string()))
+        , space(atlas->GetSpace(0))
+    {
+    }
+    ~AtlasSpaceTest() override { UserPreferences::DestroyInstance(); }
+
+    fs::path SpaceFile(const std::string& name) const { return space->GetDirectory() / name; }
+    fs::path LocalFile(const std::string& name) const { return fs::path(atlas->GetLocalDirectory()) / name; }
+
+    TemporaryFolder folder;
+    std::unique_ptr<Atlas> atlas;
+    AtlasSpace* space;
+};
+
+TEST_F(AtlasSpaceTest, KeepsItsGeometry)
+{
+    EXPECT_EQ(space->GetName(), "S");
+    EXPECT_EQ(space->GetId(), 7);
+    EXPECT_EQ(space->GetIndex(), 0);
+    EXPECT_EQ(space->GetDirectory(), folder / "Test Atlas" / "Spaces" / "S");
+    // origin (2, 4, 6) tissue voxels of 10 in view voxels of 20
+    EXPECT_FLOAT_EQ(space->GetTissueVolumeOrigin()[0], 1.0f);
+    EXPECT_FLOAT_EQ(space->GetTissueVolumeOrigin()[1], 2.0f);
+    EXPECT_FLOAT_EQ(space->GetTissueVolumeOrigin()[2], 3.0f);
+    EXPECT_FLOAT_EQ(space->GetMeshResolution()[0], 10.0f);
+    EXPECT_EQ(space->GetMeshSet(), nullptr) << "no mesh set factory in headless tests";
+}
+
+TEST_F(AtlasSpaceTest, BitDepthFollowsTheAnnotationFileSize)
+{
+    const std::pair<std::size_t, int> sizes[] = {{32, 8}, {64, 16}, {128, 32}, {0, 0}};
+    for (auto [bytes, depth] : sizes) {
+        std::ofstream(SpaceFile("Annotation"), std::ios::binary) << std::string(bytes, '\1');
+        EXPECT_EQ(space->GetAnnotationBitDepth(), depth) << bytes;
+    }
+    std::ofstream(SpaceFile("Annotation"), std::ios::binary) << std::string(33, '\1');
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { space->GetAnnotationBitDepth(); }),
+              "Annotation file size does not correspond to the atlas space dimensions.");
+    fs::remove(SpaceFile("Annotation"));
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { space->GetAnnotationBitDepth(); }),
+              "Annotation file could not be opened.");
+}
+
+TEST_F(AtlasSpaceTest, RefusesAnnotationsOfOtherDepths)
+{
+    TestAtlasOptions wide;
+    wide.name = "Wide";
+    wide.annotationBytesPerVoxel = 2;
+    Atlas sixteen(WriteTestAtlas(folder.Path(), wide).string());
+    EXPECT_EQ(sixteen.GetSpace(0)->GetAnnotationImage()->PixelType(), typeid(unsigned short));
+
+    fs::path quad = WriteTestAtlas(folder.Path(), AtlasNamed("Quad"));
+    std::ofstream(quad / "Spaces" / "S" / "Annotation", std::ios::binary) << std::string(128, '\0');
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { Atlas broken(quad.string()); }),
+              "Annotation bit depth not supported.");
+}
+
+TEST_F(AtlasSpaceTest, LoadsAndUnloadsItsVolumes)
+{
+    TaskProgress progress(5);
+    int highest = 0;
+    progress.SetCallback(
+        [](TaskProgress* p) {
+            int* seen = static_cast<int*>(p->GetUserData());
+            *seen = std::max(*seen, p->GetPercent());
+            return 0;
+        },
+        &highest);
+    space->LoadImages(&progress, false, false);
+    EXPECT_EQ(highest, 0);
+    space->LoadImages(&progress, true, true);
+    EXPECT_TRUE(space->AreImagesLoaded());
+    EXPECT_GE(highest, 50) << "two steps, the second reached";
+
+    Image3d* annotation = space->GetAnnotationImage();
+    EXPECT_EQ(std::memcmp(annotation->ConstData(), kTestAnnotation, 32), 0);
+    Image3d* nissl = space->GetNisslImage();
+    EXPECT_EQ(static_cast<const unsigned char*>(nissl->ConstData())[31], 131);
+    EXPECT_EQ(nissl->GetName(), LocalFile("Atlas_S").string());
+
+    space->UnloadImages();
+    EXPECT_FALSE(space->AreImagesLoaded());
+    EXPECT_FALSE(annotation->IsLoaded());
+}
+
+TEST_F(AtlasSpaceTest, NisslFallsBackToTheLocalCopy)
+{
+    fs::rename(SpaceFile("Atlas"), LocalFile("Atlas"));
+    EXPECT_TRUE(space->GetNisslImage()->IsLoaded());
+    space->UnloadImages();
+    std::ofstream(LocalFile("Atlas")) << "too short";
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { space->GetNisslImage(); }), "Could not load 3D Nissl image.");
+    EXPECT_FALSE(fs::exists(LocalFile("Atlas")));
+}
+
+TEST_F(AtlasSpaceTest, AnnotationGridIsComputedOnceAndKept)
+{
+    Image3d* grid = space->GetAnnotationGrid();
+    ASSERT_TRUE(fs::exists(LocalFile("Annotation_Grid_S")));
+    EXPECT_EQ(grid->GetDimension(0), 2u);
+    EXPECT_EQ(grid->GetDimension(2), 1u);
+    // The nearest lower voxel of each 2 x 2 x 2 block.
+    const unsigned char* voxels = static_cast<const unsigned char*>(grid->ConstData());
+    EXPECT_EQ(voxels[0], 1);
+    EXPECT_EQ(voxels[1], 2);
+    EXPECT_EQ(voxels[2], 3);
+    EXPECT_EQ(voxels[3], 4);
+
+    space->UnloadImages();
+    fs::remove(LocalFile("Annotation_Grid_S"));
+    EXPECT_EQ(space->GetAnnotationGrid(), grid) << "stays loaded without reading";
+    EXPECT_FALSE(fs::exists(LocalFile("Annotation_Grid_S")));
+}
+
+TEST_F(AtlasSpaceTest, AnnotationAtOtherResolutionsIsCachedByXSpacing)
+{
+    const unsigned dims[3] = {1, 1, 1};
+    const float spacing[3] = {40, 40, 40};
+    Image3d* coarse = space->GetAnnotationAtResolution(dims, spacing);
+    EXPECT_TRUE(fs::exists(LocalFile("Annotation_Grid_S_40")));
+    EXPECT_EQ(static_cast<const unsigned char*>(coarse->ConstData())[0], 1);
+    const unsigned other[3] = {2, 2, 2};
+    EXPECT_EQ(space->GetAnnotationAtResolution(other, spacing), coarse);
+
+    const float half[3] = {12.5f, 12.5f, 12.5f};
+    space->GetAnnotationAtResolution(dims, half);
+    EXPECT_TRUE(fs::exists(LocalFile("Annotation_Grid_S_12.5")));
+
+    const float view[3] = {20, 1, 1};
+    EXPECT_EQ(space->GetAnnotationAtResolution(dims, view), space->GetAnnotationGrid());
+    const float tissue[3] = {10, 1, 1};
+    EXPECT_EQ(space->GetAnnotationAtResolution(dims, tissue), space->GetAnnotationImage());
+}
+
+TEST_F(AtlasSpaceTest, PreparationNeverResizesTheAnnotationUnderASharedGrid)
+{
+    // With no Nissl file and a bad slice the preparation fails before the
+    // grid file is written, so the grid shares the full-scale annotation.
+    std::string nissl = ReadWholeFile(SpaceFile("Atlas"));
+    fs::remove(SpaceFile("Atlas"));
+    folder.Write("Test Atlas/Spaces/S/AtlasSlices/000.jpg", "not a jpeg");
+    Image3d* shared = space->GetAnnotationGrid();
+    EXPECT_EQ(shared, space->GetAnnotationImage());
+
+    folder.Write("Test Atlas/Spaces/S/Atlas", nissl);
+    ASSERT_TRUE(space->PrepareDerivedImages(nullptr));
+    Image3d* annotation = space->GetAnnotationImage();
+    EXPECT_EQ(annotation->GetDimension(0), 4u);
+    EXPECT_EQ(annotation->GetDimension(2), 2u);
+    EXPECT_EQ(std::memcmp(annotation->ConstData(), kTestAnnotation, 32), 0);
+    EXPECT_NE(space->GetAnnotationGrid(), annotation);
+    EXPECT_EQ(space->GetAnnotationGrid()->GetDimension(0), 2u);
+}
+
+TEST_F(AtlasSpaceTest, PreparationKeepsAnExistingNisslFile)
+{
+    fs::create_directories(SpaceFile("AtlasSlices"));
+    std::ofstream(SpaceFile("AtlasSlices") / "000.jpg") << "not a jpeg";
+    EXPECT_TRUE(space->PrepareDerivedImages(nullptr));
+    fs::remove(SpaceFile("Atlas"));
+    EXPECT_FALSE(space->PrepareDerivedImages(nullptr)) << "a bad slice makes the preparation fail";
+}
+
+TEST_F(AtlasSpaceTest, MapsViewVoxelsToTheSeedGrid)
+{
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] {
+                  int g[3];
+                  space->MapToVantorGrid(1, 1, 0.5f, &g[0], &g[1], &g[2]);
+              }),
+              "The Vantor mapping file could not be opened.");
+    // View grid 2 x 2 x 1: records for (0,0,0), (1,0,0), (0,1,0), (1,1,0).
+    std::string records;
+    auto add = [&](short x, short y, short z) {
+        for (short v : {x, y, z}) {
+            records += static_cast<char>(v & 0xff);
+            records += static_cast<char>((v >> 8) & 0xff);
+        }
+    };
+    add(1, 2, 3);
+    add(5, 0, 7);
+    add(-1, 4, 4);
+    add(9, 9, 9);
+    folder.Write("Test Atlas/Spaces/S/Transforms/Mapping", records);
+
+    struct Case
+    {
+        float x, y, z;
+        bool mapped;
+        int gx, gy, gz;
+    };
+    const Case cases[] = {
+        {1.7f, 0.2f, 0.9f, true, 1000, 0, 1400},
+        {0.5f, 0.5f, 0.5f, true, 200, 400, 600},
+        {0.0f, 0.5f, 0.5f, false, 0, 0, 0},
+        {0.5f, 1.5f, 0.5f, false, 0, 0, 0},
+        {1.5f, 1.5f, 0.5f, true, 1800, 1800, 1800},
+        {2.0f, 0.5f, 0.5f, false, 0, 0, 0},
+        {0.5f, 0.5f, 1.0f, false, 0, 0, 0},
+        {NAN, 0.5f, 0.5f, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int g[3] = {-7, -7, -7};
+        EXPECT_EQ(space->MapToVantorGrid(c.x, c.y, c.z, &g[0], &g[1], &g[2]), c.mapped) << c.x << " " << c.y;
+        if (c.mapped) {
+            EXPECT_EQ(g[0], c.gx);
+            EXPECT_EQ(g[1], c.gy);
+            EXPECT_EQ(g[2], c.gz);
+        } else {
+            EXPECT_EQ(g[0], -7) << "outputs untouched";
+        }
+    }
+}
+
+TEST_F(AtlasSpaceTest, WithoutSeriesFilesNoSectionIsFound)
+{
+    int seriesId = -1;
+    float u = 0, v = 0;
+    EXPECT_FALSE(space->HasCoronalImages());
+    EXPECT_EQ(space->FindCoronalImage(1, 1, 1, &seriesId, &u, &v), nullptr);
+    EXPECT_EQ(seriesId, -1);
+}
+
+}

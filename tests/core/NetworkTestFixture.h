@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/CurlTransfer.h"
+#include "core/NetEventListener.h"
+#include "core/NetFile.h"
+#include "core/NetworkQueue.h"
+#include "core/ThreadCall.h"
+#include "platform/PumpedGuiDispatcher.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// Everything a transfer told its listener. Events are "headers", "data",
+// "complete" and "failed"; the test thread plays the GUI thread.
+class RecordingListener : public NetEventListener
+{
+public:
+    void HeadersReceived(const std::string& type, int length) override
+    {
+        contentType = type;
+        contentLength = length;
+        Record("headers");
+    }
+
+    void DataReceived(const unsigned char* chunk, int length) override
+    {
+        dataBytes += length;
+        largestChunk = std::max(largestChunk, length);
+        if (chunk)
+            streamed.append(reinterpret_cast<const char*>(chunk), length);
+        else
+            ++chunksWithoutBytes;
+        Record("data");
+    }
+
+    void DownloadComplete(const unsigned char* data, int length) override
+    {
+        completeData = data;
+        if (data)
+            body.assign(reinterpret_cast<const char*>(data), length);
+        completeLength = length;
+        Record("complete");
+    }
+
+    void DownloadFailed(const std::string& text) override
+    {
+        message = text;
+        Record("failed");
+    }
+
+    bool Finished() const { return !events.empty() && (events.back() == "complete" || events.back() == "failed"); }
+
+    // The events with each run of "data" written once.
+    std::vector<std::string> Outline() const
+    {
+        std::vector<std::string> outline;
+        for (const std::string& event : events) {
+            if (outline.empty() || event != "data" || outline.back() != "data")
+                outline.push_back(event);
+        }
+        return outline;
+    }
+
+    // Called after each event is recorded; may cancel or delete the client.
+    std::function<void(const std::string& event)> afterEvent;
+
+    std::vector<std::string> events;
+    std::string contentType;
+    int contentLength = -1;
+    int dataBytes = 0;
+    int largestChunk = 0;
+    int chunksWithoutBytes = 0;
+    std::string streamed;
+    const unsigned char* completeData = nullptr;
+    int completeLength = -1;
+    std::string body;
+    std::string message;
+
+private:
+    void Record(const std::string& event)
+    {
+        events.push_back(event);
+        if (afterEvent)
+            afterEvent(event);
+    }
+};
+
+// A pumped GUI loop on the test thread, short time-outs and a loopback
+// server; every transfer is shut down before the server goes.
+class NetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ThreadCall::SetMainDispatcher(guiLoop);
+        HttpTimeouts timeouts;
+        timeouts.connect = 2s;
+        timeouts.stall = 2s;
+        CurlTransfer::SetTimeouts(timeouts);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(NetworkQueue::Instance()->ShutDown(5s));
+        NetworkQueue::DestroyInstance();
+        ThreadCall::SetMainDispatcher(nullptr);
+        CurlTransfer::SetTimeouts(HttpTimeouts());
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
+    {
+        return guiLoop->PumpUntil(done, timeout);
+    }
+
+    bool PumpUntilFinished(const RecordingListener& listener)
+    {
+        return PumpUntil([&] { return listener.Finished(); });
+    }
+
+    bool PumpUntilNoWorkers()
+    {
+        return PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; });
+    }
+
+    std::shared_ptr<PumpedGuiDispatcher> guiLoop = std::make_shared<PumpedGuiDispatcher>();
+    LoopbackHttpServer server;
+};
