@@ -33,14 +33,16 @@ class AtlasOptions:
     mesh_format: str  # "msh" or "amsh"
     annotation_bits: int  # 8 or 16
     replace: bool
+    space_name: str = "Reference"
+    view_factor: int = 0  # 0: the size's own factor
 
 
 class AtlasError(Exception):
     pass
 
 
-def _space_name(k):
-    return "Reference" if k == 0 else f"Reference{k + 1}"
+def _space_name(base, k):
+    return base if k == 0 else f"{base}{k + 1}"
 
 
 def _space_scale(k):
@@ -86,9 +88,9 @@ def _check_target(target, replace):
 def make_atlas(options):
     """Writes the atlas into options.root/Atlases/<name> and returns that path.
     The folder appears complete or not at all."""
-    grids = grids_module.LARGE if options.large else grids_module.SMALL
+    grids = grids_module.space_grids(options.large, options.view_factor)
     ontology = Ontology(sixteen_bit=options.annotation_bits == 16)
-    spaces = [SpaceDescription(_space_name(k), k + 1, grids) for k in range(options.space_count)]
+    spaces = [SpaceDescription(_space_name(options.space_name, k), k + 1, grids) for k in range(options.space_count)]
     atlas = AtlasDescription(options.name, options.project, options.id, options.version, 1,
                              "Synthetic demonstration data", spaces)
 

@@ -46,3 +46,12 @@ def _grids(tissue_size, tissue_spacing, view_factor, mesh_step):
 
 SMALL = _grids((66, 40, 56), 200, 2, 1)
 LARGE = _grids((528, 320, 456), 25, 4, 2)
+
+
+def space_grids(large, view_factor=0):
+    """The grids of one size; a view factor other than 0 replaces the size's
+    own ratio of view voxels to tissue voxels."""
+    grids = LARGE if large else SMALL
+    if not view_factor:
+        return grids
+    return _grids(grids.tissue.size, int(grids.tissue.spacing[0]), view_factor, grids.mesh_step)
