@@ -1,0 +1,12 @@
+#pragma once
+
+// The sentences the user sees when a data-set file cannot be loaded.
+inline constexpr const char* kUnsupportedDataFormat = "Unsupported data format.";
+inline constexpr const char* kFormatNotRecognized = "Expression file format not recognized.";
+inline constexpr const char* kAtlasNotAvailable = "Atlas not available for this data set";
+inline constexpr const char* kInvalidDensityVolume = "Invalid density volume data.";
+inline constexpr const char* kInvalidIntensityVolume = "Invalid intensity volume data.";
+inline constexpr const char* kInjectionMaskNotFound = "Injection mask not found in data file";
+inline constexpr const char* kInvalidInjectionMask = "Invalid injection mask volume data.";
+inline constexpr const char* kDensityHeaderNotFound = "Density header not found in data file";
+inline constexpr const char* kInconsistentFileSize = "File size is inconsistent with atlas space dimensions.";
