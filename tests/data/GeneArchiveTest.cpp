@@ -1,0 +1,126 @@
+#include "DataSetFixture.h"
+
+#include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
+#include "data/GeneExpression.h"
+
+namespace {
+
+using GeneArchiveTest = DataSetTest;
+
+TEST_F(GeneArchiveTest, LoadsEveryVoxelWithDensityAndIntensityFromStoredAndDeflatedArchives)
+{
+    for (const char* file : {"gene.zip", "gene_stored.zip"}) {
+        SCOPED_TRACE(file);
+        GeneExpression dataSet;
+        Load(dataSet, file);
+        AtlasSpace* space = SpaceOf("DEMO");
+        ASSERT_EQ(dataSet.GetSpace(0), space);
+        ExpectedDataSet expected = Expected("gene");
+        ExpectPoints(dataSet, space, expected);
+        EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
+        EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
+
+        EXPECT_EQ(dataSet.name, "sonic hedgehog");
+        EXPECT_EQ(dataSet.symbol, "Shh");
+        EXPECT_EQ(dataSet.id, 1001);
+        EXPECT_EQ(dataSet.entrezId, 20423);
+        EXPECT_EQ(dataSet.project, "DEMO");
+        EXPECT_EQ(dataSet.label, "awake");
+        EXPECT_EQ(dataSet.webUrl, "http://demo.invalid/info?id=1001&view=full");
+        EXPECT_EQ(dataSet.title, "Shh (129S1 - Female - awake)");
+        EXPECT_FLOAT_EQ(dataSet.maximumValue, 4095.0f);
+        EXPECT_FLOAT_EQ(dataSet.volumeScale, 0.02f);
+        EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{33, 20, 28}));
+        EXPECT_EQ(dataSet.gridSpacing, (std::array<float, 3>{400, 400, 400}));
+        EXPECT_EQ(dataSet.imageSeries.sections.size(), 4u);
+        EXPECT_TRUE(dataSet.loaded);
+        EXPECT_TRUE(dataSet.available);
+        EXPECT_FALSE(dataSet.IsProjection());
+        EXPECT_EQ(dataSet.displayRange, (std::pair<float, float>{0, 255}));
+        EXPECT_TRUE(dataSet.volumeBuffer.empty());
+    }
+}
+
+TEST_F(GeneArchiveTest, EnergyOnlyLoadFillsAnEntryWithoutTouchingItsNames)
+{
+    GeneExpression entry("sonic hedgehog", "Shh", "DEMO", 1001, 0, 0.8f);
+    AtlasSpace* space = SpaceOf("DEMO");
+    entry.AddSpace(space);
+    entry.title = "Shh from the search";
+    Load(entry, "gene.zip", true);
+    ExpectPoints(entry, space, Expected("gene_energy"));
+    EXPECT_EQ(entry.title, "Shh from the search");
+    EXPECT_EQ(entry.name, "sonic hedgehog");
+    EXPECT_EQ(entry.label, "");
+    EXPECT_TRUE(entry.imageSeries.sections.empty());
+    EXPECT_TRUE(entry.loaded);
+}
+
+TEST_F(GeneArchiveTest, TitleNamesTheAgeInAnAtlasOfSeveralSpacesAndOnlyUncommonStrainAndSex)
+{
+    GeneExpression dataSet;
+    Load(dataSet, "gene_twin.zip");
+    EXPECT_EQ(dataSet.GetSpace(0), AtlasOf("TWIN")->GetSpace(1));
+    EXPECT_EQ(dataSet.title, "Shh (P56)");
+    EXPECT_FLOAT_EQ(dataSet.maximumValue, 255.0f) << "a range of five fields";
+}
+
+TEST_F(GeneArchiveTest, AdultMetadataMapsIntoTheAdultSpaceWhateverAtlasIsGiven)
+{
+    GeneExpression dataSet;
+    dataSet.project = "kept";
+    Load(dataSet, "adult.zip", false, AtlasOf("DEMO"));
+    AtlasSpace* space = SpaceOf("0310");
+    ASSERT_EQ(dataSet.GetSpace(0), space);
+    ExpectPoints(dataSet, space, Expected("adult"));
+    EXPECT_EQ(dataSet.id, 2002);
+    EXPECT_EQ(dataSet.name, "glutamate decarboxylase 1");
+    EXPECT_EQ(dataSet.symbol, "Gad1");
+    EXPECT_EQ(dataSet.entrezId, 14415);
+    EXPECT_EQ(dataSet.title, "Gad1 (P56)");
+    EXPECT_EQ(dataSet.project, "kept");
+}
+
+TEST_F(GeneArchiveTest, LoadingAgainRebuildsTheGroupsOverTheNewTable)
+{
+    GeneExpression dataSet;
+    Load(dataSet, "gene.zip");
+    Load(dataSet, "gene_other.zip");
+    ExpectPoints(dataSet, SpaceOf("DEMO"), Expected("gene_other"));
+}
+
+TEST_F(GeneArchiveTest, DamagedOrForeignFilesFailWithTheirSentenceAndMakeTheSetUnavailable)
+{
+    struct Case
+    {
+        const char* file;
+        bool volumesOnly;
+        bool withSpace;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"error_page.html", false, false, "Unsupported data format."},
+        {"no_metadata.zip", false, false, "Expression file format not recognized."},
+        {"unknown_space.zip", false, false, "Atlas not available for this data set"},
+        {"gene_no_density.zip", false, false, "Invalid density volume data."},
+        {"gene_long_density.zip", false, false, "Invalid density volume data."},
+        {"gene_short_intensity.zip", false, false, "Invalid intensity volume data."},
+        {"gene_other.zip", true, true, "Invalid intensity volume data."},
+        {"gene.zip", true, false, "Atlas not available for this data set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GeneExpression dataSet("name", "SYM", "DEMO", 1, 0, 0);
+        if (c.withSpace)
+            dataSet.AddSpace(SpaceOf("DEMO"));
+        EXPECT_EQ(LoadError(dataSet, c.file, c.volumesOnly), c.error);
+        EXPECT_FALSE(dataSet.available);
+    }
+
+    GeneExpression truncated;
+    EXPECT_NE(LoadError(truncated, "truncated.zip"), "");
+    EXPECT_FALSE(truncated.available);
+}
+
+}

@@ -1,0 +1,91 @@
+#include "DataSetFixture.h"
+
+#include "core/Folders.h"
+#include "data/GeneExpression.h"
+#include "support/TemporaryFolder.h"
+#include "support/ThrownText.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using LegacyLayoutTest = DataSetTest;
+
+TEST_F(LegacyLayoutTest, FloatVolumeGivesPointsWhereTheLogarithmExceedsSix)
+{
+    GeneExpression dataSet;
+    ASSERT_TRUE(dataSet.LoadFile(File("legacy.xpz").c_str(), nullptr));
+    AtlasSpace* space = SpaceOf("0310");
+    ASSERT_EQ(dataSet.GetSpace(0), space);
+    ExpectedDataSet expected = Expected("legacy");
+    ExpectPoints(dataSet, space, expected);
+    EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
+    EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
+    EXPECT_FLOAT_EQ(dataSet.volumeScale, 1.0f / std::log(1.0e6f));
+    EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{33, 20, 28}));
+    EXPECT_TRUE(dataSet.volumeBuffer.empty());
+}
+
+TEST_F(LegacyLayoutTest, ByteVolumeLoadsWithoutPoints)
+{
+    GeneExpression dataSet;
+    Load(dataSet, "legacy_bytes.xpz");
+    EXPECT_TRUE(dataSet.GetExpressors(nullptr)->empty());
+    EXPECT_FLOAT_EQ(dataSet.volumeScale, 1.0f);
+    EXPECT_TRUE(dataSet.loaded);
+}
+
+TEST_F(LegacyLayoutTest, AFileOfAnyOtherSizeIsRefused)
+{
+    GeneExpression dataSet;
+    EXPECT_EQ(LoadError(dataSet, "legacy_bad_size.xpz"), "File size is inconsistent with atlas space dimensions.");
+    EXPECT_FALSE(dataSet.available);
+}
+
+TEST_F(LegacyLayoutTest, TheAtlasOfTheFixedGridReadsItsOwnGrid)
+{
+    ScopedWorkingDirectory fixed(FixedGridRoot().string());
+    ResetFolderCaches();
+    GeneExpression dataSet;
+    Load(dataSet, "legacy_fixed_grid.xpz");
+    ExpectPoints(dataSet, SpaceOf("0310"), Expected("legacy_fixed_grid"));
+    EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{133, 81, 115}));
+    EXPECT_EQ(dataSet.gridSpacing, (std::array<float, 3>{100, 100, 100}));
+}
+
+TEST_F(LegacyLayoutTest, FilesWithoutNamesAreNamedAfterTheirDescriptionOrTheirFileName)
+{
+    TemporaryFolder folder;
+    const std::string data = ReadWholeFile(File("legacy.xpz"));
+    folder.Write("with.dot/gene.xml", "<image-series><id>77</id><gene><name>described gene</name>"
+                                      "<gene-symbol>Dsc</gene-symbol></gene></image-series>");
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        const char* symbol;
+        int id;
+    };
+    const Case cases[] = {
+        {"plain/brain.data.xpz", "brain.data", "brain.data", 0},
+        {"with.dot/no_extension", "no_extension", "no_extension", 0},
+        {"with.dot/gene.xpz", "described gene", "Dsc", 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path path = folder.Write(c.file, data);
+        GeneExpression dataSet;
+        dataSet.LoadFile(path.c_str(), nullptr);
+        EXPECT_EQ(dataSet.name, c.name);
+        EXPECT_EQ(dataSet.symbol, c.symbol);
+        EXPECT_EQ(dataSet.id, c.id);
+    }
+    GeneExpression missing;
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { missing.LoadFile((folder / "absent.xpz").c_str(), nullptr); }),
+              "File could not be opened.");
+}
+
+}
