@@ -1,12 +1,12 @@
 #pragma once
 
+#include "atlas/MetaImageHeader.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
-class Image3d;
 class ZipReader;
 struct ZipEntry;
 
@@ -24,10 +24,16 @@ std::string ExtractEntryText(ZipReader& archive, const ZipEntry& entry);
 std::vector<unsigned char> ExtractSizedEntry(ZipReader& archive, const char* name, std::uint64_t byteCount,
                                              const char* errorText);
 
-// A volume of voxel type `type` sized by the MetaImage header `header` and
-// filled from the raw entry `dataName` (the file the header names is not
-// looked at). Throws `missingText` without the raw entry and `sizeText` when
-// it does not hold exactly the voxels of the header; header errors pass on.
-std::unique_ptr<Image3d> ExtractMetaImageVolume(ZipReader& archive, const ZipEntry& header, const char* dataName,
-                                                const std::type_info& type, const char* missingText,
-                                                const char* sizeText);
+// The raw entry `dataName` of the voxels that the MetaImage header entry
+// `header` describes (the file the header names is not looked at), checked
+// to hold exactly the header's voxels of `voxelSize` bytes. Throws
+// `missingText` without the raw entry and `sizeText` for another size;
+// header errors pass on.
+struct MetaImageEntry
+{
+    MetaImageHeader header;
+    std::size_t voxelCount = 0;
+    const ZipEntry* data = nullptr;
+};
+MetaImageEntry FindMetaImageEntry(ZipReader& archive, const ZipEntry& header, const char* dataName,
+                                  std::size_t voxelSize, const char* missingText, const char* sizeText);

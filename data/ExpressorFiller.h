@@ -3,10 +3,12 @@
 #include "data/Expressor.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
-// Fills a table that was sized beforehand with points in creation order,
-// their ids running from 1.
+// Fills an empty table that has room for every point with points in creation
+// order, their ids running from 1. Each point is written once, and the table
+// never reallocates.
 class ExpressorFiller
 {
 public:
@@ -15,12 +17,14 @@ public:
     {
     }
 
-    // The next point, with its id and position set. Throws std::out_of_range
-    // past the size the table was given.
+    // The next point, with its id and position set and nothing else. Throws
+    // std::out_of_range when the table has no more room.
     Expressor& Add(float x, float y, float z)
     {
-        Expressor& point = table.at(used++);
-        point.id = static_cast<int>(used);
+        if (table.size() == table.capacity())
+            throw std::out_of_range("More points than counted.");
+        Expressor& point = table.emplace_back();
+        point.id = static_cast<int>(table.size());
         point.x = x;
         point.y = y;
         point.z = z;
@@ -29,7 +33,6 @@ public:
 
 private:
     std::vector<Expressor>& table;
-    std::size_t used = 0;
 };
 
 // Calls visit(x, y, z, voxel) for every voxel in storage order: x fastest,

@@ -230,7 +230,8 @@ std::vector<Expressor>& GeneExpression::ResetExpressors(AtlasSpace* space, std::
     streamLines.erase(space);
     lineExpressorCounts.erase(space);
     std::vector<Expressor>& table = expressors[space];
-    table.assign(count, Expressor{});
+    table.clear();
+    table.reserve(count);
     return table;
 }
 

@@ -132,8 +132,9 @@ protected:
 
     // The space a volume load fills: the first one, which must exist.
     AtlasSpace* GetVolumeSpace() const;
-    // Gives the space a table of `count` cleared points; its groups, stream
-    // lines and line points go, as they would point into the old table.
+    // Gives the space an empty table with room for `count` points; its
+    // groups, stream lines and line points go, as they would point into the
+    // old table.
     std::vector<Expressor>& ResetExpressors(AtlasSpace* space, std::size_t count);
     // Stream lines whose first `lineCount` table points start them.
     void SetStreamLines(AtlasSpace* space, std::shared_ptr<ProjectionStreamLines> lines, std::size_t lineCount);

@@ -1,8 +1,8 @@
 #include "data/GeneExpression.h"
 
 #include "atlas/AtlasSpace.h"
-#include "atlas/Image3d.h"
-#include "core/MemoryStream.h"
+#include "atlas/MetaImageHeader.h"
+#include "core/MemoryStreamRef.h"
 #include "core/ZipReader.h"
 #include "data/ArchiveEntries.h"
 #include "data/DataSetErrors.h"
@@ -10,6 +10,10 @@
 #include "data/ProjectionStreamLinesFactory.h"
 #include "data/SectionLocation.h"
 
+#include <algorithm>
+#include <bit>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -23,29 +27,38 @@ bool Counts(float fraction)
     return fraction > 0.1;
 }
 
-bool SameDimensions(const Image3d& a, const Image3d& b)
+// One volume of a projection archive: its grid and its voxels, read
+// straight from the raw entry (data-set files are little-endian).
+template <class Voxel> struct GridVolume
 {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (a.GetDimension(axis) != b.GetDimension(axis))
-            return false;
-    }
-    return true;
+    MetaImageHeader grid;
+    std::unique_ptr<Voxel[]> voxels;
+};
+
+static_assert(std::endian::native == std::endian::little);
+
+bool SameDimensions(const MetaImageHeader& a, const MetaImageHeader& b)
+{
+    return std::equal(std::begin(a.dimensions), std::end(a.dimensions), std::begin(b.dimensions));
 }
 
-// The volume of a projection archive whose header entry exists, or null.
-// Every volume of an archive must lie on the grid of the first one read:
-// the voxels of all of them are walked with one index.
-std::unique_ptr<Image3d> ReadGridVolume(ZipReader& archive, const char* headerName, const char* dataName,
-                                        const std::type_info& type, const char* missingText, const char* sizeText,
-                                        const Image3d*& grid)
+// The volume of a projection archive whose header entry exists, or one
+// without voxels. Every volume of an archive must lie on the grid of the
+// first one read: the voxels of all of them are walked with one index.
+template <class Voxel>
+GridVolume<Voxel> ReadGridVolume(ZipReader& archive, const char* headerName, const char* dataName,
+                                 const char* missingText, const char* sizeText, const MetaImageHeader* grid)
 {
+    GridVolume<Voxel> volume;
     const ZipEntry* header = archive.FindEntry(headerName);
     if (!header)
-        return nullptr;
-    std::unique_ptr<Image3d> volume = ExtractMetaImageVolume(archive, *header, dataName, type, missingText, sizeText);
-    if (grid && !SameDimensions(*grid, *volume))
+        return volume;
+    MetaImageEntry entry = FindMetaImageEntry(archive, *header, dataName, sizeof(Voxel), missingText, sizeText);
+    if (grid && !SameDimensions(*grid, entry.header))
         throw std::runtime_error(sizeText);
-    grid = volume.get();
+    volume.grid = entry.header;
+    volume.voxels = std::make_unique_for_overwrite<Voxel[]>(entry.voxelCount);
+    archive.ExtractEntry(*entry.data, reinterpret_cast<unsigned char*>(volume.voxels.get()));
     return volume;
 }
 
@@ -54,8 +67,9 @@ std::shared_ptr<ProjectionStreamLines> ReadStreamLines(ZipReader& archive)
     const ZipEntry* entry = archive.FindEntry("streamlines.sl");
     if (!entry)
         return nullptr;
-    MemoryStream stream(entry->uncompressedSize);
-    archive.ExtractEntry(*entry, stream.Data());
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(entry->uncompressedSize);
+    archive.ExtractEntry(*entry, bytes.get());
+    MemoryStreamRef stream(bytes.get(), entry->uncompressedSize);
     std::shared_ptr<ProjectionStreamLines> lines = CreateProjectionStreamLines();
     lines->Read(stream);
     return lines;
@@ -69,25 +83,31 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
     AtlasSpace* space = GetVolumeSpace();
     const float* viewSpacing = space->GetViewVolumeSpacing();
 
-    const Image3d* grid = nullptr;
-    std::unique_ptr<Image3d> mask = ReadGridVolume(archive, "injection_mask.mhd", "injection_mask.raw", typeid(float),
+    const MetaImageHeader* grid = nullptr;
+    GridVolume<float> mask = ReadGridVolume<float>(archive, "injection_mask.mhd", "injection_mask.raw",
                                                    kInjectionMaskNotFound, kInvalidInjectionMask, grid);
+    if (mask.voxels)
+        grid = &mask.grid;
     std::shared_ptr<ProjectionStreamLines> lines = ReadStreamLines(archive);
-    std::unique_ptr<Image3d> density = ReadGridVolume(archive, "density.mhd", "density.raw", typeid(unsigned short),
-                                                      kInvalidDensityVolume, kInvalidDensityVolume, grid);
-    std::unique_ptr<Image3d> intensity = ReadGridVolume(archive, "intensity.mhd", "intensity.raw", typeid(float),
+    GridVolume<unsigned short> density = ReadGridVolume<unsigned short>(
+        archive, "density.mhd", "density.raw", kInvalidDensityVolume, kInvalidDensityVolume, grid);
+    if (density.voxels)
+        grid = &density.grid;
+    GridVolume<float> intensity = ReadGridVolume<float>(archive, "intensity.mhd", "intensity.raw",
                                                         kInvalidIntensityVolume, kInvalidIntensityVolume, grid);
-    if (densityOnly && !density)
+    if (intensity.voxels)
+        grid = &intensity.grid;
+    if (densityOnly && !density.voxels)
         throw std::runtime_error(kDensityHeaderNotFound);
-    if (!densityOnly && !mask)
+    if (!densityOnly && !mask.voxels)
         throw std::runtime_error(kInjectionMaskNotFound);
 
     unsigned dims[3];
     float spacing[3];
     float ratio[3];
     for (int axis = 0; axis < 3; ++axis) {
-        dims[axis] = grid->GetDimension(axis);
-        spacing[axis] = grid->GetSpacingComponent(axis);
+        dims[axis] = grid->dimensions[axis];
+        spacing[axis] = grid->spacing[axis];
         ratio[axis] = spacing[axis] / viewSpacing[axis];
         gridDimensions[axis] = static_cast<int>(dims[axis]);
         gridSpacing[axis] = spacing[axis];
@@ -95,17 +115,16 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
     // The lines are in voxels of the injection mask; an archive without a
     // mask has them on the grid its volumes share.
     if (lines) {
-        const Image3d* lineGrid = mask ? mask.get() : grid;
-        lines->Transform({lineGrid->GetSpacingComponent(0) / viewSpacing[0],
-                          lineGrid->GetSpacingComponent(1) / viewSpacing[1],
-                          lineGrid->GetSpacingComponent(2) / viewSpacing[2]},
+        const float* lineSpacing = (mask.voxels ? mask.grid : *grid).spacing;
+        lines->Transform({lineSpacing[0] / viewSpacing[0], lineSpacing[1] / viewSpacing[1],
+                          lineSpacing[2] / viewSpacing[2]},
                          {0, 0, 0});
     }
     auto place = [&](ExpressorFiller& points, unsigned x, unsigned y, unsigned z) -> Expressor& {
         return points.Add(x * ratio[0], y * ratio[1], z * ratio[2]);
     };
-    std::size_t voxelCount = grid->GetVoxelCount();
-    auto* densities = density ? static_cast<const unsigned short*>(density->ConstData()) : nullptr;
+    std::size_t voxelCount = std::size_t(dims[0]) * dims[1] * dims[2];
+    const unsigned short* densities = density.voxels.get();
 
     if (densityOnly) {
         std::size_t count = 0;
@@ -122,8 +141,8 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
         // The table holds density voxels only: no point starts a line.
         SetStreamLines(space, lines, 0);
     } else {
-        auto* intensities = intensity ? static_cast<const float*>(intensity->ConstData()) : nullptr;
-        auto* maskValues = static_cast<const float*>(mask->ConstData());
+        const float* intensities = intensity.voxels.get();
+        const float* maskValues = mask.voxels.get();
         auto densityCounts = [&](std::size_t voxel) {
             return densities && intensities && Counts(densities[voxel] * kDensityScale) && intensities[voxel] != 0.0f;
         };
@@ -160,8 +179,8 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
         });
         SetStreamLines(space, lines, lineCount);
     }
-    mask.reset();
-    density.reset();
-    intensity.reset();
+    mask.voxels.reset();
+    density.voxels.reset();
+    intensity.voxels.reset();
     BuildStructureValues(dims, spacing);
 }
