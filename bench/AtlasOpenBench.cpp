@@ -3,12 +3,10 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/StructureMeshSet.h"
-#include "core/Folders.h"
 
+#include "AtlasesInCache.h"
 #include "BenchSupport.h"
 #include "HeapCounter.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,39 +32,13 @@ bool MakeLargeAtlas()
                                "351", "--name", "Large Demo", "--out", kCache.string()}) >= 0;
 }
 
-// Runs with a working directory whose "Atlases" folder is the cache, so the
-// atlas set scans only the large demo atlas.
-class AtlasesInCache
-{
-public:
-    AtlasesInCache()
-        : folder(fs::temp_directory_path() / ("corvane-atlas-bench-" + std::to_string(getpid())))
-    {
-        fs::create_directories(folder);
-        fs::create_directory_symlink(kCache, folder / "Atlases");
-        previous = fs::current_path();
-        fs::current_path(folder);
-        ResetFolderCaches();
-    }
-    ~AtlasesInCache()
-    {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-        ResetFolderCaches();
-    }
-
-private:
-    fs::path folder;
-    fs::path previous;
-};
-
 void OpenAtlas(benchmark::State& state, bool cachedList)
 {
     if (!MakeLargeAtlas()) {
         state.SkipWithError("the large demo atlas could not be written");
         return;
     }
-    AtlasesInCache atlases;
+    bench::AtlasesInCache atlases(kCache);
     long long peakAboveStart = 0;
     for (auto _ : state) {
         if (!cachedList) {
@@ -104,7 +76,7 @@ void MeshFileChecks(benchmark::State& state)
         state.SkipWithError("the large demo atlas could not be written");
         return;
     }
-    AtlasesInCache atlases;
+    bench::AtlasesInCache atlases(kCache);
     Atlas* atlas = AtlasSet::FindAtlas(351);
     BrainOntology* ontology = atlas->GetOntology();
     for (auto _ : state) {

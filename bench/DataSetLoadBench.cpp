@@ -8,18 +8,16 @@
 //
 // The atlases (demo atlases of the small size) and the archives are made once
 // and kept in a cache folder under /tmp.
+#include "AtlasesInCache.h"
 #include "BenchSupport.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "core/FileStream.h"
-#include "core/Folders.h"
 #include "core/MemoryStream.h"
 #include "core/MemoryStreamRef.h"
 #include "core/ZipReader.h"
 #include "data/GeneExpression.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,33 +58,6 @@ void GenerateOnce()
          (kAtlases / "Atlases" / "Gene Bench").string(), kFiles.string()},
         "archives");
 }
-
-// The atlas set scans only the benchmark's atlases: the working directory's
-// "Atlases" folder is the cache.
-class AtlasesInCache
-{
-public:
-    AtlasesInCache()
-        : folder(fs::temp_directory_path() / ("corvane-dataset-bench-" + std::to_string(getpid())))
-    {
-        fs::create_directories(folder);
-        fs::create_directory_symlink(kAtlases, folder / "Atlases");
-        previous = fs::current_path();
-        fs::current_path(folder);
-        ResetFolderCaches();
-    }
-    ~AtlasesInCache()
-    {
-        AtlasSet::DestroyInstance();
-        fs::current_path(previous);
-        fs::remove_all(folder);
-        ResetFolderCaches();
-    }
-
-private:
-    fs::path folder;
-    fs::path previous;
-};
 
 MemoryStream WholeFile(const fs::path& path)
 {
@@ -224,7 +195,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     GenerateOnce();
-    AtlasesInCache atlases;
+    bench::AtlasesInCache atlases(kAtlases);
     Archive gene{"gene.zip", WholeFile(kFiles / "gene.zip"), AtlasSet::FindAtlasByProject("GENEB")};
     Archive projection{"projection.zip", WholeFile(kFiles / "projection.zip"), AtlasSet::FindAtlasByProject("0378")};
     if (!gene.atlas || !projection.atlas)

@@ -20,6 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What tests/fixtures/make_data_sets.py says a load must give: the intensity
+// statistics and every point in table order, with the annotation value of
+// the structure it lies in.
+struct ExpectedPoint
+{
+    Expressor point;
+    unsigned annotation = 0;
+};
+
+struct ExpectedDataSet
+{
+    float mean = 0;
+    float deviation = 0;
+    std::vector<ExpectedPoint> points;
+};
+
 const fs::path& GeneratedRoot()
 {
     static TemporaryFolder folder;
@@ -32,35 +48,11 @@ const fs::path& GeneratedRoot()
     return folder.Path();
 }
 
-}
-
-DataSetTest::DataSetTest()
-    : workingDirectory((GeneratedRoot() / "main").string())
-{
-    ResetFolderCaches();
-}
-
-DataSetTest::~DataSetTest()
-{
-    AtlasSet::DestroyInstance();
-    ResetFolderCaches();
-}
-
-fs::path DataSetTest::File(const std::string& name)
-{
-    return GeneratedRoot() / "files" / name;
-}
-
-fs::path DataSetTest::FixedGridRoot()
-{
-    return GeneratedRoot() / "fixed";
-}
-
-ExpectedDataSet DataSetTest::Expected(const std::string& name)
+ExpectedDataSet Expected(const std::string& name)
 {
     // Python writes "nan" for intensities that are not numbers, which C++
     // streams do not read.
-    std::ifstream in(File(name + ".expected"));
+    std::ifstream in(GeneratedRoot() / "files" / (name + ".expected"));
     ExpectedDataSet expected;
     std::string line;
     while (std::getline(in, line)) {
@@ -98,6 +90,30 @@ ExpectedDataSet DataSetTest::Expected(const std::string& name)
     return expected;
 }
 
+}
+
+DataSetTest::DataSetTest()
+    : workingDirectory((GeneratedRoot() / "main").string())
+{
+    ResetFolderCaches();
+}
+
+DataSetTest::~DataSetTest()
+{
+    AtlasSet::DestroyInstance();
+    ResetFolderCaches();
+}
+
+fs::path DataSetTest::File(const std::string& name)
+{
+    return GeneratedRoot() / "files" / name;
+}
+
+fs::path DataSetTest::FixedGridRoot()
+{
+    return GeneratedRoot() / "fixed";
+}
+
 Atlas* DataSetTest::AtlasOf(const std::string& project)
 {
     Atlas* atlas = AtlasSet::FindAtlasByProject(project);
@@ -127,8 +143,11 @@ std::string DataSetTest::LoadError(GeneExpression& dataSet, const std::string& f
     return {};
 }
 
-void DataSetTest::ExpectPoints(GeneExpression& dataSet, AtlasSpace* space, const ExpectedDataSet& expected)
+void DataSetTest::ExpectLoaded(GeneExpression& dataSet, AtlasSpace* space, const std::string& expectation)
 {
+    ExpectedDataSet expected = Expected(expectation);
+    EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
+    EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
     std::vector<Expressor>* table = dataSet.GetExpressors(space);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->size(), expected.points.size());

@@ -1,33 +1,15 @@
 #pragma once
 
-#include "data/Expressor.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 class Atlas;
 class AtlasSpace;
 class GeneExpression;
-
-// What tests/fixtures/make_data_sets.py says a load must give: the intensity
-// statistics and every point in table order, with the annotation value of
-// the structure it lies in.
-struct ExpectedPoint
-{
-    Expressor point;
-    unsigned annotation = 0;
-};
-
-struct ExpectedDataSet
-{
-    float mean = 0;
-    float deviation = 0;
-    std::vector<ExpectedPoint> points;
-};
 
 // The atlases and data-set files of make_data_sets.py, written once per test
 // program, with the working directory at the atlases root that holds the
@@ -41,7 +23,6 @@ protected:
     static std::filesystem::path File(const std::string& name);
     // The root whose only atlas is atlas 310 with the fixed older-layout grid.
     static std::filesystem::path FixedGridRoot();
-    static ExpectedDataSet Expected(const std::string& name);
 
     // The first space of the atlas of that project.
     static AtlasSpace* SpaceOf(const std::string& project);
@@ -53,9 +34,10 @@ protected:
     // The loader's error text; empty when the load succeeds.
     static std::string LoadError(GeneExpression& dataSet, const std::string& file, bool volumesOnly = false);
 
-    // Every point of the space's table against the expected ones, and every
-    // group holding exactly the points of its structure.
-    static void ExpectPoints(GeneExpression& dataSet, AtlasSpace* space, const ExpectedDataSet& expected);
+    // Every point of the space's table and the intensity statistics against
+    // the generator's expectation of that name, and every group holding
+    // exactly the points of its structure.
+    static void ExpectLoaded(GeneExpression& dataSet, AtlasSpace* space, const std::string& expectation);
 
 private:
     ScopedWorkingDirectory workingDirectory;

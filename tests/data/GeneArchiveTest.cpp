@@ -16,10 +16,7 @@ TEST_F(GeneArchiveTest, LoadsEveryVoxelWithDensityAndIntensityFromStoredAndDefla
         Load(dataSet, file);
         AtlasSpace* space = SpaceOf("DEMO");
         ASSERT_EQ(dataSet.GetSpace(0), space);
-        ExpectedDataSet expected = Expected("gene");
-        ExpectPoints(dataSet, space, expected);
-        EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
-        EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
+        ExpectLoaded(dataSet, space, "gene");
 
         EXPECT_EQ(dataSet.name, "sonic hedgehog");
         EXPECT_EQ(dataSet.symbol, "Shh");
@@ -49,7 +46,7 @@ TEST_F(GeneArchiveTest, EnergyOnlyLoadFillsAnEntryWithoutTouchingItsNames)
     entry.AddSpace(space);
     entry.title = "Shh from the search";
     Load(entry, "gene.zip", true);
-    ExpectPoints(entry, space, Expected("gene_energy"));
+    ExpectLoaded(entry, space, "gene_energy");
     EXPECT_EQ(entry.title, "Shh from the search");
     EXPECT_EQ(entry.name, "sonic hedgehog");
     EXPECT_EQ(entry.label, "");
@@ -73,7 +70,7 @@ TEST_F(GeneArchiveTest, AdultMetadataMapsIntoTheAdultSpaceWhateverAtlasIsGiven)
     Load(dataSet, "adult.zip", false, AtlasOf("DEMO"));
     AtlasSpace* space = SpaceOf("0310");
     ASSERT_EQ(dataSet.GetSpace(0), space);
-    ExpectPoints(dataSet, space, Expected("adult"));
+    ExpectLoaded(dataSet, space, "adult");
     EXPECT_EQ(dataSet.id, 2002);
     EXPECT_EQ(dataSet.name, "glutamate decarboxylase 1");
     EXPECT_EQ(dataSet.symbol, "Gad1");
@@ -87,7 +84,7 @@ TEST_F(GeneArchiveTest, LoadingAgainRebuildsTheGroupsOverTheNewTable)
     GeneExpression dataSet;
     Load(dataSet, "gene.zip");
     Load(dataSet, "gene_other.zip");
-    ExpectPoints(dataSet, SpaceOf("DEMO"), Expected("gene_other"));
+    ExpectLoaded(dataSet, SpaceOf("DEMO"), "gene_other");
 }
 
 TEST_F(GeneArchiveTest, DamagedOrForeignFilesFailWithTheirSentenceAndMakeTheSetUnavailable)

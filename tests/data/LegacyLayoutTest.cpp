@@ -20,10 +20,7 @@ TEST_F(LegacyLayoutTest, FloatVolumeGivesPointsWhereTheLogarithmExceedsSix)
     ASSERT_TRUE(dataSet.LoadFile(File("legacy.xpz").c_str(), nullptr));
     AtlasSpace* space = SpaceOf("0310");
     ASSERT_EQ(dataSet.GetSpace(0), space);
-    ExpectedDataSet expected = Expected("legacy");
-    ExpectPoints(dataSet, space, expected);
-    EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
-    EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
+    ExpectLoaded(dataSet, space, "legacy");
     EXPECT_FLOAT_EQ(dataSet.volumeScale, 1.0f / std::log(1.0e6f));
     EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{33, 20, 28}));
     EXPECT_TRUE(dataSet.volumeBuffer.empty());
@@ -51,7 +48,7 @@ TEST_F(LegacyLayoutTest, TheAtlasOfTheFixedGridReadsItsOwnGrid)
     ResetFolderCaches();
     GeneExpression dataSet;
     Load(dataSet, "legacy_fixed_grid.xpz");
-    ExpectPoints(dataSet, SpaceOf("0310"), Expected("legacy_fixed_grid"));
+    ExpectLoaded(dataSet, SpaceOf("0310"), "legacy_fixed_grid");
     EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{133, 81, 115}));
     EXPECT_EQ(dataSet.gridSpacing, (std::array<float, 3>{100, 100, 100}));
 }

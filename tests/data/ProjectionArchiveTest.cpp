@@ -37,14 +37,10 @@ TEST_F(ProjectionArchiveTest, FullLoadPutsLinePointsFirstThenDensityThenInjectio
         Load(dataSet, "projection.zip", false, atlas);
         AtlasSpace* space = SpaceOf("0378");
         ASSERT_EQ(dataSet.GetSpace(0), space);
-        ExpectedDataSet expected = Expected("projection");
-        ExpectPoints(dataSet, space, expected);
+        // The statistics skip one density voxel whose intensity is not a
+        // number and one whose intensity is infinite.
+        ExpectLoaded(dataSet, space, "projection");
         ExpectLinesTiedToTheirPoints(dataSet, 5);
-        // One density voxel has an intensity that is not a number, one an
-        // infinite one.
-        EXPECT_FLOAT_EQ(dataSet.meanIntensity, expected.mean);
-        EXPECT_FLOAT_EQ(dataSet.intensityDeviation, expected.deviation);
-
         EXPECT_TRUE(dataSet.IsProjection());
         EXPECT_EQ(dataSet.project, "0378");
         EXPECT_EQ(dataSet.name, "Primary visual area");
@@ -63,7 +59,7 @@ TEST_F(ProjectionArchiveTest, WithoutStreamLinesTheDensityVoxelsComeFirst)
 {
     GeneExpression dataSet;
     Load(dataSet, "projection_plain.zip");
-    ExpectPoints(dataSet, SpaceOf("0378"), Expected("projection_plain"));
+    ExpectLoaded(dataSet, SpaceOf("0378"), "projection_plain");
     EXPECT_FALSE(dataSet.GetStreamLines(nullptr));
     EXPECT_EQ(dataSet.displayRange, (std::pair<float, float>{0, 255})) << "set only for data sets with lines";
 }
@@ -74,7 +70,7 @@ TEST_F(ProjectionArchiveTest, DensityOnlyLoadTiesNoLineToADensityVoxel)
     AtlasSpace* space = SpaceOf("0378");
     entry.AddSpace(space);
     Load(entry, "projection.zip", true);
-    ExpectPoints(entry, space, Expected("projection_density"));
+    ExpectLoaded(entry, space, "projection_density");
     EXPECT_TRUE(entry.IsProjection());
     ASSERT_TRUE(entry.GetStreamLines(space));
     for (const ExpressorGroup& group : *entry.GetExpressorGroups(space))
