@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
+#include "core/TextLines.h"
 #include "core/TextHelpers.h"
 
 #include <boost/format.hpp>
@@ -90,17 +91,6 @@ SamplePoint ParseRow(const std::vector<std::string>& fields, const SampleColumns
     return point;
 }
 
-// Lines end at a line feed; a carriage return before it belongs to the line
-// end, as it does for files read in text mode where the tables come from.
-bool ReadLine(std::fstream& stream, std::string& line)
-{
-    if (!std::getline(stream, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
 }
 
 void ReadSampleTable(const char* path, std::vector<SamplePoint>* points)
@@ -111,13 +101,13 @@ void ReadSampleTable(const char* path, std::vector<SamplePoint>* points)
         throw std::runtime_error((boost::format("Error while opening file: %1%") % path).str());
 
     std::string line;
-    if (!ReadLine(stream, line))
+    if (!ReadTextLine(stream, line))
         return;
     std::vector<std::string> fields;
     SplitString(line, &fields, ',');
     SampleColumns columns = AssignColumns(fields);
 
-    while (ReadLine(stream, line)) {
+    while (ReadTextLine(stream, line)) {
         SplitString(line, &fields, ',');
         points->push_back(ParseRow(fields, columns, static_cast<int>(points->size())));
     }

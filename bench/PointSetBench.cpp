@@ -57,9 +57,8 @@ std::string WriteSampleTable()
     return path;
 }
 
-void LoadSurfacePoints(benchmark::State& state)
+void LoadPointFile(benchmark::State& state, const std::string& path)
 {
-    std::string path = WriteSurfaceFile();
     for (auto _ : state) {
         PointSet set(path.c_str(), nullptr);
         benchmark::DoNotOptimize(set.GetPoints().data());
@@ -68,15 +67,14 @@ void LoadSurfacePoints(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+void LoadSurfacePoints(benchmark::State& state)
+{
+    LoadPointFile(state, WriteSurfaceFile());
+}
+
 void LoadSampleTable(benchmark::State& state)
 {
-    std::string path = WriteSampleTable();
-    for (auto _ : state) {
-        PointSet set(path.c_str(), nullptr);
-        benchmark::DoNotOptimize(set.GetPoints().data());
-    }
-    state.SetItemsProcessed(state.iterations() * kPointCount);
-    std::filesystem::remove(path);
+    LoadPointFile(state, WriteSampleTable());
 }
 
 // A microarray data set finds each of its samples on the inflated surface by
