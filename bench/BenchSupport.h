@@ -80,6 +80,20 @@ inline double TimeProgram(const std::vector<std::string>& command)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs the program once per iteration and takes its wall-clock time as the
+// iteration's: register the benchmark with UseManualTime().
+inline void TimeProgramPerIteration(benchmark::State& state, const std::vector<std::string>& command)
+{
+    for (auto _ : state) {
+        double seconds = TimeProgram(command);
+        if (seconds < 0.0) {
+            state.SkipWithError((command[0] + " did not run").c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 // What a command line prints on its standard output ("" when it fails).
 inline std::string ProgramOutput(const std::string& commandLine)
 {

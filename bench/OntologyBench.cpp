@@ -1,5 +1,7 @@
 #include "atlas/BrainOntology.h"
 
+#include "HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -14,44 +16,6 @@
 #include <string>
 #include <vector>
 
-// Peak memory is the high-water mark of live heap bytes during one load above
-// those live before it, from counting every allocation that goes through
-// operator new (malloc_usable_size of each block, so the figure includes the
-// allocator's rounding). The process's maximum resident size would also count
-// the benchmark's own earlier runs.
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* CountedAllocate(std::size_t size)
-{
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    long long live = liveBytes += static_cast<long long>(malloc_usable_size(block));
-    long long peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return block;
-}
-
-void CountedFree(void* block)
-{
-    if (!block)
-        return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
-}
-
-}
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
 
 namespace {
 
@@ -99,11 +63,10 @@ void LoadOntology(benchmark::State& state)
     std::string path = WriteOntology();
     long long peakAboveStart = 0;
     for (auto _ : state) {
-        long long start = liveBytes.load();
-        peakBytes = start;
+        long long start = heap::StartPeak();
         BrainOntology ontology(path.c_str(), true, true, true);
         benchmark::DoNotOptimize(ontology.GetStructureCount());
-        peakAboveStart = std::max(peakAboveStart, peakBytes.load() - start);
+        peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
     std::filesystem::remove(path);

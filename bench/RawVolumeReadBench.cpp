@@ -44,14 +44,7 @@ int main(int argc, char** argv)
         }
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("cat", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            double seconds = bench::TimeProgram({"cat", path});
-            if (seconds < 0.0) {
-                state.SkipWithError("cat did not run");
-                break;
-            }
-            state.SetIterationTime(seconds);
-        }
+        bench::TimeProgramPerIteration(state, {"cat", path});
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 
     bench::TimeRecorder recorder;

@@ -1,6 +1,7 @@
 #include "core/ZipReader.h"
 
 #include "core/IOStream.h"
+#include "core/LittleEndian.h"
 
 #include <zlib.h>
 
@@ -25,17 +26,6 @@ constexpr std::int64_t kSearchBlockSize = 64 * 1024;
 // size belongs to a damaged archive; refusing it keeps callers from
 // allocating room for it.
 constexpr std::int64_t kMaximumDeflateRatio = 1032;
-
-std::uint16_t ReadUInt16(const unsigned char* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t ReadUInt32(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
-        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 [[noreturn]] void ThrowUnrecognizedFormat()
 {
@@ -86,7 +76,7 @@ std::int64_t ZipReader::FindEndRecord()
         stream->Seek(low);
         stream->Read(block.data(), static_cast<std::int64_t>(block.size()));
         for (std::int64_t position = highest; position >= low; --position) {
-            if (ReadUInt32(block.data() + (position - low)) == kEndRecordSignature)
+            if (LittleEndianUInt32(block.data() + (position - low)) == kEndRecordSignature)
                 return position;
         }
         highest = low - 1;
@@ -99,10 +89,10 @@ void ZipReader::ReadDirectory(std::int64_t endRecordPosition)
     unsigned char record[kEndRecordSize];
     stream->Seek(endRecordPosition);
     stream->Read(record, kEndRecordSize);
-    std::uint16_t count = ReadUInt16(record + 10);
+    std::uint16_t count = LittleEndianUInt16(record + 10);
     if (count == 0)
         ThrowUnrecognizedFormat();
-    directoryOffset = ReadUInt32(record + 16);
+    directoryOffset = LittleEndianUInt32(record + 16);
     if (directoryOffset + count * kDirectoryRecordSize > endRecordPosition)
         ThrowInvalidStream();
 
@@ -121,19 +111,19 @@ std::int64_t ZipReader::ReadDirectoryRecord(std::int64_t room)
         ThrowInvalidStream();
     unsigned char record[kDirectoryRecordSize];
     stream->Read(record, kDirectoryRecordSize);
-    if (ReadUInt32(record) != kDirectoryRecordSignature)
+    if (LittleEndianUInt32(record) != kDirectoryRecordSignature)
         ThrowInvalidStream();
 
     ZipEntry entry;
-    entry.compressionMethod = ReadUInt16(record + 10);
-    entry.crc = ReadUInt32(record + 16);
-    entry.compressedSize = ReadUInt32(record + 20);
-    entry.uncompressedSize = ReadUInt32(record + 24);
-    std::uint16_t nameLength = ReadUInt16(record + 28);
-    std::uint16_t extraLength = ReadUInt16(record + 30);
-    std::uint16_t commentLength = ReadUInt16(record + 32);
-    std::uint16_t startDisk = ReadUInt16(record + 34);
-    entry.localHeaderOffset = ReadUInt32(record + 42);
+    entry.compressionMethod = LittleEndianUInt16(record + 10);
+    entry.crc = LittleEndianUInt32(record + 16);
+    entry.compressedSize = LittleEndianUInt32(record + 20);
+    entry.uncompressedSize = LittleEndianUInt32(record + 24);
+    std::uint16_t nameLength = LittleEndianUInt16(record + 28);
+    std::uint16_t extraLength = LittleEndianUInt16(record + 30);
+    std::uint16_t commentLength = LittleEndianUInt16(record + 32);
+    std::uint16_t startDisk = LittleEndianUInt16(record + 34);
+    entry.localHeaderOffset = LittleEndianUInt32(record + 42);
     std::int64_t length = kDirectoryRecordSize + nameLength + extraLength + commentLength;
     if (length > room)
         ThrowInvalidStream();
@@ -185,7 +175,7 @@ void ZipReader::ExtractEntry(const ZipEntry& entry, unsigned char* out)
     unsigned char header[kLocalHeaderSize];
     stream->Seek(entry.localHeaderOffset);
     stream->Read(header, kLocalHeaderSize);
-    std::int64_t dataOffset = entry.localHeaderOffset + kLocalHeaderSize + ReadUInt16(header + 26) + ReadUInt16(header + 28);
+    std::int64_t dataOffset = entry.localHeaderOffset + kLocalHeaderSize + LittleEndianUInt16(header + 26) + LittleEndianUInt16(header + 28);
     if (dataOffset + entry.compressedSize > directoryOffset)
         ThrowReadError();
     stream->Seek(dataOffset);
@@ -195,7 +185,7 @@ void ZipReader::ExtractEntry(const ZipEntry& entry, unsigned char* out)
     else
         Inflate(entry, out);
 
-    std::uint32_t expectedCrc = entry.crc != 0 ? entry.crc : ReadUInt32(header + 14);
+    std::uint32_t expectedCrc = entry.crc != 0 ? entry.crc : LittleEndianUInt32(header + 14);
     if (expectedCrc != 0 && crc32_z(0, out, entry.uncompressedSize) != expectedCrc)
         throw std::runtime_error("CRC error while reading zip stream.");
 }

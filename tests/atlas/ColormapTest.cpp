@@ -1,6 +1,7 @@
 #include "atlas/Colormap.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -55,23 +56,14 @@ TEST(Colormap, LoadErrorsNameThePath)
     TemporaryFolder folder;
     std::string bad = folder.Write("bad.map", "1 2 3\n4 five 6\n").string();
     Colormap map;
-    try {
-        map.Load(bad.c_str());
-        FAIL();
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), "Unexpected end of colormap file: " + bad);
-    }
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { map.Load(bad.c_str()); }), "Unexpected end of colormap file: " + bad);
     EXPECT_FALSE(map.IsValid());
     EXPECT_EQ(map.GetEntryCount(), 1);
 
     std::string missing = (folder / "missing.map").string();
     Colormap absent;
-    try {
-        absent.Load(missing.c_str());
-        FAIL();
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), "Colormap file could not be opened: " + missing);
-    }
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { absent.Load(missing.c_str()); }),
+              "Colormap file could not be opened: " + missing);
     EXPECT_FALSE(absent.IsValid());
 }
 

@@ -1,0 +1,84 @@
+// Reading a 100 MB stream-line file of dense tracer paths, from memory and
+// from the file, against reading the same file with `cat` into /dev/null in
+// the same run. The file is made once with numpy and kept in a cache folder
+// under /tmp.
+#include "BenchSupport.h"
+
+#include "core/FileStream.h"
+#include "core/MemoryStream.h"
+#include "data/ProjectionStreamLines.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFile = "/tmp/corvane-bench-cache/streamlines/lines-100mb.sl";
+
+void GenerateOnce()
+{
+    if (fs::exists(kFile))
+        return;
+    fs::create_directories(kFile.parent_path());
+    std::printf("Writing %s once; later runs reuse it.\n", kFile.c_str());
+    std::string script = std::string(CORVANE_SOURCE_DIR) + "/tests/fixtures/make_stream_lines_bench.py";
+    if (bench::TimeProgram({CORVANE_BENCH_PYTHON, script, kFile.string()}) < 0.0)
+        throw std::runtime_error("Could not write the benchmark's stream-line file.");
+}
+
+MemoryStream WholeFile(const std::string& path)
+{
+    FileStream file(path.c_str(), std::ios::in | std::ios::binary);
+    MemoryStream memory(file.Size());
+    file.Read(memory.Data(), memory.DataSize());
+    return memory;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    GenerateOnce();
+    const std::string path = kFile.string();
+    const std::int64_t bytes = static_cast<std::int64_t>(fs::file_size(kFile));
+    // Every contender reads from the page cache.
+    bench::TimeProgram({"cat", path});
+
+    MemoryStream memory = WholeFile(path);
+    benchmark::RegisterBenchmark("Read/memory_stream", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            memory.Seek(0);
+            ProjectionStreamLines lines;
+            lines.Read(memory);
+            benchmark::DoNotOptimize(lines.GetLines().data());
+        }
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Read/file_stream", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            ProjectionStreamLines lines;
+            lines.ReadFile(path.c_str());
+            benchmark::DoNotOptimize(lines.GetLines().data());
+        }
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("cat", [&](benchmark::State& state) {
+        bench::TimeProgramPerIteration(state, {"cat", path});
+        state.SetBytesProcessed(state.iterations() * bytes);
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios (1 is as fast as cat):\n");
+    double cat = recorder.Seconds("cat");
+    bench::PrintRatio("Read from a MemoryStream / cat", recorder.Seconds("Read/memory_stream"), cat);
+    bench::PrintRatio("Read from a FileStream / cat", recorder.Seconds("Read/file_stream"), cat);
+    return 0;
+}

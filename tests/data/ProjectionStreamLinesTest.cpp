@@ -1,0 +1,209 @@
+#include "core/MemoryStream.h"
+#include "data/ProjectionStreamLines.h"
+
+#include "support/Fixtures.h"
+#include "support/TemporaryFolder.h"
+#include "support/ThrownText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFormatError = "Projection line data format unrecognized.";
+const std::string kVersionError = "Projection line data version unrecognized.";
+const std::string kMemoryEnd = "Unexpected end of stream while reading.";
+const std::string kFileEnd = "Error while reading file.";
+
+void ExpectPoint(const StreamLinePoint& point, Vector3 position, Vector3 normal, float a, float b)
+{
+    EXPECT_FLOAT_EQ(point.position.x, position.x);
+    EXPECT_FLOAT_EQ(point.position.y, position.y);
+    EXPECT_FLOAT_EQ(point.position.z, position.z);
+    EXPECT_NEAR(point.normal.x, normal.x, 1e-6);
+    EXPECT_NEAR(point.normal.y, normal.y, 1e-6);
+    EXPECT_NEAR(point.normal.z, normal.z, 1e-6);
+    EXPECT_FLOAT_EQ(point.a, a);
+    EXPECT_FLOAT_EQ(point.b, b);
+}
+
+bool IsFinite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+class ProjectionStreamLinesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<TemporaryFolder>();
+        ASSERT_EQ(RunFixtureScript("make_stream_lines.py", {folder->Path().string()}), 0);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    static std::string File(const std::string& name) { return (*folder / name).string(); }
+
+    // The file's bytes after a few bytes of something else, with the stream
+    // at the start of the file's bytes.
+    static std::unique_ptr<MemoryStream> InMemory(const std::string& name, std::int64_t before = 0)
+    {
+        std::string bytes = ReadWholeFile(*folder / name);
+        auto stream = std::make_unique<MemoryStream>(before + static_cast<std::int64_t>(bytes.size()));
+        stream->Seek(before);
+        stream->Write(bytes.data(), bytes.size());
+        stream->Seek(before);
+        return stream;
+    }
+
+    static std::unique_ptr<TemporaryFolder> folder;
+};
+
+std::unique_ptr<TemporaryFolder> ProjectionStreamLinesTest::folder;
+
+TEST_F(ProjectionStreamLinesTest, ReadsThinnedLinesInFileOrderWithNormals)
+{
+    ProjectionStreamLines fromFile;
+    fromFile.ReadFile(File("lines.sl").c_str());
+    ProjectionStreamLines fromMemory;
+    auto stream = InMemory("lines.sl", 5);
+    fromMemory.Read(*stream);
+    EXPECT_EQ(stream->Tell(), stream->Size() - 7) << "the trailer after the last line is not read";
+
+    const float diagonal = std::sqrt(0.5f);
+    for (const ProjectionStreamLines* set : {&fromFile, &fromMemory}) {
+        const std::vector<StreamLine>& lines = set->GetLines();
+        ASSERT_EQ(lines.size(), 3u);
+
+        ASSERT_EQ(lines[0].size(), 3u) << "0.25 apart on one axis is kept, 0.2499 on all dropped";
+        ExpectPoint(lines[0][0], {1, 2, 3}, {0, 1, 0}, 0.5f, 7);
+        ExpectPoint(lines[0][1], {1.25f, 2, 3}, {1, 0, 0}, 0.125f, 0.25f);
+        ExpectPoint(lines[0][2], {1.25f, 2, 2.5f}, {1, 0, 0}, -1, 1e6f);
+
+        ASSERT_EQ(lines[1].size(), 1u);
+        ExpectPoint(lines[1][0], {10, 10, 10}, {0, 0, 0}, 0.3f, 0.4f);
+
+        ASSERT_EQ(lines[2].size(), 3u);
+        ExpectPoint(lines[2][0], {0, 0, 0}, {diagonal, diagonal, 0}, 0, 0);
+        ExpectPoint(lines[2][1], {-1, 1, 0}, {1, 0, 0}, 0, 0);
+        ExpectPoint(lines[2][2], {-1, 1, -2}, {1, 0, 0}, 0, 0);
+    }
+}
+
+TEST_F(ProjectionStreamLinesTest, AFileOfNoLinesGivesAnEmptySet)
+{
+    ProjectionStreamLines set;
+    set.ReadFile(File("no_lines.sl").c_str());
+    EXPECT_TRUE(set.GetLines().empty());
+}
+
+TEST_F(ProjectionStreamLinesTest, BadFilesThrowAndLeaveTheLinesAsTheyWere)
+{
+    struct Case
+    {
+        const char* file;
+        // Empty for the stream's own error, which differs between streams.
+        std::string message;
+    };
+    const Case cases[] = {
+        {"swapped_magic.sl", kFormatError},
+        {"version_1.sl", kVersionError},
+        {"version_3.sl", kVersionError},
+        {"empty_line.sl", kFormatError},
+        {"huge_line_count.sl", kFormatError},
+        {"one_line_too_many.sl", kFormatError},
+        {"second_line_cut_short.sl", ""},
+        {"truncated_points.sl", ""},
+        {"header_only.sl", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ProjectionStreamLines set;
+        set.ReadFile(File("lines.sl").c_str());
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { set.ReadFile(File(c.file).c_str()); }),
+                  c.message.empty() ? kFileEnd : c.message);
+        auto stream = InMemory(c.file);
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { set.Read(*stream); }), c.message.empty() ? kMemoryEnd : c.message);
+        EXPECT_EQ(set.GetLines().size(), 3u);
+    }
+}
+
+TEST_F(ProjectionStreamLinesTest, AMissingFileCannotBeOpened)
+{
+    ProjectionStreamLines set;
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { set.ReadFile(File("missing.sl").c_str()); }), "File could not be opened.");
+}
+
+TEST_F(ProjectionStreamLinesTest, NonFiniteValuesPassButGiveNoNormal)
+{
+    ProjectionStreamLines set;
+    set.ReadFile(File("non_finite.sl").c_str());
+    ASSERT_EQ(set.GetLines().size(), 1u);
+    const StreamLine& line = set.GetLines()[0];
+    ASSERT_EQ(line.size(), 4u);
+    EXPECT_TRUE(std::isnan(line[0].a));
+    EXPECT_EQ(line[0].b, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(line[1].a, -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(line[1].b));
+    EXPECT_EQ(line[2].position.x, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(line[3].position.x));
+    for (const StreamLinePoint& point : line) {
+        EXPECT_EQ(point.normal.x, 0);
+        EXPECT_EQ(point.normal.y, 0);
+        EXPECT_EQ(point.normal.z, 0);
+    }
+}
+
+TEST_F(ProjectionStreamLinesTest, ExtremeFiniteSegmentsGetUnitNormalsAcrossThem)
+{
+    ProjectionStreamLines set;
+    set.ReadFile(File("extreme.sl").c_str());
+    ASSERT_EQ(set.GetLines().size(), 2u);
+    for (const StreamLine& line : set.GetLines()) {
+        ASSERT_EQ(line.size(), 2u);
+        const Vector3 n = line[0].normal;
+        ASSERT_TRUE(IsFinite(n));
+        EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1, 1e-6);
+        double dx = static_cast<double>(line[1].position.x) - line[0].position.x;
+        double dy = static_cast<double>(line[1].position.y) - line[0].position.y;
+        double dz = static_cast<double>(line[1].position.z) - line[0].position.z;
+        EXPECT_NEAR((n.x * dx + n.y * dy + n.z * dz) / std::sqrt(dx * dx + dy * dy + dz * dz), 0, 1e-6);
+        EXPECT_EQ(line[1].normal.x, n.x);
+        EXPECT_EQ(line[1].normal.y, n.y);
+    }
+}
+
+TEST_F(ProjectionStreamLinesTest, TransformScalesAndMovesPositionsOnly)
+{
+    ProjectionStreamLines set;
+    set.ReadFile(File("lines.sl").c_str());
+    const std::vector<StreamLine> before = set.GetLines();
+
+    set.Transform(Vector3{1, 1, 1}, Vector3{0, 0, 0});
+    ASSERT_EQ(set.GetLines().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_EQ(set.GetLines()[i].size(), before[i].size());
+        EXPECT_EQ(std::memcmp(set.GetLines()[i].data(), before[i].data(), before[i].size() * sizeof(StreamLinePoint)), 0)
+            << "line " << i << " changed, -0 included";
+    }
+
+    set.Transform(Vector3{2, 0.5f, -1}, Vector3{1, -1, 10});
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        for (std::size_t j = 0; j < before[i].size(); ++j) {
+            const StreamLinePoint& old = before[i][j];
+            Vector3 moved{old.position.x * 2 + 1, old.position.y * 0.5f - 1, 10 - old.position.z};
+            ExpectPoint(set.GetLines()[i][j], moved, old.normal, old.a, old.b);
+        }
+    }
+}
+
+}
