@@ -1,10 +1,10 @@
 #include "atlas/SurfacePointsFile.h"
 
 #include "core/FileStream.h"
+#include "core/LittleEndian.h"
 
 #include <boost/format.hpp>
 
-#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,24 +16,18 @@ constexpr std::uint16_t kVersion = 1;
 constexpr std::uint32_t kMaxPoints = 100000;
 constexpr std::int64_t kRecordBytes = 16;
 
-std::uint32_t LittleEndian32(const unsigned char* bytes)
-{
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
-           | std::uint32_t(bytes[3]) << 24;
-}
-
 std::uint32_t Read32(FileStream& stream)
 {
     unsigned char bytes[4];
     stream.Read(bytes, sizeof bytes);
-    return LittleEndian32(bytes);
+    return LittleEndianUInt32(bytes);
 }
 
 std::uint16_t Read16(FileStream& stream)
 {
     unsigned char bytes[2];
     stream.Read(bytes, sizeof bytes);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return LittleEndianUInt16(bytes);
 }
 
 [[noreturn]] void ThrowWrongFormat(const char* path)
@@ -64,10 +58,10 @@ void ReadSurfacePointsFile(const char* path, std::vector<SamplePoint>* points)
     points->reserve(points->size() + count);
     for (const unsigned char* record = records.data(); record != records.data() + bytes; record += kRecordBytes) {
         SamplePoint point;
-        point.id = static_cast<std::int32_t>(LittleEndian32(record));
-        point.x = std::bit_cast<float>(LittleEndian32(record + 4));
-        point.y = std::bit_cast<float>(LittleEndian32(record + 8));
-        point.z = std::bit_cast<float>(LittleEndian32(record + 12));
+        point.id = static_cast<std::int32_t>(LittleEndianUInt32(record));
+        point.x = LittleEndianFloat32(record + 4);
+        point.y = LittleEndianFloat32(record + 8);
+        point.z = LittleEndianFloat32(record + 12);
         points->push_back(point);
     }
 }
