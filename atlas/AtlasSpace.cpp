@@ -3,6 +3,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/DevMouseMetaReader.h"
 #include "atlas/Image3d.h"
+#include "atlas/PointSet.h"
 #include "atlas/StructureMeshSet.h"
 #include "core/FileHelpers.h"
 #include "core/TaskProgress.h"
@@ -222,6 +223,34 @@ bool AtlasSpace::PrepareDerivedImages(TaskProgress* progress)
     annotationGrid->SetName(LocalFile("Annotation_Grid_" + name).string().c_str());
     annotationGrid->Downsample(annotation.get());
     return true;
+}
+
+std::shared_ptr<PointSet> AtlasSpace::GetSamplePoints()
+{
+    return LoadPointSet(samplePoints, "samples_columns.csv", this);
+}
+
+std::shared_ptr<PointSet> AtlasSpace::GetInflatedSurfacePoints()
+{
+    return LoadPointSet(inflatedSurfacePoints, "inflated_surface_samples", nullptr);
+}
+
+std::shared_ptr<PointSet> AtlasSpace::LoadPointSet(std::shared_ptr<PointSet>& cached, const char* fileName,
+                                                   AtlasSpace* space)
+{
+    if (cached)
+        return cached;
+    fs::path path = folder / fileName;
+    if (!EntryExists(path))
+        return nullptr;
+    // A point file that does not load only leaves the space without those
+    // points; nobody is told, and the next request reads the file again.
+    try {
+        cached = std::make_shared<PointSet>(path.string().c_str(), space);
+    } catch (...) {
+        return nullptr;
+    }
+    return cached;
 }
 
 SectionImage* AtlasSpace::FindCoronalImage(float x, float y, float z, int* seriesId, float* u, float* v)

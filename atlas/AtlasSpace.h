@@ -11,6 +11,7 @@
 
 class Atlas;
 class Image3d;
+class PointSet;
 class StructureMeshSet;
 class TaskProgress;
 struct SectionImage;
@@ -58,6 +59,13 @@ public:
     int GetId() const { return id; }
     int GetIndex() const { return index; }
 
+    // The space's sample table, positions in view-volume voxels with their
+    // structures, and the points of its inflated surface as stored. Loaded
+    // on first request and kept; null when the file is missing or does not
+    // load, and then looked for again at the next request.
+    std::shared_ptr<PointSet> GetSamplePoints();
+    std::shared_ptr<PointSet> GetInflatedSurfacePoints();
+
     // Drops the annotation and Nissl voxels and the mesh set; the annotation
     // grid and the cached grids stay.
     void UnloadImages();
@@ -84,6 +92,7 @@ private:
     SectionImage* FindImage(bool hasSeries, ImageSeries& series, const char* fileName, float x, float y, float z,
                             int* seriesId, float* u, float* v);
     std::unique_ptr<Image3d> CreateAnnotationVolume() const;
+    std::shared_ptr<PointSet> LoadPointSet(std::shared_ptr<PointSet>& cached, const char* fileName, AtlasSpace* space);
     std::filesystem::path LocalFile(const std::string& fileName) const;
 
     Atlas* atlas;
@@ -92,6 +101,8 @@ private:
     std::map<float, std::shared_ptr<Image3d>> resolutionCache;
     std::shared_ptr<Image3d> annotation;
     std::shared_ptr<Image3d> nissl;
+    std::shared_ptr<PointSet> samplePoints;
+    std::shared_ptr<PointSet> inflatedSurfacePoints;
     ImageSeries coronalSeries;
     ImageSeries sagittalSeries;
     bool hasCoronal = false;

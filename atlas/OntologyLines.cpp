@@ -1,25 +1,13 @@
 #include "atlas/OntologyLines.h"
 
 #include "core/FileHelpers.h"
+#include "core/TextLines.h"
 
 #include <boost/format.hpp>
 
 #include <fstream>
 #include <stdexcept>
 #include <utility>
-
-namespace {
-
-bool ReadLine(std::fstream& stream, std::string& line)
-{
-    if (!std::getline(stream, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
-}
 
 std::runtime_error OntologyFileError(const char* sentence, const std::string& path)
 {
@@ -37,7 +25,7 @@ OntologyLines ReadOntologyLines(const char* utf8Path, bool hasHeader)
     // Without a first line there would be no record at all, not even the No
     // Annotation record that lookups fall back on.
     std::string first;
-    if (!ReadLine(stream, first))
+    if (!ReadTextLine(stream, first))
         throw OntologyFileError("Could not read ontology file: %1%", path);
     if (first.compare(0, 3, "\xef\xbb\xbf") == 0)
         first.erase(0, 3);
@@ -51,7 +39,7 @@ OntologyLines ReadOntologyLines(const char* utf8Path, bool hasHeader)
         lines.dataLines.push_back(std::move(first));
 
     std::string line;
-    while (ReadLine(stream, line)) {
+    while (ReadTextLine(stream, line)) {
         if (line.empty())
             continue;
         if (lines.dataLines.size() == kMaxOntologyDataLines)

@@ -2,9 +2,12 @@
 
 #include "TestAtlas.h"
 #include "atlas/Atlas.h"
+#include "atlas/BrainStructure.h"
 #include "atlas/Image3d.h"
+#include "atlas/PointSet.h"
 #include "core/TaskProgress.h"
 #include "core/UserPreferences.h"
+#include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -244,6 +247,84 @@ TEST_F(AtlasSpaceTest, WithoutSeriesFilesNoSectionIsFound)
     EXPECT_FALSE(space->HasCoronalImages());
     EXPECT_EQ(space->FindCoronalImage(1, 1, 1, &seriesId, &u, &v), nullptr);
     EXPECT_EQ(seriesId, -1);
+}
+
+TEST_F(AtlasSpaceTest, SamplePointsLandInViewVoxelsWithTheirStructures)
+{
+    EXPECT_EQ(space->GetSamplePoints(), nullptr);
+    EXPECT_EQ(space->GetSamplePoints(), nullptr);
+    // Positions are hundredths of the atlas's unit; the view grid has 20
+    // units per voxel. Structures come from the annotation stretched over a
+    // grid of 133 x 81 x 115 voxels of 100 units, so 4 x 4 x 2 tissue voxels
+    // become blocks of about 33 x 20 x 57 there.
+    folder.Write("Test Atlas/Spaces/S/samples_columns.csv",
+                 "structure_id,well_id,x,y,z\n"
+                 "315,12,1000,2500,4000\n"
+                 "1,2\n"
+                 ",1,10000,1000,1000\n"
+                 ",2,1000,6000,1000\n"
+                 ",3,1000,1000,10000\n"
+                 ",4,10000,6000,10000\n");
+    std::shared_ptr<PointSet> samples = space->GetSamplePoints();
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(space->GetSamplePoints(), samples);
+
+    const struct
+    {
+        float x, y, z;
+        const char* acronym;
+    } expected[] = {
+        {50, 125, 200, "BRN"}, {0, 0, 0, "BRN"},  {500, 50, 50, "CH"},
+        {50, 300, 50, "CTX"},  {50, 50, 500, "BS"}, {500, 300, 500, "NA"},
+    };
+    const auto& points = samples->GetPoints();
+    ASSERT_EQ(points.size(), std::size(expected));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_FLOAT_EQ(points[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(points[i].y, expected[i].y) << i;
+        EXPECT_FLOAT_EQ(points[i].z, expected[i].z) << i;
+        ASSERT_NE(points[i].structure, nullptr) << i << ": invalid points are looked up too";
+        EXPECT_EQ(points[i].structure->acronym, expected[i].acronym) << i;
+    }
+    EXPECT_EQ(points[0].structureId, 315);
+    EXPECT_EQ(points[1].index, -1);
+}
+
+TEST_F(AtlasSpaceTest, PointFilesThatFailAreReadAgain)
+{
+    folder.Write("Test Atlas/Spaces/S/samples_columns.csv", "well_id,x,y,z\nbad,1,1,1\n");
+    EXPECT_EQ(space->GetSamplePoints(), nullptr);
+    folder.Write("Test Atlas/Spaces/S/samples_columns.csv", "well_id,x,y,z\n7,1,1,1\n");
+    ASSERT_NE(space->GetSamplePoints(), nullptr);
+    EXPECT_EQ(space->GetSamplePoints()->GetPoints().at(0).id, 7);
+
+    // A point set for a space needs the annotation to find structures.
+    TemporaryFolder other;
+    Atlas broken(WriteTestAtlas(other.Path()).string());
+    other.Write("Test Atlas/Spaces/S/samples_columns.csv", "well_id,x,y,z\n7,1,1,1\n");
+    fs::path ontology = other / "Test Atlas" / "ontology_v2.csv";
+    fs::rename(ontology, other / "ontology.away");
+    EXPECT_EQ(broken.GetSpace(0)->GetSamplePoints(), nullptr);
+    fs::rename(other / "ontology.away", ontology);
+    EXPECT_NE(broken.GetSpace(0)->GetSamplePoints(), nullptr);
+}
+
+TEST_F(AtlasSpaceTest, InflatedSurfacePointsKeepTheirStoredCoordinates)
+{
+    TemporaryFolder files;
+    ASSERT_EQ(RunFixtureScript("surface_points.py", {files.Path().string()}), 0);
+    EXPECT_EQ(space->GetInflatedSurfacePoints(), nullptr);
+    fs::copy_file(files / "magic", SpaceFile("inflated_surface_samples"));
+    EXPECT_EQ(space->GetInflatedSurfacePoints(), nullptr);
+    fs::copy_file(files / "three", SpaceFile("inflated_surface_samples"), fs::copy_options::overwrite_existing);
+    std::shared_ptr<PointSet> surface = space->GetInflatedSurfacePoints();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(space->GetInflatedSurfacePoints(), surface);
+    const SamplePoint& first = surface->GetPoints().at(0);
+    EXPECT_EQ(first.x, 1.5f);
+    EXPECT_EQ(first.y, -2.25f);
+    EXPECT_EQ(first.structure, nullptr);
+    EXPECT_EQ(surface->GetPointIndex().at(-3).index, -1);
 }
 
 }
