@@ -58,7 +58,11 @@ std::string FillUrlTemplateBase(const std::string& urlTemplate, const std::strin
     CheckDirectiveNumbers(urlTemplate);
     boost::format format(urlTemplate);
     format % base;
-    for (int placeholder = 2; placeholder <= format.expected_args(); ++placeholder)
-        format % ("%" + std::to_string(placeholder - 1) + "%");
+    for (int placeholder = 2; placeholder <= format.expected_args(); ++placeholder) {
+        std::string renumbered = "%";
+        renumbered += std::to_string(placeholder - 1);
+        renumbered += '%';
+        format % renumbered;
+    }
     return format.str();
 }
