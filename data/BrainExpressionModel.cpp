@@ -33,6 +33,15 @@ bool InRange(int value, int lower, int upper)
     return value >= lower && value <= upper;
 }
 
+// Alphas are saved as whole percents, truncated; a float that stands for a
+// whole percent, such as 0.53f (52.999996 times 100), counts as that percent,
+// or every window would lower the saved value by one.
+int Percent(float fraction)
+{
+    constexpr float kTolerance = 0.0001f;
+    return TruncateToInt(fraction * 100.0f + (fraction < 0.0f ? -kTolerance : kTolerance));
+}
+
 std::string Truncated(float value)
 {
     return std::to_string(TruncateToInt(value));
@@ -107,8 +116,8 @@ void BrainExpressionModel::ApplyPreferredColorMode(int mode)
 
 void BrainExpressionModel::SavePreferences()
 {
-    UserPreferences::Instance()->SaveDisplaySettings(compassLocation, toolMode, TruncateToInt(imageAlpha * 100.0f),
-                                                     TruncateToInt(annotationAlpha * 100.0f), meshDisplayStyle,
+    UserPreferences::Instance()->SaveDisplaySettings(compassLocation, toolMode, Percent(imageAlpha),
+                                                     Percent(annotationAlpha), meshDisplayStyle,
                                                      preferredColorMode, thresholdControlsVisible ? 1 : 0);
 }
 
