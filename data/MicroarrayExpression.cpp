@@ -129,8 +129,8 @@ void MicroarrayExpression::SetSamplePoints(AtlasSpace* space, std::shared_ptr<Po
     // Only usable samples get an expressor, so the table stays sorted by id
     // for FindExpressor; the ids still count every sample.
     std::vector<Expressor>& expressors = ResetExpressors(space, samples.size());
-    SampleKeyIndex& index = sampleIndex[space];
-    index.Clear();
+    std::vector<std::pair<int, int>> keys;
+    keys.reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const SamplePoint& sample = samples[i];
         bool placed = sample.x >= 0.0f && sample.y >= 0.0f && sample.z >= 0.0f;
@@ -147,8 +147,9 @@ void MicroarrayExpression::SetSamplePoints(AtlasSpace* space, std::shared_ptr<Po
         if (sample.structureId != 0)
             expressor.structure = ontology->FindStructureById(sample.structureId);
         expressors.push_back(expressor);
-        index.Add(sample.id, expressor.id);
+        keys.emplace_back(sample.id, expressor.id);
     }
+    sampleIndex[space].Assign(std::move(keys));
     displayRange = defaultRange;
 
     // The groups are rebuilt by the code of every data set, whose intensity

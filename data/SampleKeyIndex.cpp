@@ -1,36 +1,47 @@
 #include "data/SampleKeyIndex.h"
 
+#include <algorithm>
+
 namespace {
 
-int Find(const std::map<int, int>& pairs, int key)
+bool FirstLess(const std::pair<int, int>& a, const std::pair<int, int>& b)
 {
-    auto found = pairs.find(key);
-    return found == pairs.end() ? 0 : found->second;
+    return a.first < b.first;
+}
+
+int Find(const std::vector<std::pair<int, int>>& pairs, int wanted)
+{
+    auto found = std::lower_bound(pairs.begin(), pairs.end(), std::pair<int, int>{wanted, 0}, FirstLess);
+    return found != pairs.end() && found->first == wanted ? found->second : 0;
 }
 
 }
 
-bool SampleKeyIndex::Add(int sampleKey, int expressorId)
+void SampleKeyIndex::Assign(std::vector<std::pair<int, int>> pairs)
 {
-    if (idsByKey.count(sampleKey) || keysById.count(expressorId))
-        return false;
-    idsByKey.emplace(sampleKey, expressorId);
-    keysById.emplace(expressorId, sampleKey);
-    return true;
+    std::stable_sort(pairs.begin(), pairs.end(), FirstLess);
+    pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                            [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first == b.first; }),
+                pairs.end());
+    byId.resize(pairs.size());
+    std::transform(pairs.begin(), pairs.end(), byId.begin(),
+                   [](const std::pair<int, int>& pair) { return std::pair<int, int>{pair.second, pair.first}; });
+    std::sort(byId.begin(), byId.end(), FirstLess);
+    byKey = std::move(pairs);
 }
 
 void SampleKeyIndex::Clear()
 {
-    idsByKey.clear();
-    keysById.clear();
+    byKey.clear();
+    byId.clear();
 }
 
 int SampleKeyIndex::FindExpressorId(int sampleKey) const
 {
-    return Find(idsByKey, sampleKey);
+    return Find(byKey, sampleKey);
 }
 
 int SampleKeyIndex::FindSampleKey(int expressorId) const
 {
-    return Find(keysById, expressorId);
+    return Find(byId, expressorId);
 }
