@@ -104,14 +104,7 @@ void BrainExpressionModel::ApplyPreferredColorMode(int mode)
         mode = 3;
     if (modes->GetModeFlag(mode) && !atlas->IsHumanAtlas())
         mode = 2;
-    if (mode == currentColorMode || !modes->IsValidMode(mode))
-        return;
-    currentColorMode = mode;
-    preferredColorMode = mode;
-    std::weak_ptr<char> alive = lifetime;
-    SetCommonExpressionRange(modes->GetModeFlag(mode), true);
-    if (!alive.expired())
-        NotifyListeners(kEventGeneColorModeChanged, mode);
+    SetGeneColorMode(mode, true);
 }
 
 void BrainExpressionModel::SavePreferences()
