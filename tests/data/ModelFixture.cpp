@@ -31,6 +31,7 @@ void PrintTo(const ModelEvent& event, std::ostream* out)
 
 void RecordingListener::OnModelChanged(int event, BrainExpressionModel* model, int param)
 {
+    EXPECT_TRUE(event >= kEventExpressionFilterChanged && event <= kEventAtlasImageModeChanged) << event;
     events.push_back({event, param});
     if (react)
         react(event, model, param);
