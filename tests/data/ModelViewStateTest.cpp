@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using testing::ElementsAre;
@@ -96,6 +97,12 @@ TEST_F(ModelViewStateTest, SettersKeepTheirValuesInRange)
     model.SetMprPlanePosition(1, -3.0f, false);
     EXPECT_FLOAT_EQ(model.GetMprPlanePosition(2), 1.0f);
     EXPECT_FLOAT_EQ(model.GetMprPlanePosition(1), 0.0f);
+    // Values that are not numbers, say from a damaged bookmark, take the
+    // lowest value of the range.
+    model.SetMprPlanePosition(0, std::nanf(""), false);
+    EXPECT_EQ(model.GetMprPlanePosition(0), 0.0f);
+    model.SetZoom(std::nanf(""), false);
+    EXPECT_EQ(model.GetZoom(), 15.0f);
 
     // The demo atlas shows sagittal sections (plane 1) across its z axis.
     model.SetSectionPlaneVisible(1, true, false);
