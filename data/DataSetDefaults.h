@@ -9,3 +9,7 @@ inline const std::string kProjectionProject = "0378";
 
 // The display range a data set starts with: 8-bit intensities.
 inline const std::pair<float, float> kDefaultDataSetRange{0.0f, 255.0f};
+
+// The display range a microarray data set starts with: log2 expression
+// levels.
+inline const std::pair<float, float> kMicroarrayDataSetRange{0.0f, 16.0f};

@@ -4,6 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
 #include "core/MemoryStreamRef.h"
+#include "data/BrainExpressionModel.h"
 #include "data/DataSetErrors.h"
 #include "data/ProjectionStreamLines.h"
 
@@ -105,6 +106,11 @@ std::string GeneExpression::GetWebUrl() const
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string GeneExpression::GetProbeUrl(const BrainExpressionModel& model) const
+{
+    return GetProbeUrl(model.GetProbeExpressor(), model.GetProbeSpace());
 }
 
 std::string GeneExpression::GetProbeUrl(const Expressor* probe, AtlasSpace* probeSpace) const

@@ -16,6 +16,7 @@
 
 class Atlas;
 class AtlasSpace;
+class BrainExpressionModel;
 class IOStream;
 class ProjectionStreamLines;
 class ZipReader;
@@ -65,9 +66,10 @@ public:
     // The experiment page from the metadata, else the atlas's image-series
     // page for this data set; empty when neither can be made.
     virtual std::string GetWebUrl() const;
-    // The image-viewer address of the section image that shows a probed
-    // point; empty when there is none.
-    virtual std::string GetProbeUrl(const Expressor* probe, AtlasSpace* probeSpace) const;
+    // The image-viewer address of the section image that shows the model's
+    // probed point; empty when there is none.
+    virtual std::string GetProbeUrl(const BrainExpressionModel& model) const;
+    std::string GetProbeUrl(const Expressor* probe, AtlasSpace* probeSpace) const;
     virtual bool IsProjection() const { return projection; }
     virtual float GetMaximumValue() const { return maximumValue; }
     // The probe information text of one point; nothing without a point or

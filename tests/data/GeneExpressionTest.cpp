@@ -1,9 +1,12 @@
 #include "DataSetFixture.h"
+#include "ModelFixture.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
+#include "core/UserPreferences.h"
+#include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 
 #include <sstream>
@@ -169,6 +172,29 @@ TEST_F(GeneExpressionTest, WebAddressesComeFromTheMetadataOrTheAtlasTemplates)
     Expressor unsectioned = *probe;
     unsectioned.section = 0;
     EXPECT_EQ(dataSet.GetProbeUrl(&unsectioned, space), "");
+}
+
+TEST_F(GeneExpressionTest, TheModelAsksForTheAddressOfItsProbedPoint)
+{
+    ScopedSettings settings;
+    auto dataSet = std::make_shared<GeneExpression>();
+    Load(*dataSet, "gene.zip");
+    dataSet->project = "DEMO";
+    AtlasSpace* space = SpaceOf("DEMO");
+    BrainExpressionModel model(AtlasOf("DEMO"));
+    model.AddGene(dataSet, true);
+    Expressor* probe = nullptr;
+    for (Expressor& point : *dataSet->GetExpressors(space)) {
+        if (point.section == 3)
+            probe = &point;
+    }
+    ASSERT_NE(probe, nullptr);
+    model.SetProbe(dataSet.get(), space, probe, true);
+    std::string url;
+    EXPECT_TRUE(model.GetProbeUrl(&url));
+    EXPECT_EQ(url, dataSet->GetProbeUrl(probe, space));
+    EXPECT_EQ(dataSet->GetProbeUrl(model), url);
+    UserPreferences::DestroyInstance();
 }
 
 TEST_F(GeneExpressionTest, CorrelationSearchNeedsAnIdTheFlagASpaceAndAnAddress)

@@ -1,0 +1,102 @@
+#include "ModelFixture.h"
+
+#include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
+#include "core/UserPreferences.h"
+#include "data/BrainExpressionModel.h"
+#include "data/GeneExpression.h"
+#include "platform/SettingsStore.h"
+#include "support/Fixtures.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& AtlasesFolder()
+{
+    static TemporaryFolder folder;
+    return folder.Path();
+}
+
+}
+
+void PrintTo(const ModelEvent& event, std::ostream* out)
+{
+    *out << "{" << event.event << ", " << event.param << "}";
+}
+
+void RecordingListener::OnModelChanged(int event, BrainExpressionModel* model, int param)
+{
+    EXPECT_TRUE(event >= kEventExpressionFilterChanged && event <= kEventAtlasImageModeChanged) << event;
+    events.push_back({event, param});
+    if (react)
+        react(event, model, param);
+}
+
+ScopedSettings::ScopedSettings()
+{
+    environment.Set("XDG_CONFIG_HOME", folder.Path().string());
+}
+
+ModelTest::ModelTest()
+{
+    BrainExpressionModel::ResetPalette();
+}
+
+ModelTest::~ModelTest()
+{
+    UserPreferences::DestroyInstance();
+}
+
+Atlas* ModelTest::OpenAtlas(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<Atlas>> open;
+    std::unique_ptr<Atlas>& atlas = open[name];
+    if (!atlas) {
+        if (RunFixtureScript("make_model_atlases.py",
+                             {(fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(),
+                              AtlasesFolder().string(), name})
+            != 0)
+            throw std::runtime_error("make_model_atlases.py failed for " + name);
+        atlas = std::make_unique<Atlas>((AtlasesFolder() / "Atlases" / name).string());
+    }
+    return atlas.get();
+}
+
+void ModelTest::StoreSetting(const char* name, int value)
+{
+    SettingsStore::Instance().WriteProfileInt("Settings", name, value);
+}
+
+int ModelTest::StoredSetting(const char* name)
+{
+    return SettingsStore::Instance().GetProfileInt("Settings", name, -12345);
+}
+
+std::shared_ptr<GeneExpression> ModelTest::MakeDataSet(AtlasSpace* space, int id)
+{
+    auto dataSet = std::make_shared<GeneExpression>();
+    dataSet->id = id;
+    dataSet->symbol = "G" + std::to_string(id);
+    dataSet->AddSpace(space);
+    return dataSet;
+}
+
+Expressor* ModelTest::AddPoint(GeneExpression& dataSet, AtlasSpace* space, float x, float y, float z,
+                               const BrainStructure* structure, float density)
+{
+    std::vector<Expressor>& table = *dataSet.GetExpressors(space);
+    Expressor point;
+    point.id = static_cast<int>(table.size()) + 1;
+    point.x = x;
+    point.y = y;
+    point.z = z;
+    point.density = density;
+    point.structure = structure;
+    table.push_back(point);
+    return &table.back();
+}
