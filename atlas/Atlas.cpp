@@ -31,12 +31,6 @@ bool IsOneOf(int id, std::initializer_list<int> ids)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-bool EntryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 }
 
 Atlas::Atlas(const std::string& atlasDirectory)

@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EntryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 template <typename T, std::size_t N>
 void CopyAxes(T (&to)[3], const std::array<T, N>& from)
 {

@@ -3,6 +3,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/SearchConfigReader.h"
+#include "core/FileHelpers.h"
 
 #include <filesystem>
 
@@ -10,8 +11,7 @@ SearchConfig::SearchConfig(Atlas* atlas)
     : ontology(atlas->GetOntology())
 {
     std::filesystem::path file = std::filesystem::path(atlas->GetDirectory()) / "SearchDomains.xml";
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+    if (EntryExists(file))
         SearchConfigReader(file.string().c_str(), this);
 }
 

@@ -3,6 +3,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
+#include "core/FileHelpers.h"
 
 #include <boost/format.hpp>
 
@@ -27,8 +28,7 @@ bool StructureMeshSet::MeshFileExists(const BrainStructure* structure, Atlas* at
             std::filesystem::path meshes = atlas->GetSpace(i)->GetDirectory() / "Meshes";
             for (const char* extension : {"msh", "amsh", "ls"}) {
                 std::string name = (boost::format("%1%.%2%") % structure->meshName % extension).str();
-                std::error_code error;
-                if (std::filesystem::exists(std::filesystem::symlink_status(meshes / name, error)))
+                if (EntryExists(meshes / name))
                     return true;
             }
         }

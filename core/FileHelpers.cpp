@@ -1,5 +1,7 @@
 #include "core/FileHelpers.h"
 
+#include "platform/DiskSync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,24 +21,6 @@ bool IsDirectory(const char* path)
     return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool SyncFile(const char* path, int flags)
-{
-    int descriptor = ::open(path, flags | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
-bool SyncParentFolder(const fs::path& file)
-{
-    fs::path folder = file.parent_path();
-    if (folder.empty())
-        folder = ".";
-    return SyncFile(folder.c_str(), O_RDONLY | O_DIRECTORY);
-}
-
 // A rename between file systems: copy beside the target, force the copy to
 // the disk, rename it over the target, then delete the source.
 bool MoveAcrossFileSystems(const fs::path& from, const fs::path& to)
@@ -45,11 +29,11 @@ bool MoveAcrossFileSystems(const fs::path& from, const fs::path& to)
     temporary += ".moving";
     std::error_code error;
     fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
-    if (error || !SyncFile(temporary.c_str(), O_RDONLY) || ::rename(temporary.c_str(), to.c_str()) != 0) {
+    if (error || !SyncFileToDisk(temporary) || ::rename(temporary.c_str(), to.c_str()) != 0) {
         fs::remove(temporary, error);
         return false;
     }
-    if (!SyncParentFolder(to))
+    if (!SyncFolderToDisk(fs::path(to).parent_path()))
         return false;
     return ::unlink(from.c_str()) == 0;
 }
@@ -67,6 +51,12 @@ bool FileExists(const char* path)
     return true;
 }
 
+bool EntryExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 bool RemoveFile(const char* path)
 {
     return path && !IsDirectory(path) && ::unlink(path) == 0;
@@ -76,10 +66,13 @@ bool RenameFile(const char* from, const char* to)
 {
     if (!from || !to || IsDirectory(from))
         return false;
-    if (!SyncFile(from, O_RDONLY))
+    if (!SyncFileToDisk(from))
         return false;
-    if (::rename(from, to) == 0)
-        return SyncParentFolder(to) && (fs::path(from).parent_path() == fs::path(to).parent_path() || SyncParentFolder(from));
+    if (::rename(from, to) == 0) {
+        fs::path fromFolder = fs::path(from).parent_path();
+        fs::path toFolder = fs::path(to).parent_path();
+        return SyncFolderToDisk(toFolder) && (fromFolder == toFolder || SyncFolderToDisk(fromFolder));
+    }
     if (errno == EXDEV)
         return MoveAcrossFileSystems(from, to);
     return false;

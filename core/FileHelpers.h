@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ios>
 
 // True when the path names a file that can be opened for reading; false for
 // directories and unreadable files.
 bool FileExists(const char* path);
+
+// True when any kind of entry (file, folder, even a dangling link) stands
+// at the path; an error counts as absent.
+bool EntryExists(const std::filesystem::path& path);
 
 // Deletes a file; true on success.
 bool RemoveFile(const char* path);

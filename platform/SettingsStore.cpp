@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/DiskSync.h"
 #include "platform/SystemFolders.h"
 
 #include <fcntl.h>
@@ -69,20 +70,6 @@ std::unique_ptr<wxFileConfig> LoadConfig(const std::filesystem::path& file)
     return config;
 }
 
-bool SyncDescriptor(int descriptor)
-{
-    return descriptor >= 0 && ::fsync(descriptor) == 0;
-}
-
-bool SyncPath(const std::filesystem::path& path, int flags)
-{
-    int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
-    bool synced = SyncDescriptor(descriptor);
-    if (descriptor >= 0)
-        ::close(descriptor);
-    return synced;
-}
-
 // Writes the whole configuration into a temporary file, forces it to the
 // disk and renames it over the settings file.
 bool SaveConfig(wxFileConfig& config, const std::filesystem::path& file)
@@ -94,11 +81,11 @@ bool SaveConfig(wxFileConfig& config, const std::filesystem::path& file)
         if (!output.IsOk() || !config.Save(output, wxConvUTF8) || !output.Close())
             return false;
     }
-    if (!SyncPath(temporary, O_RDONLY) || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!SyncFileToDisk(temporary) || ::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncPath(file.parent_path(), O_RDONLY | O_DIRECTORY);
+    SyncFolderToDisk(file.parent_path());
     return true;
 }
 
