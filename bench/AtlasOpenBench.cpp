@@ -32,6 +32,19 @@ bool MakeLargeAtlas()
                                "351", "--name", "Large Demo", "--out", kCache.string()}) >= 0;
 }
 
+// The scan, the atlas, its ontology and the first space's two volumes, all
+// let go again; false when the atlas is not found.
+bool Open()
+{
+    Atlas* atlas = AtlasSet::FindAtlas(351);
+    if (atlas) {
+        atlas->GetOntology();
+        atlas->GetSpace(0)->LoadImages(nullptr, true, true);
+    }
+    AtlasSet::DestroyInstance();
+    return atlas != nullptr;
+}
+
 void OpenAtlas(benchmark::State& state, bool cachedList)
 {
     if (!MakeLargeAtlas()) {
@@ -39,6 +52,12 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
         return;
     }
     bench::AtlasesInCache atlases(kCache);
+    // The first open finds the files outside the page cache and, with a
+    // cached list wanted, writes that list: untimed.
+    if (!Open()) {
+        state.SkipWithError("the large demo atlas did not open");
+        return;
+    }
     long long peakAboveStart = 0;
     for (auto _ : state) {
         if (!cachedList) {
@@ -47,15 +66,11 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
             state.ResumeTiming();
         }
         long long start = heap::StartPeak();
-        Atlas* atlas = AtlasSet::FindAtlas(351);
-        if (!atlas) {
+        if (!Open()) {
             state.SkipWithError("the large demo atlas did not open");
             break;
         }
-        atlas->GetOntology();
-        atlas->GetSpace(0)->LoadImages(nullptr, true, true);
         peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
-        AtlasSet::DestroyInstance();
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
 }
@@ -79,12 +94,15 @@ void MeshFileChecks(benchmark::State& state)
     bench::AtlasesInCache atlases(kCache);
     Atlas* atlas = AtlasSet::FindAtlas(351);
     BrainOntology* ontology = atlas->GetOntology();
-    for (auto _ : state) {
+    auto checkAll = [&] {
         int found = 0;
         for (int i = 1; i < ontology->GetStructureCount(); ++i)
             found += StructureMeshSet::MeshFileExists(ontology->GetStructureByIndex(static_cast<unsigned>(i)), atlas);
-        benchmark::DoNotOptimize(found);
-    }
+        return found;
+    };
+    checkAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checkAll());
     state.counters["structures"] = ontology->GetStructureCount() - 1;
     AtlasSet::DestroyInstance();
 }
@@ -96,14 +114,7 @@ void CatVolumes(benchmark::State& state)
         return;
     }
     fs::path space = kAtlas / "Spaces" / "Reference";
-    for (auto _ : state) {
-        double seconds = bench::TimeProgram({"cat", (space / "Annotation").string(), (space / "Atlas").string()});
-        if (seconds < 0) {
-            state.SkipWithError("cat failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    bench::TimeProgramPerIteration(state, {"cat", (space / "Annotation").string(), (space / "Atlas").string()});
 }
 
 BENCHMARK(OpenAtlasComputingMeshList)->Unit(benchmark::kMillisecond)->UseRealTime();
