@@ -8,8 +8,11 @@
 #include "BenchSupport.h"
 #include "HeapCounter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 // Opening the large demo atlas: the scan, the atlas, its ontology with the
 // spatial-object list (the demo is written as atlas 351, whose ontology load
@@ -32,15 +35,28 @@ bool MakeLargeAtlas()
                                "351", "--name", "Large Demo", "--out", kCache.string()}) >= 0;
 }
 
-// The scan, the atlas, its ontology and the first space's two volumes, all
-// let go again; false when the atlas is not found.
-bool Open()
+// Resident bytes of the process, which unlike the heap count also hold the
+// volumes (they live on mappings of their own).
+long long ResidentBytes()
 {
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The scan, the atlas, its ontology and the first space's two volumes, all
+// let go again; false when the atlas is not found. `residentGrowth`, when
+// given, receives how much the resident size grew while the atlas was open.
+bool Open(long long* residentGrowth = nullptr)
+{
+    long long residentBefore = residentGrowth ? ResidentBytes() : 0;
     Atlas* atlas = AtlasSet::FindAtlas(351);
     if (atlas) {
         atlas->GetOntology();
         atlas->GetSpace(0)->LoadImages(nullptr, true, true);
     }
+    if (residentGrowth)
+        *residentGrowth = ResidentBytes() - residentBefore;
     AtlasSet::DestroyInstance();
     return atlas != nullptr;
 }
@@ -54,7 +70,8 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
     bench::AtlasesInCache atlases(kCache);
     // The first open finds the files outside the page cache and, with a
     // cached list wanted, writes that list: untimed.
-    if (!Open()) {
+    long long residentGrowth = 0;
+    if (!Open(&residentGrowth)) {
         state.SkipWithError("the large demo atlas did not open");
         return;
     }
@@ -73,6 +90,7 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
         peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
+    state.counters["resident_MB"] = static_cast<double>(residentGrowth) / (1024.0 * 1024.0);
 }
 
 void OpenAtlasComputingMeshList(benchmark::State& state)
@@ -130,6 +148,7 @@ int main(int argc, char** argv)
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     double cat = recorder.Seconds("CatVolumes");
+    std::printf("\nRatios in the steady state (1 is as fast as cat):\n");
     bench::PrintRatio("open atlas (mesh list computed) / cat of its two volumes",
                       recorder.Seconds("OpenAtlasComputingMeshList"), cat);
     bench::PrintRatio("open atlas (mesh list cached) / cat of its two volumes",
