@@ -35,8 +35,13 @@ void Image3dImpl<T>::Resize(const unsigned dims[3], const float newSpacing[3])
 {
     std::size_t count = CheckedVoxelCount(dims, sizeof(T));
     SetGeometry(dims, newSpacing);
-    if (voxels.size() != count)
-        voxels.resize(count);
+    std::size_t kept = voxels.size();
+    bool regrowsInPlace = count > kept && count <= voxels.capacity();
+    voxels.resize(count);
+    // Past its size the buffer still holds the voxels of a larger earlier
+    // volume; fresh memory is zero already.
+    if (regrowsInPlace)
+        std::fill(voxels.begin() + static_cast<std::ptrdiff_t>(kept), voxels.end(), T{});
     loaded = true;
 }
 
@@ -54,7 +59,15 @@ void Image3dImpl<T>::Clear()
 template <class T>
 void Image3dImpl<T>::ReleaseVoxels()
 {
-    std::vector<T>().swap(voxels);
+    LargeVector<T>().swap(voxels);
+}
+
+template <class T>
+void Image3dImpl<T>::ResizeForOverwrite(std::size_t count)
+{
+    if (count > voxels.capacity())
+        ReleaseVoxels();
+    voxels.resize(count);
 }
 
 template <class T>
@@ -72,8 +85,7 @@ bool Image3dImpl<T>::ReadRaw(const char* path, const unsigned dims[3], const flo
             ReleaseVoxels();
             throw std::runtime_error("Could not read image file.");
         }
-        if (voxels.size() != count)
-            voxels.resize(count);
+        ResizeForOverwrite(count);
         auto* bytes = reinterpret_cast<unsigned char*>(voxels.data());
         if (!ReadRawSlices(stream, bytes, sliceSize * sizeof(T), dimensions[2], progress)) {
             ReleaseVoxels();

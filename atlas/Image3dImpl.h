@@ -1,8 +1,7 @@
 #pragma once
 
 #include "atlas/Image3d.h"
-
-#include <vector>
+#include "core/LargeBuffer.h"
 
 // A volume of voxels of type T: unsigned char, unsigned short or float
 // (the only instantiations).
@@ -29,7 +28,11 @@ public:
 
 private:
     void ReleaseVoxels();
-    std::vector<T> voxels;
+    // Sizes the buffer for voxels that are about to be overwritten: old
+    // voxels are neither copied into a new buffer nor zeroed.
+    void ResizeForOverwrite(std::size_t count);
+
+    LargeVector<T> voxels;
 };
 
 extern template class Image3dImpl<unsigned char>;

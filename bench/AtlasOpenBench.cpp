@@ -8,8 +8,11 @@
 #include "BenchSupport.h"
 #include "HeapCounter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 // Opening the large demo atlas: the scan, the atlas, its ontology with the
 // spatial-object list (the demo is written as atlas 351, whose ontology load
@@ -32,6 +35,32 @@ bool MakeLargeAtlas()
                                "351", "--name", "Large Demo", "--out", kCache.string()}) >= 0;
 }
 
+// Resident bytes of the process, which unlike the heap count also hold the
+// volumes (they live on mappings of their own).
+long long ResidentBytes()
+{
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The scan, the atlas, its ontology and the first space's two volumes, all
+// let go again; false when the atlas is not found. `residentGrowth`, when
+// given, receives how much the resident size grew while the atlas was open.
+bool Open(long long* residentGrowth = nullptr)
+{
+    long long residentBefore = residentGrowth ? ResidentBytes() : 0;
+    Atlas* atlas = AtlasSet::FindAtlas(351);
+    if (atlas) {
+        atlas->GetOntology();
+        atlas->GetSpace(0)->LoadImages(nullptr, true, true);
+    }
+    if (residentGrowth)
+        *residentGrowth = ResidentBytes() - residentBefore;
+    AtlasSet::DestroyInstance();
+    return atlas != nullptr;
+}
+
 void OpenAtlas(benchmark::State& state, bool cachedList)
 {
     if (!MakeLargeAtlas()) {
@@ -39,6 +68,13 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
         return;
     }
     bench::AtlasesInCache atlases(kCache);
+    // The first open finds the files outside the page cache and, with a
+    // cached list wanted, writes that list: untimed.
+    long long residentGrowth = 0;
+    if (!Open(&residentGrowth)) {
+        state.SkipWithError("the large demo atlas did not open");
+        return;
+    }
     long long peakAboveStart = 0;
     for (auto _ : state) {
         if (!cachedList) {
@@ -47,17 +83,14 @@ void OpenAtlas(benchmark::State& state, bool cachedList)
             state.ResumeTiming();
         }
         long long start = heap::StartPeak();
-        Atlas* atlas = AtlasSet::FindAtlas(351);
-        if (!atlas) {
+        if (!Open()) {
             state.SkipWithError("the large demo atlas did not open");
             break;
         }
-        atlas->GetOntology();
-        atlas->GetSpace(0)->LoadImages(nullptr, true, true);
         peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
-        AtlasSet::DestroyInstance();
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
+    state.counters["resident_MB"] = static_cast<double>(residentGrowth) / (1024.0 * 1024.0);
 }
 
 void OpenAtlasComputingMeshList(benchmark::State& state)
@@ -79,12 +112,15 @@ void MeshFileChecks(benchmark::State& state)
     bench::AtlasesInCache atlases(kCache);
     Atlas* atlas = AtlasSet::FindAtlas(351);
     BrainOntology* ontology = atlas->GetOntology();
-    for (auto _ : state) {
+    auto checkAll = [&] {
         int found = 0;
         for (int i = 1; i < ontology->GetStructureCount(); ++i)
             found += StructureMeshSet::MeshFileExists(ontology->GetStructureByIndex(static_cast<unsigned>(i)), atlas);
-        benchmark::DoNotOptimize(found);
-    }
+        return found;
+    };
+    checkAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checkAll());
     state.counters["structures"] = ontology->GetStructureCount() - 1;
     AtlasSet::DestroyInstance();
 }
@@ -96,14 +132,7 @@ void CatVolumes(benchmark::State& state)
         return;
     }
     fs::path space = kAtlas / "Spaces" / "Reference";
-    for (auto _ : state) {
-        double seconds = bench::TimeProgram({"cat", (space / "Annotation").string(), (space / "Atlas").string()});
-        if (seconds < 0) {
-            state.SkipWithError("cat failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    bench::TimeProgramPerIteration(state, {"cat", (space / "Annotation").string(), (space / "Atlas").string()});
 }
 
 BENCHMARK(OpenAtlasComputingMeshList)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -119,6 +148,7 @@ int main(int argc, char** argv)
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     double cat = recorder.Seconds("CatVolumes");
+    std::printf("\nRatios in the steady state (1 is as fast as cat):\n");
     bench::PrintRatio("open atlas (mesh list computed) / cat of its two volumes",
                       recorder.Seconds("OpenAtlasComputingMeshList"), cat);
     bench::PrintRatio("open atlas (mesh list cached) / cat of its two volumes",

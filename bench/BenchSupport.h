@@ -81,9 +81,11 @@ inline double TimeProgram(const std::vector<std::string>& command)
 }
 
 // Runs the program once per iteration and takes its wall-clock time as the
-// iteration's: register the benchmark with UseManualTime().
+// iteration's: register the benchmark with UseManualTime(). A first untimed
+// run leaves its input in the page cache, where our side reads it from too.
 inline void TimeProgramPerIteration(benchmark::State& state, const std::vector<std::string>& command)
 {
+    TimeProgram(command);
     for (auto _ : state) {
         double seconds = TimeProgram(command);
         if (seconds < 0.0) {

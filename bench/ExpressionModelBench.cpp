@@ -82,16 +82,24 @@ void AddAndRemoveDataSets(benchmark::State& state, bool fromFront)
     for (CountingListener& listener : listeners)
         model.AddListener(&listener);
 
-    long long peakAboveStart = 0;
-    for (auto _ : state) {
-        long long start = heap::StartPeak();
+    auto addAndRemoveAll = [&] {
         for (const std::shared_ptr<GeneExpression>& dataSet : dataSets)
             model.AddGene(dataSet, true);
         for (int i = kDataSets - 1; i >= 0; --i)
             model.RemoveGene(fromFront ? 0 : i);
+    };
+    // Untimed: the first round grows the model's lists, which later ones reuse.
+    addAndRemoveAll();
+    const long long warmUpEvents = listeners.front().events;
+
+    long long peakAboveStart = 0;
+    for (auto _ : state) {
+        long long start = heap::StartPeak();
+        addAndRemoveAll();
         peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
     }
-    state.counters["events"] = static_cast<double>(listeners.front().events) / static_cast<double>(state.iterations());
+    state.counters["events"] =
+        static_cast<double>(listeners.front().events - warmUpEvents) / static_cast<double>(state.iterations());
     state.counters["peak_heap_kB"] = static_cast<double>(peakAboveStart) / 1024.0;
 }
 

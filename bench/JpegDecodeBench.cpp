@@ -53,6 +53,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("DecodeJpeg/256x256_") + kind).c_str(),
                                      [tile](benchmark::State& state) {
                                          ImageBuffer image;
+                                         // Untimed: sizes the image that later decodes reuse.
+                                         DecodeJpeg(tile.data(), static_cast<int>(tile.size()), &image);
                                          for (auto _ : state)
                                              DecodeJpeg(tile.data(), static_cast<int>(tile.size()), &image);
                                          state.SetItemsProcessed(state.iterations());

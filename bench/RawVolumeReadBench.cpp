@@ -1,6 +1,7 @@
 // Reading an atlas-sized raw volume (528 x 320 x 456 bytes) into an Image3d,
-// against reading the same file with `cat` into /dev/null. Both read from
-// the page cache once the first run has warmed it.
+// against reading the same file with `cat` into /dev/null, in the steady
+// state: every contender makes one untimed run first and then reads from the
+// page cache.
 #include "BenchSupport.h"
 
 #include "atlas/Image3d.h"
@@ -29,15 +30,19 @@ int main(int argc, char** argv)
     }
     const std::string path = rawFile.string();
 
+    // Each first read is untimed: it brings the file into the page cache and,
+    // into a reused volume, sizes the buffer that later reads fill.
     benchmark::RegisterBenchmark("ReadRaw/new_volume", [&](benchmark::State& state) {
+        Image3d::Create(typeid(unsigned char))->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr);
         for (auto _ : state) {
             auto volume = Image3d::Create(typeid(unsigned char));
             if (!volume->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr))
                 state.SkipWithError("read failed");
         }
     })->Unit(benchmark::kMillisecond)->UseRealTime();
-    auto reused = Image3d::Create(typeid(unsigned char));
     benchmark::RegisterBenchmark("ReadRaw/reused_volume", [&](benchmark::State& state) {
+        auto reused = Image3d::Create(typeid(unsigned char));
+        reused->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr);
         for (auto _ : state) {
             if (!reused->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr))
                 state.SkipWithError("read failed");

@@ -1,7 +1,7 @@
 // Reading a 100 MB stream-line file of dense tracer paths, from memory and
 // from the file, against reading the same file with `cat` into /dev/null in
-// the same run. The file is made once with numpy and kept in a cache folder
-// under /tmp.
+// the same run, each in the steady state after one untimed run. The file is
+// made once with numpy and kept in a cache folder under /tmp.
 #include "BenchSupport.h"
 
 #include "core/FileStream.h"
@@ -46,25 +46,30 @@ int main(int argc, char** argv)
     GenerateOnce();
     const std::string path = kFile.string();
     const std::int64_t bytes = static_cast<std::int64_t>(fs::file_size(kFile));
-    // Every contender reads from the page cache.
-    bench::TimeProgram({"cat", path});
-
     MemoryStream memory = WholeFile(path);
+    auto readMemory = [&] {
+        memory.Seek(0);
+        ProjectionStreamLines lines;
+        lines.Read(memory);
+        benchmark::DoNotOptimize(lines.GetLines().data());
+    };
+    auto readFile = [&] {
+        ProjectionStreamLines lines;
+        lines.ReadFile(path.c_str());
+        benchmark::DoNotOptimize(lines.GetLines().data());
+    };
+    // Each contender's first run is untimed: the first reads of the process
+    // pay for fresh memory and the page cache that later ones reuse.
     benchmark::RegisterBenchmark("Read/memory_stream", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            memory.Seek(0);
-            ProjectionStreamLines lines;
-            lines.Read(memory);
-            benchmark::DoNotOptimize(lines.GetLines().data());
-        }
+        readMemory();
+        for (auto _ : state)
+            readMemory();
         state.SetBytesProcessed(state.iterations() * bytes);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Read/file_stream", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            ProjectionStreamLines lines;
-            lines.ReadFile(path.c_str());
-            benchmark::DoNotOptimize(lines.GetLines().data());
-        }
+        readFile();
+        for (auto _ : state)
+            readFile();
         state.SetBytesProcessed(state.iterations() * bytes);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("cat", [&](benchmark::State& state) {

@@ -90,6 +90,32 @@ TEST(Image3d, ResizeKeepsVoxelsAndClearEmpties)
     EXPECT_EQ(volume->GetSpacingComponent(0), 0.0f);
 }
 
+TEST(Image3d, VoxelsAddedAfterAShrinkAreZero)
+{
+    struct Case
+    {
+        const std::type_info& type;
+        std::size_t voxelSize;
+    };
+    const Case cases[] = {{typeid(unsigned char), 1}, {typeid(unsigned short), 2}, {typeid(float), 4}};
+    const float spacing[3] = {1, 1, 1};
+    const unsigned eightSlices[3] = {8, 8, 8};
+    const unsigned oneSlice[3] = {8, 8, 1};
+    const unsigned threeSlices[3] = {8, 8, 3};
+    for (const Case& c : cases) {
+        auto volume = Image3d::Create(c.type);
+        volume->Resize(eightSlices, spacing);
+        const std::size_t sliceBytes = 64 * c.voxelSize;
+        std::memset(volume->Data(), 0x5a, 8 * sliceBytes);
+
+        volume->Resize(oneSlice, spacing);
+        volume->Resize(threeSlices, spacing);
+        std::string bytes(static_cast<const char*>(volume->ConstData()), 3 * sliceBytes);
+        EXPECT_EQ(bytes.substr(0, sliceBytes), std::string(sliceBytes, 0x5a)) << c.type.name() << ": kept voxels stay";
+        EXPECT_EQ(bytes.substr(sliceBytes), std::string(2 * sliceBytes, '\0')) << c.type.name() << ": added voxels are 0";
+    }
+}
+
 TEST(Image3d, SampleAtTakesTheNearestVoxelClampedToTheVolume)
 {
     auto empty = Image3d::Create(typeid(float));

@@ -142,6 +142,35 @@ TEST(VolumeFiles, ReadRawFailsQuietlyOnMissingShortOrImpossibleFiles)
     EXPECT_EQ(volume->GetVoxelCount(), 64u);
 }
 
+TEST(VolumeFiles, ReReadingWithAnotherSizeHoldsOnlyTheNewFile)
+{
+    TemporaryFolder folder;
+    const unsigned large[3] = {9, 8, 7};
+    const unsigned small[3] = {3, 2, 5};
+    std::string largePath = MakeRaw(folder, "uint16", large);
+    std::string smallPath = (folder / "small.raw").string();
+    ASSERT_EQ(RunFixtureScript("raw_volume.py", {smallPath, "uint16", "3", "2", "5"}), 0);
+
+    auto volume = Image3d::Create(typeid(unsigned short));
+    for (const std::string* path : {&largePath, &smallPath, &largePath, &smallPath}) {
+        const unsigned* dims = path == &largePath ? large : small;
+        ASSERT_TRUE(volume->ReadRaw(path->c_str(), dims, kSpacing, false, nullptr)) << *path;
+        EXPECT_EQ(Contents(*volume, 2), ReadWholeFile(*path)) << *path;
+    }
+
+    // The buffer still has room for the large volume: growing into that room
+    // must not bring its old voxels back.
+    volume->Resize(large, kSpacing);
+    std::string grown = Contents(*volume, 2);
+    std::string smallFile = ReadWholeFile(smallPath);
+    EXPECT_EQ(grown.substr(0, smallFile.size()), smallFile);
+    EXPECT_EQ(grown.substr(smallFile.size()), std::string(grown.size() - smallFile.size(), '\0'));
+
+    volume->Clear();
+    volume->Resize(small, kSpacing);
+    EXPECT_EQ(Contents(*volume, 2), std::string(smallFile.size(), '\0')) << "a cleared volume starts out zero";
+}
+
 TEST(VolumeFiles, ReadRawInvertsWhenAsked)
 {
     TemporaryFolder folder;
