@@ -6,8 +6,8 @@
 #include "atlas/Image3d.h"
 #include "atlas/PointSet.h"
 #include "core/TaskProgress.h"
-#include "core/UserPreferences.h"
 #include "support/Fixtures.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -31,7 +31,7 @@ protected:
         , space(atlas->GetSpace(0))
     {
     }
-    ~AtlasSpaceTest() override { UserPreferences::DestroyInstance(); }
+    ~AtlasSpaceTest() override { ResetProcessState(); }
 
     fs::path SpaceFile(const std::string& name) const { return space->GetDirectory() / name; }
     fs::path LocalFile(const std::string& name) const { return fs::path(atlas->GetLocalDirectory()) / name; }
