@@ -1,45 +1,32 @@
 #include "atlas/AtlasConfigReader.h"
 
 #include "atlas/UrlTemplate.h"
-#include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
+#include "core/XMLAttributes.h"
 #include "core/XMLFile.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <locale>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-bool Is(const char* name, const char* expected)
-{
-    return std::strcmp(name, expected) == 0;
-}
-
-// The value of the last attribute of that name, or null.
-const char* FindAttribute(const char** attributes, const char* name)
-{
-    const char* value = nullptr;
-    for (const char** a = attributes; *a; a += 2) {
-        if (Is(a[0], name))
-            value = a[1];
-    }
-    return value;
-}
+constexpr XmlFileErrors kFileErrors = {
+    "Atlas configuration file path not specified.",
+    "Atlas configuration file could not be opened.",
+    "Error parsing atlas configuration file.",
+};
 
 // 0, 1 or 2 for the three names of the axes, -1 for any other name.
 int AxisOf(const char* name, const char* first, const char* second, const char* third)
 {
-    if (Is(name, first))
+    if (XmlMatches(name, first))
         return 0;
-    if (Is(name, second))
+    if (XmlMatches(name, second))
         return 1;
-    if (Is(name, third))
+    if (XmlMatches(name, third))
         return 2;
     return -1;
 }
@@ -61,10 +48,10 @@ float StringToFloat(const char* text)
 
 void ReadFloatAxes(const char** attributes, std::array<float, 3>& out)
 {
-    for (const char** a = attributes; *a; a += 2) {
-        int axis = PositionAxis(a[0]);
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        int axis = PositionAxis(key);
         if (axis >= 0)
-            out[axis] = StringToFloat(a[1]);
+            out[axis] = StringToFloat(value);
     }
 }
 
@@ -98,15 +85,7 @@ const std::pair<const char*, std::string ProjectUrls::*> kUrlElements[] = {
 
 AtlasConfigReader::AtlasConfigReader(const char* path)
 {
-    if (!path)
-        throw std::invalid_argument("Atlas configuration file path not specified.");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenCFile(path, "r"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("Atlas configuration file could not be opened.");
-
-    XMLParser parser(this);
-    if (!ParseXmlFile(parser, file.get()))
-        throw std::runtime_error("Error parsing atlas configuration file.");
+    ReadXmlFile(path, this, kFileErrors);
     if (atlasId == 0 || atlasName.empty() || spaceDescriptions.empty())
         throw std::runtime_error("Atlas configuration file is incomplete.");
 }
@@ -115,66 +94,64 @@ void AtlasConfigReader::StartElement(const char* name, const char** attributes)
 {
     text.clear();
     bool taken = true;
-    if (Is(name, "atlas") || Is(name, "atlas-info")) {
+    if (XmlMatches(name, "atlas") || XmlMatches(name, "atlas-info")) {
         ReadAtlasAttributes(attributes);
-    } else if (Is(name, "space")) {
+    } else if (XmlMatches(name, "space")) {
         ResetSpace();
-        for (const char** a = attributes; *a; a += 2) {
-            if (Is(a[0], "name"))
-                space.spaceName = a[1];
-            else if (Is(a[0], "id"))
-                space.spaceId = StringToInt(a[1]);
+        for (auto [key, value] : XmlAttributes(attributes)) {
+            if (XmlMatches(key, "name"))
+                space.spaceName = value;
+            else if (XmlMatches(key, "id"))
+                space.spaceId = StringToInt(value);
         }
-    } else if (Is(name, "view-volume")) {
+    } else if (XmlMatches(name, "view-volume")) {
         section = kViewVolume;
-    } else if (Is(name, "tissue-volume")) {
+    } else if (XmlMatches(name, "tissue-volume")) {
         section = kTissueVolume;
-        if (const char* invert = FindAttribute(attributes, "invert"))
-            space.invert = Is(invert, "true");
-    } else if (Is(name, "size")) {
+        if (const char* invert = XmlAttributes(attributes).Find("invert"))
+            space.invert = XmlMatches(invert, "true");
+    } else if (XmlMatches(name, "size")) {
         taken = ReadSize(attributes);
-    } else if (Is(name, "pixel-spacing")) {
+    } else if (XmlMatches(name, "pixel-spacing")) {
         taken = ReadPixelSpacing(attributes);
-    } else if (Is(name, "origin")) {
+    } else if (XmlMatches(name, "origin")) {
         taken = ReadOrigin(attributes);
-    } else if (Is(name, "offset")) {
+    } else if (XmlMatches(name, "offset")) {
         taken = ReadOffset(attributes);
-    } else if (Is(name, "mesh-resolution")) {
+    } else if (XmlMatches(name, "mesh-resolution")) {
         taken = ReadMeshResolutionAttributes(attributes);
-    } else if (Is(name, "plane-mapping")) {
+    } else if (XmlMatches(name, "plane-mapping")) {
         ReadPlaneMapping(attributes);
-    } else if (Is(name, "urls")) {
+    } else if (XmlMatches(name, "urls")) {
         ReadUrlsAttributes(attributes);
-    } else if (Is(name, "host")) {
+    } else if (XmlMatches(name, "host")) {
         ReadHost(attributes);
         return;
     }
     if (taken && section == kUrlSet) {
-        if (const char* key = FindAttribute(attributes, "key"))
+        if (const char* key = XmlAttributes(attributes).Find("key"))
             currentKey = key;
     }
 }
 
 void AtlasConfigReader::ReadAtlasAttributes(const char** attributes)
 {
-    for (const char** a = attributes; *a; a += 2) {
-        const char* name = a[0];
-        const char* value = a[1];
-        if (Is(name, "name")) {
+    for (auto [name, value] : XmlAttributes(attributes)) {
+        if (XmlMatches(name, "name")) {
             atlasName = value;
-        } else if (Is(name, "project")) {
+        } else if (XmlMatches(name, "project")) {
             atlasProject = value;
-        } else if (Is(name, "attribution")) {
+        } else if (XmlMatches(name, "attribution")) {
             attribution = value;
-        } else if (Is(name, "id")) {
+        } else if (XmlMatches(name, "id")) {
             atlasId = StringToInt(value);
             if (atlasId == 0)
                 throw std::runtime_error("Atlas ID out of range.");
-        } else if (Is(name, "version")) {
+        } else if (XmlMatches(name, "version")) {
             atlasVersion = StringToInt(value);
             if (atlasVersion < 0)
                 throw std::runtime_error("Atlas version out of range.");
-        } else if (Is(name, "min-app-version")) {
+        } else if (XmlMatches(name, "min-app-version")) {
             minAppVersion = StringToInt(value);
             if (minAppVersion < 0)
                 throw std::runtime_error("Minimum application version out of range.");
@@ -194,13 +171,13 @@ bool AtlasConfigReader::ReadSize(const char** attributes)
     if (section != kViewVolume && section != kTissueVolume)
         return false;
     std::array<int, 3>& size = section == kViewVolume ? space.viewSize : space.tissueSize;
-    for (const char** a = attributes; *a; a += 2) {
-        int value = StringToInt(a[1]);
-        if (value < 1)
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        int length = StringToInt(value);
+        if (length < 1)
             throw std::runtime_error("Atlas dimension out of range.");
-        int axis = SizeAxis(a[0]);
+        int axis = SizeAxis(key);
         if (axis >= 0)
-            size[axis] = value;
+            size[axis] = length;
     }
     return true;
 }
@@ -210,15 +187,15 @@ bool AtlasConfigReader::ReadPixelSpacing(const char** attributes)
     if (section != kViewVolume && section != kTissueVolume)
         return false;
     std::array<float, 3>& spacing = section == kViewVolume ? space.viewPixelSpacing : space.tissuePixelSpacing;
-    for (const char** a = attributes; *a; a += 2) {
-        float value = StringToFloat(a[1]);
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        float step = StringToFloat(value);
         // NaN and infinity are no spacing either; every extent computed from
         // them would be meaningless.
-        if (!(value > 0) || std::isinf(value))
+        if (!(step > 0) || std::isinf(step))
             throw std::runtime_error("Pixel spacing out of range.");
-        int axis = SizeAxis(a[0]);
+        int axis = SizeAxis(key);
         if (axis >= 0)
-            spacing[axis] = value;
+            spacing[axis] = step;
     }
     return true;
 }
@@ -227,10 +204,10 @@ bool AtlasConfigReader::ReadOrigin(const char** attributes)
 {
     if (section != kTissueVolume)
         return false;
-    for (const char** a = attributes; *a; a += 2) {
-        int axis = PositionAxis(a[0]);
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        int axis = PositionAxis(key);
         if (axis >= 0)
-            space.tissueOrigin[axis] = StringToInt(a[1]);
+            space.tissueOrigin[axis] = StringToInt(value);
     }
     return true;
 }
@@ -253,11 +230,11 @@ bool AtlasConfigReader::ReadMeshResolutionAttributes(const char** attributes)
 
 void AtlasConfigReader::ReadPlaneMapping(const char** attributes)
 {
-    for (const char** a = attributes; *a; a += 2) {
-        int axis = PositionAxis(a[0]);
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        int axis = PositionAxis(key);
         if (axis < 0)
             continue;
-        int plane = StringToInt(a[1]);
+        int plane = StringToInt(value);
         if (plane < 0 || plane > 2)
             return;
         planeMapping[axis] = plane;
@@ -266,11 +243,11 @@ void AtlasConfigReader::ReadPlaneMapping(const char** attributes)
 
 void AtlasConfigReader::ReadUrlsAttributes(const char** attributes)
 {
-    for (const char** a = attributes; *a; a += 2) {
-        if (Is(a[0], "base"))
-            urls.base = a[1];
-        else if (Is(a[0], "project"))
-            urls.project = a[1];
+    for (auto [key, value] : XmlAttributes(attributes)) {
+        if (XmlMatches(key, "base"))
+            urls.base = value;
+        else if (XmlMatches(key, "project"))
+            urls.project = value;
     }
     if (urls.project.empty())
         urls.project = atlasProject;
@@ -281,8 +258,8 @@ void AtlasConfigReader::ReadHost(const char** attributes)
 {
     if (section != kUrlSet)
         return;
-    const char* key = FindAttribute(attributes, "key");
-    const char* host = FindAttribute(attributes, "host");
+    const char* key = XmlAttributes(attributes).Find("key");
+    const char* host = XmlAttributes(attributes).Find("host");
     // The first definition of a key serves every later URL set.
     if (key && host && *key && *host)
         hosts.emplace(key, host);
@@ -290,7 +267,7 @@ void AtlasConfigReader::ReadHost(const char** attributes)
 
 void AtlasConfigReader::EndElement(const char* name)
 {
-    if (Is(name, "urls")) {
+    if (XmlMatches(name, "urls")) {
         section = kNoSection;
         urlSets.push_back(urls);
         ResetUrls();
@@ -304,7 +281,7 @@ void AtlasConfigReader::EndElement(const char* name)
 void AtlasConfigReader::EndUrlElement(const char* name)
 {
     for (const auto& [element, field] : kUrlElements) {
-        if (Is(name, element)) {
+        if (XmlMatches(name, element)) {
             urls.*field = MakeUrl();
             currentKey.clear();
             return;
@@ -322,31 +299,31 @@ std::string AtlasConfigReader::MakeUrl() const
 
 void AtlasConfigReader::EndDescriptionElement(const char* name)
 {
-    if (Is(name, "transform") || Is(name, "mni-transform")) {
+    if (XmlMatches(name, "transform") || XmlMatches(name, "mni-transform")) {
         if (section != kTissueVolume)
             return;
-        std::array<float, 16>& matrix = Is(name, "transform") ? space.transform : space.mniTransform;
+        std::array<float, 16>& matrix = XmlMatches(name, "transform") ? space.transform : space.mniTransform;
         if (!ReadMatrix(matrix.data()))
             throw std::runtime_error("Incomplete transform matrix in atlas configuration file.");
-    } else if (Is(name, "compass-transform")) {
+    } else if (XmlMatches(name, "compass-transform")) {
         if (!ReadMatrix(compassTransform.data()))
             throw std::runtime_error("Incomplete compass transform matrix in atlas configuration file.");
-    } else if (Is(name, "mesh-resolution")) {
+    } else if (XmlMatches(name, "mesh-resolution")) {
         if (text.empty())
             return;
         float resolution = StringToFloat(text.c_str());
         if (resolution < 0)
             throw std::runtime_error("Mesh resolution out of range.");
         space.meshResolution.fill(resolution);
-    } else if (Is(name, "space")) {
+    } else if (XmlMatches(name, "space")) {
         CheckSpace();
         spaceDescriptions.push_back(space);
-    } else if (Is(name, "default-rotation")) {
+    } else if (XmlMatches(name, "default-rotation")) {
         if (!ExtractFloats(text, defaultRotation.data(), 4))
             throw std::runtime_error("Incomplete default rotation in atlas configuration file.");
-    } else if (Is(name, "default-colormap")) {
+    } else if (XmlMatches(name, "default-colormap")) {
         defaultColormap = text;
-    } else if (Is(name, "default-ontology-display-level")) {
+    } else if (XmlMatches(name, "default-ontology-display-level")) {
         if (text.empty())
             return;
         int level = StringToInt(text.c_str());

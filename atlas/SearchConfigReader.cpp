@@ -1,68 +1,53 @@
 #include "atlas/SearchConfigReader.h"
 
 #include "atlas/SearchConfig.h"
-#include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
+#include "core/XMLAttributes.h"
 #include "core/XMLFile.h"
 
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace {
 
-bool Is(const char* name, const char* expected)
-{
-    return std::strcmp(name, expected) == 0;
-}
+constexpr XmlFileErrors kFileErrors = {
+    "Search configuration file path not specified.",
+    "Search configuration file could not be opened.",
+    "Error parsing search configuration file.",
+};
 
 }
 
 SearchConfigReader::SearchConfigReader(const char* path, SearchConfig* target)
     : config(target)
-    , parser(this)
 {
     if (!config)
         throw std::invalid_argument("Unexpected NULL pointer.");
-    if (!path)
-        throw std::invalid_argument("Search configuration file path not specified.");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenCFile(path, "r"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("Search configuration file could not be opened.");
-    if (!ParseXmlFile(parser, file.get()))
-        throw std::runtime_error("Error parsing search configuration file.");
+    ReadXmlFile(path, this, kFileErrors);
     if (config->GetTandrilDomainCount() == 0 || config->GetAnatomicDomainCount() == 0)
         throw std::runtime_error("Search configuration file is not in the expected format.");
 }
 
-void SearchConfigReader::StartElement(const char* name, const char** attributes)
+void SearchConfigReader::StartElement(const char* name, const char** list)
 {
-    if (Is(name, "SearchDomains")) {
-        for (const char** a = attributes; *a; a += 2) {
-            if (Is(a[0], "version"))
-                config->SetVersion(StringToInt(a[1]));
-        }
-    } else if (Is(name, "AnatomicSearch")) {
+    XmlAttributes attributes(list);
+    if (XmlMatches(name, "SearchDomains")) {
+        if (const char* version = attributes.Find("version"))
+            config->SetVersion(StringToInt(version));
+    } else if (XmlMatches(name, "AnatomicSearch")) {
         inTandril = false;
         inAnatomic = true;
-    } else if (Is(name, "Tandril")) {
+    } else if (XmlMatches(name, "Tandril")) {
         inTandril = true;
         inAnatomic = false;
-        for (const char** a = attributes; *a; a += 2) {
-            if (Is(a[0], "coronal"))
-                config->SetTandrilCoronal(Is(a[1], "true"));
-            else if (Is(a[0], "sagittal"))
-                config->SetTandrilSagittal(Is(a[1], "true"));
-        }
-    } else if (Is(name, "Domain")) {
-        int id = -1;
-        int indent = 0;
-        for (const char** a = attributes; *a; a += 2) {
-            if (Is(a[0], "id"))
-                id = StringToInt(a[1]);
-            else if (Is(a[0], "indent"))
-                indent = StringToInt(a[1]);
-        }
+        if (const char* coronal = attributes.Find("coronal"))
+            config->SetTandrilCoronal(XmlMatches(coronal, "true"));
+        if (const char* sagittal = attributes.Find("sagittal"))
+            config->SetTandrilSagittal(XmlMatches(sagittal, "true"));
+    } else if (XmlMatches(name, "Domain")) {
+        const char* idText = attributes.Find("id");
+        const char* indentText = attributes.Find("indent");
+        int id = idText ? StringToInt(idText) : -1;
+        int indent = indentText ? StringToInt(indentText) : 0;
         if (id < 0)
             return;
         if (inTandril)

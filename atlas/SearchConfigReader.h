@@ -20,7 +20,6 @@ public:
 
 private:
     SearchConfig* config;
-    XMLParser parser;
     bool inTandril = false;
     bool inAnatomic = false;
 };

@@ -20,11 +20,6 @@ namespace large_buffer {
 
 namespace {
 
-std::size_t RoundUpToHugePage(std::size_t bytes)
-{
-    return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-}
-
 void AdviseHugePages(void* memory, std::size_t bytes)
 {
     // Fails harmlessly (EINVAL) where transparent huge pages are not built in.
@@ -32,6 +27,11 @@ void AdviseHugePages(void* memory, std::size_t bytes)
 }
 
 #ifndef CORVANE_HEAP_ONLY
+std::size_t RoundUpToHugePage(std::size_t bytes)
+{
+    return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+}
+
 // Maps one huge page more than asked and trims both ends, which leaves a
 // 2 MiB-aligned mapping whatever address the kernel chose.
 void* MapAligned(std::size_t mappedBytes)

@@ -20,7 +20,12 @@ int TaskProgress::Notify()
 
 int TaskProgress::SetProgress(float percent)
 {
-    progress = std::clamp(percent, 0.0f, 100.0f);
+    return Store(percent);
+}
+
+int TaskProgress::Store(double percent)
+{
+    progress = std::clamp(percent, 0.0, 100.0);
     return Notify();
 }
 
@@ -35,7 +40,7 @@ void TaskProgress::SetStepCount(int count)
         stepCount = count;
     } else {
         stepCount = 1;
-        progress = 0.0f;
+        progress = 0.0;
     }
 }
 
@@ -54,7 +59,7 @@ void TaskProgress::SetTickCount(int count)
 
 int TaskProgress::Tick()
 {
-    return SetProgress(static_cast<float>(progress + tickSize));
+    return Store(progress + tickSize * 100.0);
 }
 
 int TaskProgress::NextStep()
@@ -82,9 +87,12 @@ const char* TaskProgress::GetMessageText()
 
 int TaskProgress::GetPercent()
 {
-    // In double, so that 50% of the first of two steps is 25, not 24.99.
-    double percent = tickSize * progress / stepCount * 100.0 + static_cast<double>(step) / stepCount * 100.0;
-    return std::min(static_cast<int>(percent), 100);
+    // In double, so that 50% of the first of two steps is 25, not 24.99. The
+    // sum of the ticks of a step may fall a rounding error short of a whole
+    // percent (three thirds make 99.999...), which must not cost that
+    // percent.
+    double percent = (progress + step * 100.0) / stepCount;
+    return std::min(static_cast<int>(percent + kRoundingSlack), 100);
 }
 
 void* TaskProgress::GetUserData()

@@ -17,6 +17,8 @@ public:
     virtual int SetProgress(float percent);
     virtual void SetMessage(const char* text);
     virtual void SetStepCount(int count);
+    // Splits each step into `count` ticks, so that `count` calls of Tick
+    // complete a step; 0 or a negative count makes ticks add nothing.
     virtual void SetTickCount(int count);
     virtual int Tick();
     virtual int NextStep();
@@ -29,9 +31,13 @@ public:
     virtual void* GetUserData();
 
 private:
+    static constexpr double kRoundingSlack = 1e-9;
+
+    int Store(double percent);
     int Notify();
 
-    float progress = 0.0f;
+    // The percentage done of the current step.
+    double progress = 0.0;
     int step = 0;
     int stepCount = 1;
     int tickCount = 100;

@@ -1,6 +1,10 @@
 #include "core/XMLFile.h"
 
+#include "core/FileHelpers.h"
+
 #include <array>
+#include <memory>
+#include <stdexcept>
 
 bool ParseXmlFile(XMLParser& parser, FILE* file)
 {
@@ -14,4 +18,16 @@ bool ParseXmlFile(XMLParser& parser, FILE* file)
             return false;
     }
     return true;
+}
+
+void ReadXmlFile(const char* path, XMLElementHandler* handler, const XmlFileErrors& errors)
+{
+    if (!path)
+        throw std::invalid_argument(errors.missingPath);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenCFile(path, "r"), &std::fclose);
+    if (!file)
+        throw std::runtime_error(errors.cannotOpen);
+    XMLParser parser(handler);
+    if (!ParseXmlFile(parser, file.get()))
+        throw std::runtime_error(errors.notWellFormed);
 }

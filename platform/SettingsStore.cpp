@@ -99,6 +99,11 @@ void SettingsStore::SetRegistryKey(const std::string& company, const std::string
     store.application = application;
 }
 
+void SettingsStore::ResetRegistryKey()
+{
+    SetRegistryKey(kDefaultCompany, kDefaultApplication);
+}
+
 SettingsStore& SettingsStore::Instance()
 {
     static SettingsStore store;

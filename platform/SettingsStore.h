@@ -18,6 +18,8 @@ public:
     // The company and application names that form the settings' key; the
     // program calls this once at start-up, before any value is read.
     static void SetRegistryKey(const std::string& company, const std::string& application);
+    // Back to the program's own key; for tests.
+    static void ResetRegistryKey();
     static SettingsStore& Instance();
 
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
@@ -37,7 +39,10 @@ private:
 
     bool Write(const std::string& section, const std::string& entry, const std::string& value);
 
+    static constexpr const char* kDefaultCompany = "Orvex";
+    static constexpr const char* kDefaultApplication = "Corvane 2";
+
     mutable std::mutex mutex;
-    std::string company = "Orvex";
-    std::string application = "Corvane 2";
+    std::string company = kDefaultCompany;
+    std::string application = kDefaultApplication;
 };

@@ -6,9 +6,8 @@
 #include "atlas/GeneColorModes.h"
 #include "atlas/Image3d.h"
 #include "atlas/SearchConfig.h"
-#include "core/Folders.h"
-#include "core/UserPreferences.h"
 #include "support/Fixtures.h"
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
@@ -42,15 +41,10 @@ protected:
     AtlasSetTest()
         : workingDirectory(folder.Path().string())
     {
-        ResetFolderCaches();
+        ResetProcessState();
         fs::create_directories(Installed());
     }
-    ~AtlasSetTest() override
-    {
-        AtlasSet::DestroyInstance();
-        UserPreferences::DestroyInstance();
-        ResetFolderCaches();
-    }
+    ~AtlasSetTest() override { ResetProcessState(); }
 
     // The atlases root is "Atlases" in the working directory; the set scans
     // its "Atlases" folder.

@@ -6,8 +6,8 @@
 #include "atlas/Image3d.h"
 #include "atlas/PointSet.h"
 #include "core/TaskProgress.h"
-#include "core/UserPreferences.h"
 #include "support/Fixtures.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -31,7 +31,7 @@ protected:
         , space(atlas->GetSpace(0))
     {
     }
-    ~AtlasSpaceTest() override { UserPreferences::DestroyInstance(); }
+    ~AtlasSpaceTest() override { ResetProcessState(); }
 
     fs::path SpaceFile(const std::string& name) const { return space->GetDirectory() / name; }
     fs::path LocalFile(const std::string& name) const { return fs::path(atlas->GetLocalDirectory()) / name; }
@@ -159,6 +159,30 @@ TEST_F(AtlasSpaceTest, AnnotationAtOtherResolutionsIsCachedByXSpacing)
     EXPECT_EQ(space->GetAnnotationAtResolution(dims, view), space->GetAnnotationGrid());
     const float tissue[3] = {10, 1, 1};
     EXPECT_EQ(space->GetAnnotationAtResolution(dims, tissue), space->GetAnnotationImage());
+}
+
+TEST_F(AtlasSpaceTest, PreparationBuildsTheNisslFileFromSlicesAndWritesTheGrid)
+{
+    fs::remove(SpaceFile("Atlas"));
+    fs::path slices = SpaceFile("AtlasSlices");
+    ASSERT_EQ(RunFixtureScript("jpeg_slices.py", {slices.string(), "4", "4", "2"}), 0);
+
+    TaskProgress progress(1);
+    ASSERT_TRUE(space->PrepareDerivedImages(&progress));
+    EXPECT_FALSE(progress.IsCancelled());
+    EXPECT_EQ(RunFixtureScript("check_prepared_space.py",
+                               {slices.string(), SpaceFile("Atlas").string(), SpaceFile("Annotation").string(),
+                                LocalFile("Annotation_Grid_S").string(), "4", "4", "2", "2"}),
+              0);
+
+    // The space goes on with the volume it wrote, and a fresh one reads it.
+    std::string written = ReadWholeFile(SpaceFile("Atlas"));
+    ASSERT_EQ(written.size(), 32u);
+    Image3d* nissl = space->GetNisslImage();
+    EXPECT_EQ(nissl->GetName(), SpaceFile("Atlas").string());
+    EXPECT_EQ(std::memcmp(nissl->ConstData(), written.data(), written.size()), 0);
+    Atlas reopened(atlas->GetDirectory());
+    EXPECT_EQ(std::memcmp(reopened.GetSpace(0)->GetNisslImage()->ConstData(), written.data(), written.size()), 0);
 }
 
 TEST_F(AtlasSpaceTest, PreparationNeverResizesTheAnnotationUnderASharedGrid)

@@ -6,6 +6,7 @@
 #include "atlas/GeneColorModes.h"
 #include "atlas/Image3d.h"
 #include "core/UserPreferences.h"
+#include "support/ProcessState.h"
 #include "support/ThrownText.h"
 #include "support/TemporaryFolder.h"
 
@@ -20,7 +21,7 @@ namespace {
 class AtlasTest : public testing::Test
 {
 protected:
-    ~AtlasTest() override { UserPreferences::DestroyInstance(); }
+    ~AtlasTest() override { ResetProcessState(); }
 
     std::unique_ptr<Atlas> Open(const TestAtlasOptions& options = {})
     {

@@ -2,7 +2,7 @@
 
 #include "TestAtlas.h"
 #include "atlas/Atlas.h"
-#include "core/UserPreferences.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -25,7 +25,7 @@ std::string Ramp(int red)
 class GeneColorModesTest : public testing::Test
 {
 protected:
-    ~GeneColorModesTest() override { UserPreferences::DestroyInstance(); }
+    ~GeneColorModesTest() override { ResetProcessState(); }
 
     std::unique_ptr<Atlas> OpenWithMaps(const std::vector<std::string>& files)
     {

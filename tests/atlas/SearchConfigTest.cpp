@@ -4,7 +4,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/BrainStructure.h"
 #include "atlas/SearchConfigReader.h"
-#include "core/UserPreferences.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -21,7 +21,7 @@ protected:
         : atlas(WriteTestAtlas(folder.Path()).string())
     {
     }
-    ~SearchConfigTest() override { UserPreferences::DestroyInstance(); }
+    ~SearchConfigTest() override { ResetProcessState(); }
 
     TemporaryFolder folder;
     Atlas atlas;

@@ -1,6 +1,7 @@
 #include "core/Browser.h"
 
 #include "platform/UrlLauncher.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(OpenUrlInBrowser, HandsTheCanonicalUrlToTheLauncher)
     OpenUrlInBrowser("http://example.org/search?q=gene name");
     OpenUrlInBrowser("");
     OpenUrlInBrowser(nullptr);
-    SetUrlLauncher(nullptr);
+    ResetProcessState();
     EXPECT_EQ(launcher->opened, std::vector<std::string>{"http://example.org/search?q=gene%20name"});
 }
 

@@ -1,5 +1,6 @@
 #include "core/Folders.h"
 
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -19,9 +20,9 @@ protected:
     {
         environment.Set("XDG_DATA_HOME", (folder / "data-home").string());
         environment.Set("XDG_CONFIG_HOME", (folder / "config-home").string());
-        ResetFolderCaches();
+        ResetProcessState();
     }
-    ~FoldersTest() override { ResetFolderCaches(); }
+    ~FoldersTest() override { ResetProcessState(); }
 
     TemporaryFolder folder;
     ScopedEnvironment environment;

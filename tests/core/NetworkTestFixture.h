@@ -7,6 +7,7 @@
 #include "core/ThreadCall.h"
 #include "platform/PumpedGuiDispatcher.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ class NetworkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProcessState();
         ThreadCall::SetMainDispatcher(guiLoop);
         HttpTimeouts timeouts;
         timeouts.connect = 2s;
@@ -110,9 +112,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(NetworkQueue::Instance()->ShutDown(5s));
-        NetworkQueue::DestroyInstance();
-        ThreadCall::SetMainDispatcher(nullptr);
-        CurlTransfer::SetTimeouts(HttpTimeouts());
+        ResetProcessState();
     }
 
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)

@@ -32,6 +32,45 @@ TEST(TaskProgress, PercentSpansTheSteps)
     EXPECT_EQ(oneStep.GetPercent(), 99);
 }
 
+TEST(TaskProgress, TicksShareOutTheStepTheyBelongTo)
+{
+    struct Case
+    {
+        int tickCount;
+        int ticks;
+        int steps;
+        int percent;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 100},       {3, 1, 1, 33},        {3, 2, 1, 66},        {3, 3, 1, 100},       {7, 7, 1, 100},
+        {10, 4, 1, 40},       {10, 11, 1, 100},     {10, 5, 2, 25},       {10, 10, 2, 50},      {49, 49, 1, 100},
+        {100, 1, 1, 1},       {100, 99, 1, 99},     {100, 100, 4, 25},    {1000, 1, 1, 0},      {1000, 999, 1, 99},
+        {1000, 1000, 1, 100}, {0, 5, 1, 0},         {-2, 5, 1, 0},
+    };
+    for (const Case& c : cases) {
+        TaskProgress progress(c.steps);
+        progress.SetTickCount(c.tickCount);
+        for (int i = 0; i < c.ticks; ++i)
+            progress.Tick();
+        EXPECT_EQ(progress.GetPercent(), c.percent) << c.ticks << " of " << c.tickCount << " ticks, "
+                                                    << c.steps << " steps";
+    }
+}
+
+TEST(TaskProgress, ATickCountLeavesReportedPercentagesAlone)
+{
+    TaskProgress progress(2);
+    progress.SetTickCount(10);
+    progress.SetProgress(50);
+    EXPECT_EQ(progress.GetPercent(), 25);
+    progress.Tick();
+    EXPECT_EQ(progress.GetPercent(), 30);
+    progress.NextStep();
+    for (int i = 0; i < 10; ++i)
+        progress.Tick();
+    EXPECT_EQ(progress.GetPercent(), 100) << "the ticks of the last step end the task";
+}
+
 TEST(TaskProgress, CallbackRunsOnProgressChangesAndCancelOnly)
 {
     TaskProgress progress(3);

@@ -1,5 +1,6 @@
 #include "core/ThreadCall.h"
 #include "platform/PumpedGuiDispatcher.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,15 @@ std::future<WorkerView> CallFromWorker(CountingCall& call)
 class ThreadCallTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ThreadCall::SetMainDispatcher(mainLoop); }
+    void SetUp() override
+    {
+        ResetProcessState();
+        ThreadCall::SetMainDispatcher(mainLoop);
+    }
     void TearDown() override
     {
         ThreadCall::StopDispatching();
-        ThreadCall::SetTargetWindow(nullptr);
-        ThreadCall::SetMainDispatcher(nullptr);
+        ResetProcessState();
     }
 
     std::shared_ptr<PumpedGuiDispatcher> mainLoop = std::make_shared<PumpedGuiDispatcher>();

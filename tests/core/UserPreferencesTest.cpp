@@ -3,6 +3,7 @@
 #include "core/ProgramVersion.h"
 #include "core/VersionCheckTime.h"
 #include "platform/SettingsStore.h"
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -17,8 +18,12 @@ namespace {
 class UserPreferencesTest : public testing::Test
 {
 protected:
-    UserPreferencesTest() { environment.Set("XDG_CONFIG_HOME", folder.Path().string()); }
-    ~UserPreferencesTest() override { UserPreferences::DestroyInstance(); }
+    UserPreferencesTest()
+    {
+        environment.Set("XDG_CONFIG_HOME", folder.Path().string());
+        ResetProcessState();
+    }
+    ~UserPreferencesTest() override { ResetProcessState(); }
 
     void Store(const char* name, int value) { SettingsStore::Instance().WriteProfileInt("Settings", name, value); }
     void Store(const char* name, const std::string& value)

@@ -5,10 +5,10 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
 #include "core/FileStream.h"
-#include "core/Folders.h"
 #include "core/NumberConversions.h"
 #include "data/GeneExpression.h"
 #include "support/Fixtures.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 
 #include <cmath>
@@ -95,13 +95,12 @@ ExpectedDataSet Expected(const std::string& name)
 DataSetTest::DataSetTest()
     : workingDirectory((GeneratedRoot() / "main").string())
 {
-    ResetFolderCaches();
+    ResetProcessState();
 }
 
 DataSetTest::~DataSetTest()
 {
-    AtlasSet::DestroyInstance();
-    ResetFolderCaches();
+    ResetProcessState();
 }
 
 fs::path DataSetTest::File(const std::string& name)

@@ -5,7 +5,6 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
-#include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 
@@ -194,7 +193,6 @@ TEST_F(GeneExpressionTest, TheModelAsksForTheAddressOfItsProbedPoint)
     EXPECT_TRUE(model.GetProbeUrl(&url));
     EXPECT_EQ(url, dataSet->GetProbeUrl(probe, space));
     EXPECT_EQ(dataSet->GetProbeUrl(model), url);
-    UserPreferences::DestroyInstance();
 }
 
 TEST_F(GeneExpressionTest, CorrelationSearchNeedsAnIdTheFlagASpaceAndAnAddress)

@@ -1,7 +1,7 @@
 #include "DataSetFixture.h"
 
-#include "core/Folders.h"
 #include "data/GeneExpression.h"
+#include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -45,7 +45,7 @@ TEST_F(LegacyLayoutTest, AFileOfAnyOtherSizeIsRefused)
 TEST_F(LegacyLayoutTest, TheAtlasOfTheFixedGridReadsItsOwnGrid)
 {
     ScopedWorkingDirectory fixed(FixedGridRoot().string());
-    ResetFolderCaches();
+    ResetProcessState();
     GeneExpression dataSet;
     Load(dataSet, "legacy_fixed_grid.xpz");
     ExpectLoaded(dataSet, SpaceOf("0310"), "legacy_fixed_grid");

@@ -249,7 +249,6 @@ TEST_F(MicroarrayExpressionTest, SamplesAreDrawnOnTheSurfaceElseAtTheirStructure
     EXPECT_THAT(out, ElementsAre(0, 0, 0));
     for (AtlasSpace* space : {surfaced, plain})
         space->UnloadImages();
-    SetStructureMeshSetFactory(nullptr);
 }
 
 TEST_F(MicroarrayExpressionTest, AddressesNameTheProbeAndTheProbedSampleInTheModelsColours)

@@ -2,11 +2,11 @@
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
-#include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
 #include "support/Fixtures.h"
+#include "support/ProcessState.h"
 
 #include <filesystem>
 #include <map>
@@ -44,12 +44,12 @@ ScopedSettings::ScopedSettings()
 
 ModelTest::ModelTest()
 {
-    BrainExpressionModel::ResetPalette();
+    ResetProcessState();
 }
 
 ModelTest::~ModelTest()
 {
-    UserPreferences::DestroyInstance();
+    ResetProcessState();
 }
 
 Atlas* ModelTest::OpenAtlas(const std::string& name)

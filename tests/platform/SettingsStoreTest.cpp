@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -13,7 +14,12 @@ namespace {
 class SettingsStoreTest : public testing::Test
 {
 protected:
-    SettingsStoreTest() { environment.Set("XDG_CONFIG_HOME", folder.Path().string()); }
+    SettingsStoreTest()
+    {
+        environment.Set("XDG_CONFIG_HOME", folder.Path().string());
+        ResetProcessState();
+    }
+    ~SettingsStoreTest() override { ResetProcessState(); }
 
     TemporaryFolder folder;
     ScopedEnvironment environment;
@@ -38,6 +44,16 @@ TEST_F(SettingsStoreTest, ValuesSurviveInTheApplicationsFile)
     EXPECT_EQ(store.GetProfileString("Recent File List", "File1"), "/home/ü/a b;c=\"d\" $HOME\\x");
     EXPECT_EQ(store.FindProfileString("Settings", "Empty"), std::string());
     EXPECT_FALSE(std::filesystem::exists(store.GetFilePath().string() + ".new"));
+}
+
+TEST_F(SettingsStoreTest, TheRegistryKeyNamesTheFileUntilTheTestsResetIt)
+{
+    SettingsStore::SetRegistryKey("Maker", "Tool");
+    ASSERT_TRUE(store.WriteProfileInt("Settings", "Multisample", 4));
+    EXPECT_EQ(store.GetFilePath(), folder.Path() / "Maker" / "Tool" / "settings.ini");
+    ResetProcessState();
+    EXPECT_EQ(store.GetFilePath(), folder.Path() / "Orvex" / "Corvane 2" / "settings.ini");
+    EXPECT_EQ(store.GetProfileInt("Settings", "Multisample", 0), 0);
 }
 
 TEST_F(SettingsStoreTest, ATextThatIsNotANumberReadsAsTheDefault)

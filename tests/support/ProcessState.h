@@ -1,0 +1,92 @@
+#pragma once
+
+// ResetProcessState() puts every process-wide object of the libraries that a
+// test program links back to its first state: instances are destroyed (the
+// next Instance() builds them again from the environment as it is then),
+// caches are emptied and installed hooks removed. Tests call it when they
+// start and when they end, so no test sees another's atlases, settings,
+// dispatchers or cached folders.
+//
+// A library's headers are on a program's include path exactly when the
+// program links that library, so each layer's section below is compiled only
+// where its library is linked: a core-only test program never needs atlas.
+// A new process-wide object of an existing layer is one more line in its
+// layer's function; upper layers reset before lower ones, as they may hold
+// objects of the layers below.
+
+#if __has_include("platform/SettingsStore.h")
+#include "platform/SettingsStore.h"
+#include "platform/UrlLauncher.h"
+#define CORVANE_TEST_LINKS_PLATFORM
+#endif
+
+#if __has_include("core/Folders.h")
+#include "core/CurlTransfer.h"
+#include "core/Folders.h"
+#include "core/NetworkQueue.h"
+#include "core/ThreadCall.h"
+#include "core/UserPreferences.h"
+#define CORVANE_TEST_LINKS_CORE
+#endif
+
+#if __has_include("atlas/AtlasSet.h")
+#include "atlas/AtlasSet.h"
+#include "atlas/StructureMeshSet.h"
+#define CORVANE_TEST_LINKS_ATLAS
+#endif
+
+#if __has_include("data/BrainExpressionModel.h")
+#include "data/BrainExpressionModel.h"
+#include "data/ProjectionStreamLinesFactory.h"
+#define CORVANE_TEST_LINKS_DATA
+#endif
+
+namespace process_state {
+
+inline void ResetPlatform()
+{
+#ifdef CORVANE_TEST_LINKS_PLATFORM
+    SettingsStore::ResetRegistryKey();
+    SetUrlLauncher(nullptr);
+#endif
+}
+
+inline void ResetCore()
+{
+#ifdef CORVANE_TEST_LINKS_CORE
+    // The queue first: its running workers may still hand reports to the
+    // dispatchers.
+    NetworkQueue::DestroyInstance();
+    ThreadCall::SetTargetWindow(nullptr);
+    ThreadCall::SetMainDispatcher(nullptr);
+    CurlTransfer::SetTimeouts(HttpTimeouts());
+    UserPreferences::DestroyInstance();
+    ResetFolderCaches();
+#endif
+}
+
+inline void ResetAtlas()
+{
+#ifdef CORVANE_TEST_LINKS_ATLAS
+    AtlasSet::DestroyInstance();
+    SetStructureMeshSetFactory(nullptr);
+#endif
+}
+
+inline void ResetData()
+{
+#ifdef CORVANE_TEST_LINKS_DATA
+    BrainExpressionModel::ResetPalette();
+    SetProjectionStreamLinesFactory(nullptr);
+#endif
+}
+
+}
+
+inline void ResetProcessState()
+{
+    process_state::ResetData();
+    process_state::ResetAtlas();
+    process_state::ResetCore();
+    process_state::ResetPlatform();
+}
