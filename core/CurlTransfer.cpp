@@ -58,22 +58,26 @@ CurlTransfer::~CurlTransfer()
 
 void CurlTransfer::Cancel()
 {
-    NetworkQueue* owner = nullptr;
-    {
-        std::lock_guard lock(mutex);
-        if (cancelled)
-            return;
-        cancelled = true;
-        if (pending)
-            pending->Cancel();
-        if (started)
-            request.Interrupt();
-        owner = queue;
-    }
+    NetworkQueue* owner = queue;
+    if (!Stop())
+        return;
     // From here on the worker may delete this transfer at any moment, so
     // only the pointer's value is used.
     if (owner->Remove(this))
         delete this;
+}
+
+bool CurlTransfer::Stop()
+{
+    std::lock_guard lock(mutex);
+    if (cancelled)
+        return false;
+    cancelled = true;
+    if (pending)
+        pending->Cancel();
+    if (started)
+        request.Interrupt();
+    return true;
 }
 
 void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
@@ -95,13 +99,13 @@ void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
 
 void CurlTransfer::Work(NetworkQueue& owner)
 {
-    // Whatever escapes, the transfer still leaves the queue and goes.
+    // Whatever escapes, the transfer still leaves the queue.
     try {
         Transfer();
     } catch (...) {
     }
-    owner.Remove(this);
-    delete this;
+    if (owner.Finish(this))
+        delete this;
     owner.WorkerEnded();
 }
 

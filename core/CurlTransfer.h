@@ -38,6 +38,11 @@ public:
 
     void Cancel() override;
 
+    // At shut-down, for the queue: no listener call follows and the worker
+    // ends, but the transfer stays for its client, whose later Cancel does
+    // nothing. False when it was already cancelled.
+    bool Stop();
+
     // Starts the worker thread, which runs the transfer, takes it out of the
     // queue and deletes it. The queue calls this under its lock and lends
     // the worker a reference to itself.
@@ -61,7 +66,7 @@ private:
     bool accumulate;
     std::vector<unsigned char> body;
     std::string refusal;  // the failure text of an answer the transfer refused
-    NetworkQueue* queue;
+    NetworkQueue* const queue;
     CurlHttpGet request;
 
     std::mutex mutex;

@@ -17,7 +17,8 @@ public:
     static NetFile* Open(const std::string& url, NetEventListener* listener, bool accumulate);
 
     // GUI thread, also from inside a listener call. No listener call follows,
-    // not even one already on its way.
+    // not even one already on its way. Also safe after the request queue has
+    // shut down, which stops the transfer but leaves it to its client.
     virtual void Cancel() = 0;
 
 protected:
