@@ -44,8 +44,8 @@ void CurlTransfer::SetTimeouts(const HttpTimeouts& timeouts)
 
 CurlTransfer::CurlTransfer(const std::string& url, NetEventListener* listener, bool accumulate,
                            const std::string& userAgent, NetworkQueue* queue)
-    : listener(listener), url(url), accumulate(accumulate), queue(queue),
-      request(userAgent, timeoutsForNewTransfers)
+    : listener(listener), url(url), userAgent(userAgent), timeouts(timeoutsForNewTransfers), accumulate(accumulate),
+      queue(queue)
 {
 }
 
@@ -75,24 +75,18 @@ bool CurlTransfer::Stop()
     cancelled = true;
     if (pending)
         pending->Cancel();
-    if (started)
-        request.Interrupt();
+    if (request)
+        request->Interrupt();
     return true;
 }
 
 void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
 {
-    {
-        std::lock_guard lock(mutex);
-        started = true;
-    }
     owner->WorkerStarted();
     try {
         std::thread([this, owner] { Work(*owner); }).detach();
     } catch (...) {
         owner->WorkerEnded();
-        std::lock_guard lock(mutex);
-        started = false;
         throw;
     }
 }
@@ -117,15 +111,24 @@ void CurlTransfer::Transfer()
     std::string canonicalUrl = CanonicalizeUrl(url);
     std::optional<std::string> foundHost = HttpUrlHost(canonicalUrl);
     if (!foundHost) {
-        DownloadFailureThreadCall failure(listener, "Bad URL: " + url);
-        Deliver(failure);
+        Fail("Bad URL: " + url);
         return;
     }
     host = *foundHost;
 
+    bool made = false;
+    try {
+        made = MakeRequest();
+    } catch (...) {
+        Fail("Could not connect to server.");
+        return;
+    }
+    if (!made)
+        return;
+
     std::string failureText;
     try {
-        bool whole = request.Perform(canonicalUrl, *this);
+        bool whole = request->Perform(canonicalUrl, *this);
         if (refusal.empty()) {
             // Not whole: cancelled, or nobody is left to tell.
             if (whole) {
@@ -140,7 +143,22 @@ void CurlTransfer::Transfer()
     } catch (...) {
         failureText = FailureTextOf(std::current_exception(), host);
     }
-    DownloadFailureThreadCall failure(listener, failureText);
+    Fail(failureText);
+}
+
+bool CurlTransfer::MakeRequest()
+{
+    auto made = std::make_unique<CurlHttpGet>(userAgent, timeouts);
+    std::lock_guard lock(mutex);
+    if (cancelled)
+        return false;
+    request = std::move(made);
+    return true;
+}
+
+void CurlTransfer::Fail(const std::string& text)
+{
+    DownloadFailureThreadCall failure(listener, text);
     Deliver(failure);
 }
 

@@ -51,6 +51,9 @@ public:
 private:
     void Work(NetworkQueue& owner);
     void Transfer();
+    // The libcurl request, made on the worker; false when cancelled first.
+    bool MakeRequest();
+    void Fail(const std::string& text);
 
     // Hands a report to the GUI thread unless cancelled; false when the
     // transfer should stop.
@@ -63,14 +66,15 @@ private:
     NetEventListener* listener;
     std::string url;
     std::string host;
+    std::string userAgent;
+    HttpTimeouts timeouts;
     bool accumulate;
     std::vector<unsigned char> body;
     std::string refusal;  // the failure text of an answer the transfer refused
     NetworkQueue* const queue;
-    CurlHttpGet request;
 
     std::mutex mutex;
     bool cancelled = false;
-    bool started = false;
+    std::unique_ptr<CurlHttpGet> request;
     ThreadCall* pending = nullptr;
 };

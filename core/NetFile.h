@@ -13,7 +13,8 @@ class NetFile
 {
 public:
     // GUI thread. Never returns null; the transfer starts at once or waits
-    // its turn in the request queue.
+    // its turn in the request queue. Whatever goes wrong, libcurl unable to
+    // make a handle included, reaches the listener later as DownloadFailed.
     static NetFile* Open(const std::string& url, NetEventListener* listener, bool accumulate);
 
     // GUI thread, also from inside a listener call. No listener call follows,

@@ -4,6 +4,8 @@
 #include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
 
+#include <curl/curl.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +14,22 @@
 #include <map>
 #include <set>
 #include <thread>
+
+namespace {
+
+// libcurl as linked, except that a test can make it refuse new handles, as it
+// does when it runs out of memory.
+std::atomic<bool> curlRefusesHandles{false};
+
+}
+
+extern "C" CURL* curl_easy_init()
+{
+    if (curlRefusesHandles)
+        return nullptr;
+    static auto* linked = reinterpret_cast<CURL* (*)()>(dlsym(RTLD_NEXT, "curl_easy_init"));
+    return linked();
+}
 
 namespace {
 
@@ -170,6 +188,21 @@ TEST_F(NetFileTest, DeliversHeadersChunksAndTheBody)
             }
         }
     }
+}
+
+TEST_F(NetFileTest, HandleLibcurlCannotMakeIsAFailureOnTheGuiThread)
+{
+    curlRefusesHandles = true;
+    RecordingListener listener;
+    NetFile* file = nullptr;
+    EXPECT_NO_THROW(file = NetFile::Open(server.Url("/fixed"), &listener, true));
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(listener.events.empty());
+    bool finished = PumpUntilFinished(listener);
+    curlRefusesHandles = false;
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});
+    EXPECT_EQ(listener.message, "Could not connect to server.");
 }
 
 TEST_F(NetFileTest, EmptyBodyGivesHeadersAndAnEmptyCompletion)
