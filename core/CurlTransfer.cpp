@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -206,7 +207,10 @@ bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
             // The whole body reaches the listener with an int length.
             if (body.size() + chunkLength > static_cast<std::size_t>(INT_MAX))
                 throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
-            body.insert(body.end(), chunk, chunk + chunkLength);
+            std::size_t kept = body.size();
+            // Not value-initialised: the copy below fills it.
+            body.resize(kept + chunkLength);
+            std::memcpy(body.data() + kept, chunk, chunkLength);
             chunk = nullptr;
         }
         DataThreadCall<NetEventListener> received(listener, &NetEventListener::DataReceived, chunk, chunkLength);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/LargeBuffer.h"
 #include "core/NetFile.h"
 #include "platform/CurlHttpGet.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 class NetworkQueue;
 class ThreadCall;
@@ -69,7 +69,7 @@ private:
     std::string userAgent;
     HttpTimeouts timeouts;
     bool accumulate;
-    std::vector<unsigned char> body;
+    LargeVector<unsigned char> body;
     std::string refusal;  // the failure text of an answer the transfer refused
     NetworkQueue* const queue;
 
