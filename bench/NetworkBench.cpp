@@ -90,12 +90,13 @@ public:
     std::string failure;
 };
 
-// True when the whole body arrived.
+// True when the whole body arrived. Returns once the worker has ended too,
+// as curl's process has, so that no download overlaps the next.
 bool Download(PumpedGuiDispatcher& guiLoop, bool accumulate, std::string& failure)
 {
     CountingListener listener;
     NetFile::Open(Blob().url, &listener, accumulate);
-    guiLoop.PumpUntil([&] { return listener.finished; }, 120s);
+    guiLoop.PumpUntil([&] { return listener.finished && NetworkQueue::Instance()->GetWorkerCount() == 0; }, 120s);
     failure = listener.failure;
     return listener.failure.empty() && listener.received == kBytes;
 }

@@ -1,5 +1,6 @@
 #include "core/CurlTransfer.h"
 
+#include "core/ChunksThreadCall.h"
 #include "core/DataThreadCall.h"
 #include "core/DownloadFailureThreadCall.h"
 #include "core/HeadersReceivedThreadCall.h"
@@ -46,7 +47,7 @@ void CurlTransfer::SetTimeouts(const HttpTimeouts& timeouts)
 CurlTransfer::CurlTransfer(const std::string& url, NetEventListener* listener, bool accumulate,
                            const std::string& userAgent, NetworkQueue* queue)
     : listener(listener), url(url), userAgent(userAgent), timeouts(timeoutsForNewTransfers), accumulate(accumulate),
-      queue(queue)
+      batch(!accumulate), queue(queue)
 {
 }
 
@@ -132,7 +133,7 @@ void CurlTransfer::Transfer()
         bool whole = request->Perform(canonicalUrl, *this);
         if (refusal.empty()) {
             // Not whole: cancelled, or nobody is left to tell.
-            if (whole) {
+            if (whole && HandOverBatch()) {
                 const unsigned char* data = accumulate ? body.data() : nullptr;
                 int length = accumulate ? static_cast<int>(body.size()) : 0;
                 DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
@@ -144,7 +145,9 @@ void CurlTransfer::Transfer()
     } catch (...) {
         failureText = FailureTextOf(std::current_exception(), host);
     }
-    Fail(failureText);
+    // What arrived before the failure still reaches the listener first.
+    if (HandOverBatch())
+        Fail(failureText);
 }
 
 bool CurlTransfer::MakeRequest()
@@ -177,6 +180,16 @@ bool CurlTransfer::Deliver(ThreadCall& call)
     return ran && !cancelled;
 }
 
+bool CurlTransfer::HandOverBatch()
+{
+    if (batch.IsEmpty())
+        return true;
+    ChunksThreadCall chunks(listener, batch.Bytes(), batch.Lengths());
+    bool goOn = Deliver(chunks);
+    batch.Clear();
+    return goOn;
+}
+
 bool CurlTransfer::IsCancelled()
 {
     std::lock_guard lock(mutex);
@@ -203,19 +216,29 @@ bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
     for (std::size_t offset = 0; offset < length; offset += kChunkBytes) {
         const unsigned char* chunk = data + offset;
         int chunkLength = static_cast<int>(std::min<std::size_t>(kChunkBytes, length - offset));
+        if (!batch.HasRoomFor(chunkLength) && !HandOverBatch())
+            return false;
         if (accumulate) {
             // The whole body reaches the listener with an int length.
-            if (body.size() + chunkLength > static_cast<std::size_t>(INT_MAX))
-                throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
             std::size_t kept = body.size();
+            if (kept + chunkLength > static_cast<std::size_t>(INT_MAX))
+                throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
             // Not value-initialised: the copy below fills it.
             body.resize(kept + chunkLength);
             std::memcpy(body.data() + kept, chunk, chunkLength);
-            chunk = nullptr;
         }
-        DataThreadCall<NetEventListener> received(listener, &NetEventListener::DataReceived, chunk, chunkLength);
-        if (!Deliver(received))
-            return false;
+        batch.Add(chunk, chunkLength);
     }
+    return batch.IsEmpty() || batch.TimeLeft() > ChunkBatch::Clock::duration::zero() || HandOverBatch();
+}
+
+bool CurlTransfer::Waiting(std::chrono::milliseconds& wait)
+{
+    if (batch.IsEmpty())
+        return true;
+    ChunkBatch::Clock::duration left = batch.TimeLeft();
+    if (left <= ChunkBatch::Clock::duration::zero())
+        return HandOverBatch();
+    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(left));
     return true;
 }

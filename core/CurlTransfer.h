@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChunkBatch.h"
 #include "core/LargeBuffer.h"
 #include "core/NetFile.h"
 #include "platform/CurlHttpGet.h"
@@ -12,7 +13,9 @@ class NetworkQueue;
 class ThreadCall;
 
 // The transfer behind NetFile: a libcurl GET on a worker thread of its own,
-// every report handed to the GUI thread while the worker waits.
+// every report handed to the GUI thread while the worker waits. Chunks of the
+// body travel in batches (see ChunkBatch), since a trip to the GUI thread
+// costs far more than a chunk.
 //
 // The cancelled flag and the pending report share one lock, so a cancel can
 // never fall between the worker's last look at the flag and its hand-off:
@@ -58,10 +61,12 @@ private:
     // Hands a report to the GUI thread unless cancelled; false when the
     // transfer should stop.
     bool Deliver(ThreadCall& call);
+    bool HandOverBatch();
     bool IsCancelled();
 
     bool HeadersArrived(long status, const std::string& contentType, std::int64_t contentLength) override;
     bool BodyArrived(const unsigned char* data, std::size_t length) override;
+    bool Waiting(std::chrono::milliseconds& wait) override;
 
     NetEventListener* listener;
     std::string url;
@@ -70,6 +75,7 @@ private:
     HttpTimeouts timeouts;
     bool accumulate;
     LargeVector<unsigned char> body;
+    ChunkBatch batch;
     std::string refusal;  // the failure text of an answer the transfer refused
     NetworkQueue* const queue;
 

@@ -190,6 +190,37 @@ TEST_F(NetFileTest, DeliversHeadersChunksAndTheBody)
     }
 }
 
+TEST_F(NetFileTest, ChunksShareTripsToTheGuiThread)
+{
+    for (bool accumulate : {true, false}) {
+        SCOPED_TRACE(accumulate ? "accumulated" : "streamed");
+        RecordingListener listener;
+        NetFile::Open(server.Url("/fixed"), &listener, accumulate);
+        int trips = 0;
+        for (auto deadline = std::chrono::steady_clock::now() + 5s;
+             !listener.Finished() && std::chrono::steady_clock::now() < deadline;) {
+            guiLoop->WaitForCall(100ms);
+            trips += guiLoop->Pump();
+        }
+        ASSERT_TRUE(listener.Finished());
+        EXPECT_EQ(listener.dataBytes, 100'000);
+        int chunks = static_cast<int>(listener.events.size()) - 2;
+        EXPECT_GE(chunks, 100'000 / 4096);
+        // One trip a chunk before; a batch a trip now, even on a slow machine.
+        EXPECT_LT(trips, chunks / 2) << chunks << " chunks";
+    }
+}
+
+TEST_F(NetFileTest, SlowServersBytesArriveWithoutWaitingForMore)
+{
+    RecordingListener listener;
+    NetFile* file = NetFile::Open(server.Url("/stalls"), &listener, false);
+    // Far below the stall time-out, while the server still holds the rest.
+    EXPECT_TRUE(PumpUntil([&] { return listener.dataBytes == 100; }, 1s));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"headers", "data"}));
+    file->Cancel();
+}
+
 TEST_F(NetFileTest, HandleLibcurlCannotMakeIsAFailureOnTheGuiThread)
 {
     curlRefusesHandles = true;
