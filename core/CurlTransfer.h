@@ -47,8 +47,9 @@ public:
     bool Stop();
 
     // Starts the worker thread, which runs the transfer, takes it out of the
-    // queue and deletes it. The queue calls this under its lock and lends
-    // the worker a reference to itself.
+    // queue and deletes it (unless shut-down keeps it for its client). The
+    // queue calls this under its lock and lends the worker a reference to
+    // itself.
     void Start(const std::shared_ptr<NetworkQueue>& owner);
 
 private:
