@@ -344,7 +344,10 @@ TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
 TEST_F(NetFileTest, ClaimedLengthIsNotTakenAsMemoryToReserve)
 {
     RecordingListener listener;
-    Fetch(server.Url("/claims-a-petabyte"), listener, true);
+    NetFile::Open(server.Url("/claims-a-petabyte"), &listener, true);
+    // The largest reservation, which AddressSanitizer builds fill up front:
+    // seconds on a busy machine.
+    ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
     EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "failed"}));
     EXPECT_EQ(listener.contentLength, 0);
     EXPECT_EQ(listener.dataBytes, 10);
@@ -367,8 +370,15 @@ TEST_F(NetFileTest, HttpsVerifiesTheServerCertificate)
     });
     secureServer.Start();
 
+    // A handshake can take seconds on a busy machine under AddressSanitizer;
+    // the verdict does not depend on the time it takes.
+    HttpTimeouts roomy;
+    roomy.connect = 60s;
+    roomy.stall = 60s;
+    CurlTransfer::SetTimeouts(roomy);
     RecordingListener listener;
-    Fetch(secureServer.Url("/"), listener, true);
+    NetFile::Open(secureServer.Url("/"), &listener, true);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
     EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});
     EXPECT_NE(listener.message.find("certificate"), std::string::npos) << listener.message;
     EXPECT_EQ(requests, 0);
