@@ -1,7 +1,8 @@
 // Downloading 100 MB from a loopback server through NetFile, with the
 // benchmark's thread playing the GUI loop, against the curl program fetching
-// the same URL in the same run.
+// the same URL in the same run; the ratios to curl are printed at the end.
 
+#include "BenchSupport.h"
 #include "core/NetEventListener.h"
 #include "core/NetFile.h"
 #include "core/NetworkQueue.h"
@@ -11,16 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
@@ -92,17 +90,27 @@ public:
     std::string failure;
 };
 
+// True when the whole body arrived. Returns once the worker has ended too,
+// as curl's process has, so that no download overlaps the next.
+bool Download(PumpedGuiDispatcher& guiLoop, bool accumulate, std::string& failure)
+{
+    CountingListener listener;
+    NetFile::Open(Blob().url, &listener, accumulate);
+    guiLoop.PumpUntil([&] { return listener.finished && NetworkQueue::Instance()->GetWorkerCount() == 0; }, 120s);
+    failure = listener.failure;
+    return listener.failure.empty() && listener.received == kBytes;
+}
+
 void NetFileDownload(benchmark::State& state, bool accumulate)
 {
-    const std::string& url = Blob().url;
     auto guiLoop = std::make_shared<PumpedGuiDispatcher>();
     ThreadCall::SetMainDispatcher(guiLoop);
+    std::string failure;
+    // The first download also starts libcurl and the server's threads.
+    bool works = Download(*guiLoop, accumulate, failure);
     for (auto _ : state) {
-        CountingListener listener;
-        NetFile::Open(url, &listener, accumulate);
-        guiLoop->PumpUntil([&] { return listener.finished; }, 120s);
-        if (!listener.failure.empty() || listener.received != kBytes) {
-            state.SkipWithError(("download failed: " + listener.failure).c_str());
+        if (!works || !Download(*guiLoop, accumulate, failure)) {
+            state.SkipWithError(("download failed: " + failure).c_str());
             break;
         }
     }
@@ -112,7 +120,7 @@ void NetFileDownload(benchmark::State& state, bool accumulate)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 
-// The cost of one worker-to-GUI round trip, which every chunk pays.
+// The cost of one worker-to-GUI round trip, which every batch of chunks pays.
 void HandOff(benchmark::State& state)
 {
     auto guiLoop = std::make_shared<PumpedGuiDispatcher>();
@@ -135,29 +143,37 @@ void HandOff(benchmark::State& state)
 
 void CurlProgram(benchmark::State& state)
 {
-    std::string url = Blob().url;
-    std::vector<std::string> command = {"curl", "--silent", "--fail", "--output", "/dev/null", url};
-    std::vector<char*> arguments;
-    for (std::string& argument : command)
-        arguments.push_back(argument.data());
-    arguments.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawnp(&child, "curl", nullptr, nullptr, arguments.data(), environ) != 0 ||
-            waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl did not run");
-            break;
-        }
+    std::vector<std::string> command = {"curl", "--silent", "--fail", "--output", "/dev/null", Blob().url};
+    // Untimed, so that the program and its libraries are in the page cache.
+    if (bench::TimeProgram(command) < 0.0) {
+        state.SkipWithError("curl did not run");
+        return;
     }
+    bench::TimeProgramPerIteration(state, command);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 
 }
 
-BENCHMARK_CAPTURE(NetFileDownload, accumulating, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(NetFileDownload, streaming, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HandOff)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurlProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("NetFileDownload/accumulating", NetFileDownload, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("NetFileDownload/streaming", NetFileDownload, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("HandOff", HandOff)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("CurlProgram", CurlProgram)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-BENCHMARK_MAIN();
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios (1 is as fast as curl):\n");
+    double curl = recorder.Seconds("CurlProgram");
+    bench::PrintRatio("accumulating NetFile / curl -o /dev/null", recorder.Seconds("NetFileDownload/accumulating"), curl);
+    bench::PrintRatio("streaming NetFile / curl -o /dev/null", recorder.Seconds("NetFileDownload/streaming"), curl);
+    return 0;
+}

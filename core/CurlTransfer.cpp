@@ -1,5 +1,6 @@
 #include "core/CurlTransfer.h"
 
+#include "core/ChunksThreadCall.h"
 #include "core/DataThreadCall.h"
 #include "core/DownloadFailureThreadCall.h"
 #include "core/HeadersReceivedThreadCall.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -44,8 +46,8 @@ void CurlTransfer::SetTimeouts(const HttpTimeouts& timeouts)
 
 CurlTransfer::CurlTransfer(const std::string& url, NetEventListener* listener, bool accumulate,
                            const std::string& userAgent, NetworkQueue* queue)
-    : listener(listener), url(url), accumulate(accumulate), queue(queue),
-      request(userAgent, timeoutsForNewTransfers)
+    : listener(listener), url(url), userAgent(userAgent), timeouts(timeoutsForNewTransfers), accumulate(accumulate),
+      batch(!accumulate), queue(queue)
 {
 }
 
@@ -58,50 +60,48 @@ CurlTransfer::~CurlTransfer()
 
 void CurlTransfer::Cancel()
 {
-    NetworkQueue* owner = nullptr;
-    {
-        std::lock_guard lock(mutex);
-        if (cancelled)
-            return;
-        cancelled = true;
-        if (pending)
-            pending->Cancel();
-        if (started)
-            request.Interrupt();
-        owner = queue;
-    }
+    NetworkQueue* owner = queue;
+    if (!Stop())
+        return;
     // From here on the worker may delete this transfer at any moment, so
     // only the pointer's value is used.
     if (owner->Remove(this))
         delete this;
 }
 
+bool CurlTransfer::Stop()
+{
+    std::lock_guard lock(mutex);
+    if (cancelled)
+        return false;
+    cancelled = true;
+    if (pending)
+        pending->Cancel();
+    if (request)
+        request->Interrupt();
+    return true;
+}
+
 void CurlTransfer::Start(const std::shared_ptr<NetworkQueue>& owner)
 {
-    {
-        std::lock_guard lock(mutex);
-        started = true;
-    }
     owner->WorkerStarted();
     try {
         std::thread([this, owner] { Work(*owner); }).detach();
     } catch (...) {
         owner->WorkerEnded();
-        std::lock_guard lock(mutex);
-        started = false;
         throw;
     }
 }
 
 void CurlTransfer::Work(NetworkQueue& owner)
 {
-    // Whatever escapes, the transfer still leaves the queue and goes.
+    // Whatever escapes, the transfer still leaves the queue.
     try {
         Transfer();
     } catch (...) {
     }
-    owner.Remove(this);
-    delete this;
+    if (owner.Finish(this))
+        delete this;
     owner.WorkerEnded();
 }
 
@@ -113,18 +113,27 @@ void CurlTransfer::Transfer()
     std::string canonicalUrl = CanonicalizeUrl(url);
     std::optional<std::string> foundHost = HttpUrlHost(canonicalUrl);
     if (!foundHost) {
-        DownloadFailureThreadCall failure(listener, "Bad URL: " + url);
-        Deliver(failure);
+        Fail("Bad URL: " + url);
         return;
     }
     host = *foundHost;
 
+    bool made = false;
+    try {
+        made = MakeRequest();
+    } catch (...) {
+        Fail("Could not connect to server.");
+        return;
+    }
+    if (!made)
+        return;
+
     std::string failureText;
     try {
-        bool whole = request.Perform(canonicalUrl, *this);
+        bool whole = request->Perform(canonicalUrl, *this);
         if (refusal.empty()) {
             // Not whole: cancelled, or nobody is left to tell.
-            if (whole) {
+            if (whole && HandOverBatch()) {
                 const unsigned char* data = accumulate ? body.data() : nullptr;
                 int length = accumulate ? static_cast<int>(body.size()) : 0;
                 DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
@@ -136,7 +145,24 @@ void CurlTransfer::Transfer()
     } catch (...) {
         failureText = FailureTextOf(std::current_exception(), host);
     }
-    DownloadFailureThreadCall failure(listener, failureText);
+    // What arrived before the failure still reaches the listener first.
+    if (HandOverBatch())
+        Fail(failureText);
+}
+
+bool CurlTransfer::MakeRequest()
+{
+    auto made = std::make_unique<CurlHttpGet>(userAgent, timeouts);
+    std::lock_guard lock(mutex);
+    if (cancelled)
+        return false;
+    request = std::move(made);
+    return true;
+}
+
+void CurlTransfer::Fail(const std::string& text)
+{
+    DownloadFailureThreadCall failure(listener, text);
     Deliver(failure);
 }
 
@@ -152,6 +178,16 @@ bool CurlTransfer::Deliver(ThreadCall& call)
     std::lock_guard lock(mutex);
     pending = nullptr;
     return ran && !cancelled;
+}
+
+bool CurlTransfer::HandOverBatch()
+{
+    if (batch.IsEmpty())
+        return true;
+    ChunksThreadCall chunks(listener, batch.Bytes(), batch.Lengths());
+    bool goOn = Deliver(chunks);
+    batch.Clear();
+    return goOn;
 }
 
 bool CurlTransfer::IsCancelled()
@@ -180,16 +216,29 @@ bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
     for (std::size_t offset = 0; offset < length; offset += kChunkBytes) {
         const unsigned char* chunk = data + offset;
         int chunkLength = static_cast<int>(std::min<std::size_t>(kChunkBytes, length - offset));
+        if (!batch.HasRoomFor(chunkLength) && !HandOverBatch())
+            return false;
         if (accumulate) {
             // The whole body reaches the listener with an int length.
-            if (body.size() + chunkLength > static_cast<std::size_t>(INT_MAX))
+            std::size_t kept = body.size();
+            if (kept + chunkLength > static_cast<std::size_t>(INT_MAX))
                 throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
-            body.insert(body.end(), chunk, chunk + chunkLength);
-            chunk = nullptr;
+            // Not value-initialised: the copy below fills it.
+            body.resize(kept + chunkLength);
+            std::memcpy(body.data() + kept, chunk, chunkLength);
         }
-        DataThreadCall<NetEventListener> received(listener, &NetEventListener::DataReceived, chunk, chunkLength);
-        if (!Deliver(received))
-            return false;
+        batch.Add(chunk, chunkLength);
     }
+    return batch.IsEmpty() || batch.TimeLeft() > ChunkBatch::Clock::duration::zero() || HandOverBatch();
+}
+
+bool CurlTransfer::Waiting(std::chrono::milliseconds& wait)
+{
+    if (batch.IsEmpty())
+        return true;
+    ChunkBatch::Clock::duration left = batch.TimeLeft();
+    if (left <= ChunkBatch::Clock::duration::zero())
+        return HandOverBatch();
+    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(left));
     return true;
 }

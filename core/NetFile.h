@@ -13,11 +13,13 @@ class NetFile
 {
 public:
     // GUI thread. Never returns null; the transfer starts at once or waits
-    // its turn in the request queue.
+    // its turn in the request queue. Whatever goes wrong, libcurl unable to
+    // make a handle included, reaches the listener later as DownloadFailed.
     static NetFile* Open(const std::string& url, NetEventListener* listener, bool accumulate);
 
     // GUI thread, also from inside a listener call. No listener call follows,
-    // not even one already on its way.
+    // not even one already on its way. Also safe after the request queue has
+    // shut down, which stops the transfer but leaves it to its client.
     virtual void Cancel() = 0;
 
 protected:

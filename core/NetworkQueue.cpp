@@ -29,9 +29,10 @@ void NetworkQueue::DestroyInstance()
 
 NetworkQueue::~NetworkQueue()
 {
-    // Only transfers that never started can be left: a running one's worker
-    // keeps the queue alive.
+    // No transfer is running: a running one's worker keeps the queue alive.
     for (CurlTransfer* transfer : waiting)
+        delete transfer;
+    for (CurlTransfer* transfer : stopped)
         delete transfer;
 }
 
@@ -57,17 +58,19 @@ bool NetworkQueue::Remove(CurlTransfer* transfer)
     return wasWaiting;
 }
 
-void NetworkQueue::CancelAll()
+bool NetworkQueue::Finish(CurlTransfer* transfer)
 {
     std::lock_guard lock(mutex);
-    // Copies: each cancel takes its transfer out of the lists, and cancelling
-    // a running one may start a waiting one, which the second pass cancels.
-    std::vector<CurlTransfer*> wereRunning = running;
-    std::vector<CurlTransfer*> wereWaiting(waiting.begin(), waiting.end());
-    for (CurlTransfer* transfer : wereRunning)
-        transfer->Cancel();
-    for (CurlTransfer* transfer : wereWaiting)
-        transfer->Cancel();
+    auto found = std::find(running.begin(), running.end(), transfer);
+    if (found == running.end())
+        return true;  // its client cancelled it and let it go
+    running.erase(found);
+    if (shutDown) {
+        stopped.push_back(transfer);
+        return false;
+    }
+    StartWaiting();
+    return true;
 }
 
 bool NetworkQueue::ShutDown(std::chrono::milliseconds wait)
@@ -75,8 +78,9 @@ bool NetworkQueue::ShutDown(std::chrono::milliseconds wait)
     {
         std::lock_guard lock(mutex);
         shutDown = true;
+        for (CurlTransfer* transfer : running)
+            transfer->Stop();
     }
-    CancelAll();
     ThreadCall::StopDispatching();
     std::unique_lock lock(workersMutex);
     return workersEnded.wait_for(lock, wait, [this] { return workers == 0; });

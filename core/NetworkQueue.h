@@ -17,13 +17,18 @@ class CurlTransfer;
 //
 // Each running worker holds a reference to the queue, so the queue outlives
 // its workers even after DestroyInstance.
+//
+// Transfers that shut-down stops are not deleted: their clients still hold
+// them and may cancel them later (a window's destructor at exit does), so the
+// queue keeps them until it goes.
 class NetworkQueue : public std::enable_shared_from_this<NetworkQueue>
 {
 public:
     static constexpr std::size_t kMaxRunning = 5;
 
     static NetworkQueue* Instance();
-    // At exit, after ShutDown; and between tests.
+    // At exit, after ShutDown and once every client has gone; and between
+    // tests.
     static void DestroyInstance();
 
     ~NetworkQueue();
@@ -31,15 +36,19 @@ public:
     NetworkQueue& operator=(const NetworkQueue&) = delete;
 
     void Add(CurlTransfer* transfer);
-    // Takes the transfer out; a running one makes room for the oldest waiting
-    // one. True when it was waiting: it never started, and never will.
+    // Its client cancelled the transfer: takes it out; a running one makes
+    // room for the oldest waiting one. True when it was waiting: it never
+    // started, and never will.
     bool Remove(CurlTransfer* transfer);
-    // Cancels every running transfer, then every waiting one.
-    void CancelAll();
+    // The worker's transfer has ended: takes it out. True when the worker
+    // deletes it; false when shut-down stopped it and the queue keeps it for
+    // its client.
+    bool Finish(CurlTransfer* transfer);
 
-    // The program's exit: every transfer is cancelled, dispatching to the GUI
-    // thread stops so that no worker waits for it, and then the workers get
-    // up to `wait` to end. Transfers opened later wait and never start.
+    // The program's exit: every running transfer is stopped, dispatching to
+    // the GUI thread stops so that no worker waits for it, and then the
+    // workers get up to `wait` to end. Waiting transfers and those opened
+    // later never start. A client may still cancel any of them.
     // True when every worker has ended.
     bool ShutDown(std::chrono::milliseconds wait);
 
@@ -58,6 +67,7 @@ private:
     std::recursive_mutex mutex;
     std::vector<CurlTransfer*> running;
     std::deque<CurlTransfer*> waiting;
+    std::vector<CurlTransfer*> stopped;  // ended after shut-down, kept for their clients
     bool shutDown = false;
 
     mutable std::mutex workersMutex;

@@ -224,11 +224,16 @@ bool CurlHttpGet::Perform(const std::string& url, CurlHttpGetListener& listener)
         if (done || s.stoppedByListener)
             break;
 
+        std::chrono::milliseconds wait = kLongestWait;
+        Clock::time_point listenerCalled = Clock::now();
+        if (!listener.Waiting(wait))
+            return false;
+        s.lastActivity += Clock::now() - listenerCalled;
         auto idle = Clock::now() - s.lastActivity;
         if (idle >= s.timeouts.stall)
             throw CurlError(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(s.timeouts.stall - idle);
-        wait = std::clamp(wait, std::chrono::milliseconds(1), kLongestWait);
+        auto stallLeft = std::chrono::duration_cast<std::chrono::milliseconds>(s.timeouts.stall - idle);
+        wait = std::clamp(std::min(wait, stallLeft), std::chrono::milliseconds(1), kLongestWait);
         curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
 

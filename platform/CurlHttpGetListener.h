@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,4 +17,9 @@ public:
     // does not give them.
     virtual bool HeadersArrived(long status, const std::string& contentType, std::int64_t contentLength) = 0;
     virtual bool BodyArrived(const unsigned char* data, std::size_t length) = 0;
+
+    // The transfer has taken what the network had and is about to wait for
+    // more, at most `wait`; the listener may hand on what it collected, and
+    // shortens `wait` to be asked again sooner. Its time here is no stall.
+    virtual bool Waiting(std::chrono::milliseconds& wait) = 0;
 };

@@ -27,6 +27,17 @@ struct Delivery
     State state = State::Waiting;
 };
 
+// Nothing may escape into the event loop; a call made on the GUI thread
+// itself drops its exception too, so that a caller sees the same outcome
+// whichever thread it is on.
+void RunDroppingException(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (...) {
+    }
+}
+
 }
 
 GuiDispatcher::GuiDispatcher() : guiThread(std::this_thread::get_id()), exchange(std::make_shared<Exchange>()) {}
@@ -41,7 +52,7 @@ bool GuiDispatcher::RunOnGuiThread(const std::function<void()>& call)
     if (IsShutDown())
         return false;
     if (IsGuiThread()) {
-        call();
+        RunDroppingException(call);
         return true;
     }
 
@@ -57,10 +68,7 @@ bool GuiDispatcher::RunOnGuiThread(const std::function<void()>& call)
                     return;
                 delivery->state = Delivery::State::Running;
             }
-            try {
-                (*delivery->call)();
-            } catch (...) {
-            }
+            RunDroppingException(*delivery->call);
             std::lock_guard guard(shared->mutex);
             delivery->state = Delivery::State::Done;
             shared->settled.notify_all();

@@ -19,8 +19,9 @@ public:
 
     // Returns after the GUI thread has run the call: true then, false when it
     // was not run (shut down, or the loop could not take it). An exception
-    // that the call throws on the GUI thread is dropped there, because
-    // nothing may escape into the event loop; the worker still returns.
+    // that the call throws is dropped, whether it ran at once or from the
+    // loop, because nothing may escape into the event loop; the caller still
+    // returns true.
     bool RunOnGuiThread(const std::function<void()>& call);
 
     // Any thread. A call already running on the GUI thread finishes first.

@@ -78,6 +78,22 @@ TEST_F(NetFileCancelTest, ReportAlreadyOnItsWayIsDropped)
     EXPECT_TRUE(listener.events.empty());
 }
 
+TEST_F(NetFileCancelTest, CancelInsideAChunkStopsTheRestOfItsTrip)
+{
+    for (bool accumulate : {true, false}) {
+        SCOPED_TRACE(accumulate ? "accumulated" : "streamed");
+        RecordingListener listener;
+        NetFile* file = NetFile::Open(server.Url("/body"), &listener, accumulate);
+        listener.afterEvent = [&](const std::string& event) {
+            if (event == "data")
+                file->Cancel();
+        };
+        ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty() && listener.events.back() == "data"; }));
+        ASSERT_TRUE(PumpUntilNoWorkers());
+        EXPECT_EQ(listener.events, (std::vector<std::string>{"headers", "data"}));
+    }
+}
+
 TEST_F(NetFileCancelTest, ListenerMayDeleteItsClientInsideAnyCall)
 {
     struct Case

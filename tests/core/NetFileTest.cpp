@@ -4,6 +4,8 @@
 #include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
 
+#include <curl/curl.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +14,22 @@
 #include <map>
 #include <set>
 #include <thread>
+
+namespace {
+
+// libcurl as linked, except that a test can make it refuse new handles, as it
+// does when it runs out of memory.
+std::atomic<bool> curlRefusesHandles{false};
+
+}
+
+extern "C" CURL* curl_easy_init()
+{
+    if (curlRefusesHandles)
+        return nullptr;
+    static auto* linked = reinterpret_cast<CURL* (*)()>(dlsym(RTLD_NEXT, "curl_easy_init"));
+    return linked();
+}
 
 namespace {
 
@@ -172,6 +190,52 @@ TEST_F(NetFileTest, DeliversHeadersChunksAndTheBody)
     }
 }
 
+TEST_F(NetFileTest, ChunksShareTripsToTheGuiThread)
+{
+    for (bool accumulate : {true, false}) {
+        SCOPED_TRACE(accumulate ? "accumulated" : "streamed");
+        RecordingListener listener;
+        NetFile::Open(server.Url("/fixed"), &listener, accumulate);
+        int trips = 0;
+        for (auto deadline = std::chrono::steady_clock::now() + 5s;
+             !listener.Finished() && std::chrono::steady_clock::now() < deadline;) {
+            guiLoop->WaitForCall(100ms);
+            trips += guiLoop->Pump();
+        }
+        ASSERT_TRUE(listener.Finished());
+        EXPECT_EQ(listener.dataBytes, 100'000);
+        int chunks = static_cast<int>(listener.events.size()) - 2;
+        EXPECT_GE(chunks, 100'000 / 4096);
+        // One trip a chunk before; a batch a trip now, even on a slow machine.
+        EXPECT_LT(trips, chunks / 2) << chunks << " chunks";
+    }
+}
+
+TEST_F(NetFileTest, SlowServersBytesArriveWithoutWaitingForMore)
+{
+    RecordingListener listener;
+    NetFile* file = NetFile::Open(server.Url("/stalls"), &listener, false);
+    // Far below the stall time-out, while the server still holds the rest.
+    EXPECT_TRUE(PumpUntil([&] { return listener.dataBytes == 100; }, 1s));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"headers", "data"}));
+    file->Cancel();
+}
+
+TEST_F(NetFileTest, HandleLibcurlCannotMakeIsAFailureOnTheGuiThread)
+{
+    curlRefusesHandles = true;
+    RecordingListener listener;
+    NetFile* file = nullptr;
+    EXPECT_NO_THROW(file = NetFile::Open(server.Url("/fixed"), &listener, true));
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(listener.events.empty());
+    bool finished = PumpUntilFinished(listener);
+    curlRefusesHandles = false;
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});
+    EXPECT_EQ(listener.message, "Could not connect to server.");
+}
+
 TEST_F(NetFileTest, EmptyBodyGivesHeadersAndAnEmptyCompletion)
 {
     RecordingListener listener;
@@ -280,7 +344,10 @@ TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
 TEST_F(NetFileTest, ClaimedLengthIsNotTakenAsMemoryToReserve)
 {
     RecordingListener listener;
-    Fetch(server.Url("/claims-a-petabyte"), listener, true);
+    NetFile::Open(server.Url("/claims-a-petabyte"), &listener, true);
+    // The largest reservation, which AddressSanitizer builds fill up front:
+    // seconds on a busy machine.
+    ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
     EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "failed"}));
     EXPECT_EQ(listener.contentLength, 0);
     EXPECT_EQ(listener.dataBytes, 10);
@@ -303,8 +370,15 @@ TEST_F(NetFileTest, HttpsVerifiesTheServerCertificate)
     });
     secureServer.Start();
 
+    // A handshake can take seconds on a busy machine under AddressSanitizer;
+    // the verdict does not depend on the time it takes.
+    HttpTimeouts roomy;
+    roomy.connect = 60s;
+    roomy.stall = 60s;
+    CurlTransfer::SetTimeouts(roomy);
     RecordingListener listener;
-    Fetch(secureServer.Url("/"), listener, true);
+    NetFile::Open(secureServer.Url("/"), &listener, true);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
     EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});
     EXPECT_NE(listener.message.find("certificate"), std::string::npos) << listener.message;
     EXPECT_EQ(requests, 0);

@@ -95,11 +95,12 @@ TEST_F(NetworkQueueTest, CancellingAWaitingTransferStartsNothing)
 TEST_F(NetworkQueueTest, ShutDownEndsEveryWorkerAndLaterTransfersNeverStart)
 {
     RecordingListener held[4], atOnce, waiting[2];
+    std::vector<NetFile*> files;
     for (int i = 0; i < 4; ++i)
-        OpenHeld(std::to_string(i), held[i]);
-    NetFile::Open(server.Url("/now"), &atOnce, true);
-    OpenHeld("w0", waiting[0]);
-    OpenHeld("w1", waiting[1]);
+        files.push_back(OpenHeld(std::to_string(i), held[i]));
+    files.push_back(NetFile::Open(server.Url("/now"), &atOnce, true));
+    files.push_back(OpenHeld("w0", waiting[0]));
+    files.push_back(OpenHeld("w1", waiting[1]));
     ASSERT_TRUE(server.WaitForHeldArrivals(4, 5s));
     // The GUI thread does not pump: one worker waits for it with a report.
     ASSERT_TRUE(guiLoop->WaitForCall(5s));
@@ -111,11 +112,15 @@ TEST_F(NetworkQueueTest, ShutDownEndsEveryWorkerAndLaterTransfersNeverStart)
         EXPECT_TRUE(listener->events.empty());
 
     RecordingListener late;
-    NetFile* lateFile = NetFile::Open(server.Url("/now"), &late, true);
+    files.push_back(NetFile::Open(server.Url("/now"), &late, true));
     Linger();
     EXPECT_EQ(answeredAtOnce, 1);
     EXPECT_TRUE(late.events.empty());
-    lateFile->Cancel();
+
+    // The clients never heard an end, so they still hold their transfers and
+    // cancel them as they go, after the shut-down.
+    for (NetFile* file : files)
+        file->Cancel();
 }
 
 }

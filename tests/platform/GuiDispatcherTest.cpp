@@ -33,6 +33,22 @@ TEST(PumpedGuiDispatcher, AnExceptionOnTheGuiThreadStaysThereAndTheWorkerReturns
     EXPECT_TRUE(worker.get());
 }
 
+TEST(GuiDispatcher, AnExceptionFromACallRunAtOnceOnTheGuiThreadIsDropped)
+{
+    PumpedGuiDispatcher pumped;
+    WxGuiDispatcher wx;
+    for (GuiDispatcher* dispatcher : {static_cast<GuiDispatcher*>(&pumped), static_cast<GuiDispatcher*>(&wx)}) {
+        bool ran = false;
+        bool reported = false;
+        EXPECT_NO_THROW(reported = dispatcher->RunOnGuiThread([&] {
+            ran = true;
+            throw std::runtime_error("listener fault");
+        }));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(reported);
+    }
+}
+
 // The wx backend with a console application object, which needs no display:
 // its pending events are what every wx event loop processes.
 class WxGuiDispatcherTest : public ::testing::Test
@@ -60,6 +76,15 @@ TEST_F(WxGuiDispatcherTest, RunsWorkerCallsThroughTheApplicationObject)
     ASSERT_TRUE(PumpUntil([&] { return IsReady(worker); }));
     EXPECT_TRUE(worker.get());
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(WxGuiDispatcherTest, AnExceptionOnTheGuiThreadStaysThereAndTheWorkerReturns)
+{
+    ASSERT_TRUE(initializer.IsOk());
+    WxGuiDispatcher dispatcher;
+    auto worker = RunFromWorker(dispatcher, [] { throw std::runtime_error("listener fault"); });
+    ASSERT_TRUE(PumpUntil([&] { return IsReady(worker); }));
+    EXPECT_TRUE(worker.get());
 }
 
 TEST_F(WxGuiDispatcherTest, ShutDownReleasesAWorkerWhoseCallIsQueued)
