@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 constexpr std::uint32_t kDirectoryRecordSignature = 0x02014b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::int64_t kZip64LocatorSize = 20;
 constexpr std::int64_t kEndRecordSize = 22;
 constexpr std::int64_t kDirectoryRecordSize = 46;
 constexpr std::int64_t kLocalHeaderSize = 30;
@@ -35,6 +37,11 @@ constexpr std::int64_t kMaximumDeflateRatio = 1032;
 [[noreturn]] void ThrowInvalidStream()
 {
     throw std::runtime_error("Invalid zip stream");
+}
+
+[[noreturn]] void ThrowZip64()
+{
+    throw std::runtime_error("Zip64 archives are not supported.");
 }
 
 [[noreturn]] void ThrowReadError()
@@ -90,9 +97,13 @@ void ZipReader::ReadDirectory(std::int64_t endRecordPosition)
     stream->Seek(endRecordPosition);
     stream->Read(record, kEndRecordSize);
     std::uint16_t count = LittleEndianUInt16(record + 10);
+    directoryOffset = LittleEndianUInt32(record + 16);
+    // A count of 0xFFFF can be the true count of a classic archive; only the
+    // locator of a Zip64 end record says that it stands for more.
+    if (directoryOffset == 0xFFFFFFFF || (count == 0xFFFF && HasZip64Locator(endRecordPosition)))
+        ThrowZip64();
     if (count == 0)
         ThrowUnrecognizedFormat();
-    directoryOffset = LittleEndianUInt32(record + 16);
     if (directoryOffset + count * kDirectoryRecordSize > endRecordPosition)
         ThrowInvalidStream();
 
@@ -101,6 +112,16 @@ void ZipReader::ReadDirectory(std::int64_t endRecordPosition)
     std::int64_t recordPosition = directoryOffset;
     for (int index = 0; index < count; ++index)
         recordPosition += ReadDirectoryRecord(endRecordPosition - recordPosition);
+}
+
+bool ZipReader::HasZip64Locator(std::int64_t endRecordPosition)
+{
+    if (endRecordPosition < kZip64LocatorSize)
+        return false;
+    unsigned char signature[4];
+    stream->Seek(endRecordPosition - kZip64LocatorSize);
+    stream->Read(signature, 4);
+    return LittleEndianUInt32(signature) == kZip64LocatorSignature;
 }
 
 // Returns the record's length, which must fit in the room left before the
@@ -131,6 +152,10 @@ std::int64_t ZipReader::ReadDirectoryRecord(std::int64_t room)
     bool listed = nameLength != 0
         && (entry.compressionMethod == kDeflated || (entry.compressionMethod == kStored && entry.uncompressedSize > 0));
     if (listed) {
+        // Their true values are in a Zip64 extra field.
+        if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF
+            || entry.localHeaderOffset == 0xFFFFFFFF)
+            ThrowZip64();
         if (startDisk != 0)
             throw std::runtime_error("Split zip files not supported.");
         CheckEntryFitsArchive(entry);
