@@ -21,6 +21,9 @@ constexpr std::int64_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 
+// Compressed bytes are read in pieces this large while they are inflated.
+constexpr std::int64_t kInflateInputSize = 256 * 1024;
+
 // The end record is looked for in blocks this large, read backwards.
 constexpr std::int64_t kSearchBlockSize = 64 * 1024;
 
@@ -48,6 +51,18 @@ constexpr std::int64_t kMaximumDeflateRatio = 1032;
 {
     throw std::runtime_error("Error while reading zip stream.");
 }
+
+// A raw deflate stream that ends with its owner; inflateEnd ignores one whose
+// initialisation failed.
+struct RawInflater
+{
+    RawInflater() { std::memset(&stream, 0, sizeof stream); }
+    ~RawInflater() { inflateEnd(&stream); }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+
+    z_stream stream;
+};
 
 bool IsStraightCopy(const ZipEntry& entry)
 {
@@ -215,27 +230,35 @@ void ZipReader::ExtractEntry(const ZipEntry& entry, unsigned char* out)
         throw std::runtime_error("CRC error while reading zip stream.");
 }
 
-// The whole entry in one call; it must end exactly where the directory says.
+// The compressed bytes go through a piece of memory that the reader keeps,
+// so that no entry needs fresh room for all of them; the entry must end
+// exactly where the directory says.
 void ZipReader::Inflate(const ZipEntry& entry, unsigned char* out)
 {
     if (entry.compressedSize == 0 && entry.uncompressedSize == 0)
         return;
-    std::vector<unsigned char> compressed(entry.compressedSize);
-    stream->Read(compressed.data(), entry.compressedSize);
-
-    z_stream inflater;
-    std::memset(&inflater, 0, sizeof inflater);
+    RawInflater raw;
+    z_stream& inflater = raw.stream;
     if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
         ThrowReadError();
     // zlib refuses a null output even when there is no room to fill.
     unsigned char noRoom = 0;
-    inflater.next_in = compressed.data();
-    inflater.avail_in = entry.compressedSize;
     inflater.next_out = entry.uncompressedSize != 0 ? out : &noRoom;
     inflater.avail_out = entry.uncompressedSize;
-    int result = inflate(&inflater, Z_FINISH);
-    uLong produced = inflater.total_out;
-    inflateEnd(&inflater);
-    if (result != Z_STREAM_END || produced != entry.uncompressedSize)
+    std::int64_t unread = entry.compressedSize;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (inflater.avail_in == 0 && unread > 0) {
+            std::int64_t piece = std::min(unread, kInflateInputSize);
+            compressedPiece.resize(static_cast<std::size_t>(kInflateInputSize));
+            stream->Read(compressedPiece.data(), piece);
+            unread -= piece;
+            inflater.next_in = compressedPiece.data();
+            inflater.avail_in = static_cast<uInt>(piece);
+        }
+        // zlib answers Z_BUF_ERROR rather than Z_OK once it cannot move on.
+        result = inflate(&inflater, unread == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    if (result != Z_STREAM_END || inflater.total_out != entry.uncompressedSize)
         ThrowReadError();
 }

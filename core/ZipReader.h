@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LargeBuffer.h"
 #include "core/ZipEntry.h"
 
 #include <cstdint>
@@ -40,4 +41,5 @@ private:
     IOStream* stream;
     std::vector<ZipEntry> entries;
     std::int64_t directoryOffset = 0;
+    LargeVector<unsigned char> compressedPiece;
 };
