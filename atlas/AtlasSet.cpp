@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -42,6 +43,12 @@ void AtlasSet::DestroyInstance()
     instance = nullptr;
 }
 
+std::shared_ptr<Atlas> AtlasSet::ShareAtlas(const Atlas* atlas)
+{
+    std::lock_guard lock(instanceMutex);
+    return instance && atlas ? instance->Share(atlas) : nullptr;
+}
+
 Atlas* AtlasSet::FindAtlas(int atlasId)
 {
     return Instance()->FindById(atlasId);
@@ -74,10 +81,11 @@ void AtlasSet::Scan()
 {
     {
         std::lock_guard lock(mutex);
-        released.insert(released.end(), atlases.begin(), atlases.end());
+        dropped.insert(dropped.end(), atlases.begin(), atlases.end());
         atlases.clear();
         byProject.clear();
     }
+    ReleaseUnsharedAtlases();
 
     fs::path folder = fs::path(GetAtlasesDirectory()) / "Atlases";
     EnsureDirectory(folder);
@@ -115,6 +123,21 @@ void AtlasSet::Scan()
     suspended = false;
 }
 
+void AtlasSet::ReleaseUnsharedAtlases()
+{
+    std::vector<std::shared_ptr<Atlas>> unshared;
+    {
+        std::lock_guard lock(mutex);
+        // Shares are taken only under the lock, so a count of one stays one.
+        auto firstUnshared = std::partition(dropped.begin(), dropped.end(), [](const std::shared_ptr<Atlas>& atlas) {
+            return atlas.use_count() > 1;
+        });
+        std::move(firstUnshared, dropped.end(), std::back_inserter(unshared));
+        dropped.erase(firstUnshared, dropped.end());
+    }
+    // Freed outside the lock: an atlas with its volumes takes a while to go.
+}
+
 int AtlasSet::GetCount() const
 {
     std::lock_guard lock(mutex);
@@ -144,4 +167,16 @@ Atlas* AtlasSet::FindByProject(const std::string& project) const
     std::lock_guard lock(mutex);
     auto found = byProject.find(project);
     return found == byProject.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<Atlas> AtlasSet::Share(const Atlas* atlas) const
+{
+    std::lock_guard lock(mutex);
+    for (const auto* list : {&atlases, &dropped}) {
+        auto found = std::find_if(list->begin(), list->end(),
+                                  [&](const std::shared_ptr<Atlas>& held) { return held.get() == atlas; });
+        if (found != list->end())
+            return *found;
+    }
+    return nullptr;
 }

@@ -63,7 +63,12 @@ AtlasSpace::AtlasSpace(Atlas* owner, const std::string& spacesFolder, const Atla
     hasSagittal = EntryExists(folder / "sagittal_images.xml");
 }
 
-AtlasSpace::~AtlasSpace() = default;
+AtlasSpace::~AtlasSpace()
+{
+    // The mesh set reads its space as it goes, so it goes while every other
+    // member is still whole.
+    meshSet.reset();
+}
 
 std::unique_ptr<Image3d> AtlasSpace::CreateAnnotationVolume() const
 {

@@ -4,6 +4,7 @@
 // in a cache folder under /tmp.
 
 #include "core/FileStream.h"
+#include "core/LargeBuffer.h"
 #include "core/ZipReader.h"
 
 #include <benchmark/benchmark.h>
@@ -67,24 +68,32 @@ std::int64_t UncompressedBytes()
     return total;
 }
 
+void ExtractAll(LargeVector<unsigned char>& out)
+{
+    FileStream stream(kArchive.c_str(), std::ios::in | std::ios::binary);
+    ZipReader reader(&stream);
+    for (const ZipEntry& entry : reader.Entries()) {
+        out.resize(entry.uncompressedSize);
+        reader.ExtractEntry(entry, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 void ZipReaderExtractAll(benchmark::State& state)
 {
-    std::vector<unsigned char> out;
-    for (auto _ : state) {
-        FileStream stream(kArchive.c_str(), std::ios::in | std::ios::binary);
-        ZipReader reader(&stream);
-        for (const ZipEntry& entry : reader.Entries()) {
-            out.resize(entry.uncompressedSize);
-            reader.ExtractEntry(entry, out.data());
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
+    // The first pass also touches the output's pages for the first time.
+    LargeVector<unsigned char> out;
+    ExtractAll(out);
+    for (auto _ : state)
+        ExtractAll(out);
     state.SetBytesProcessed(state.iterations() * UncompressedBytes());
 }
 
 void UnzipToNull(benchmark::State& state)
 {
     std::string command = "unzip -p " + Quoted(kArchive) + " > /dev/null";
+    // The first run also loads the program.
+    RunShell(command);
     for (auto _ : state) {
         if (RunShell(command) != 0) {
             state.SkipWithError("unzip failed");

@@ -1,17 +1,21 @@
 #include "core/EscapeXml.h"
 
+#include <utility>
+
 void EscapeXml(const std::string& text, std::string* out)
 {
-    out->clear();
-    out->reserve(text.size());
+    // Built apart from `out`, which may be the text itself.
+    std::string escaped;
+    escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': *out += "&amp;"; break;
-        case '<': *out += "&lt;"; break;
-        case '>': *out += "&gt;"; break;
-        case '"': *out += "&quot;"; break;
-        case '\'': *out += "&apos;"; break;
-        default: *out += c; break;
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&apos;"; break;
+        default: escaped += c; break;
         }
     }
+    *out = std::move(escaped);
 }

@@ -13,11 +13,16 @@ namespace {
 
 constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 constexpr std::uint32_t kDirectoryRecordSignature = 0x02014b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::int64_t kZip64LocatorSize = 20;
 constexpr std::int64_t kEndRecordSize = 22;
 constexpr std::int64_t kDirectoryRecordSize = 46;
 constexpr std::int64_t kLocalHeaderSize = 30;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
+
+// Compressed bytes are read in pieces this large while they are inflated.
+constexpr std::int64_t kInflateInputSize = 256 * 1024;
 
 // The end record is looked for in blocks this large, read backwards.
 constexpr std::int64_t kSearchBlockSize = 64 * 1024;
@@ -37,10 +42,27 @@ constexpr std::int64_t kMaximumDeflateRatio = 1032;
     throw std::runtime_error("Invalid zip stream");
 }
 
+[[noreturn]] void ThrowZip64()
+{
+    throw std::runtime_error("Zip64 archives are not supported.");
+}
+
 [[noreturn]] void ThrowReadError()
 {
     throw std::runtime_error("Error while reading zip stream.");
 }
+
+// A raw deflate stream that ends with its owner; inflateEnd ignores one whose
+// initialisation failed.
+struct RawInflater
+{
+    RawInflater() { std::memset(&stream, 0, sizeof stream); }
+    ~RawInflater() { inflateEnd(&stream); }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+
+    z_stream stream;
+};
 
 bool IsStraightCopy(const ZipEntry& entry)
 {
@@ -90,9 +112,13 @@ void ZipReader::ReadDirectory(std::int64_t endRecordPosition)
     stream->Seek(endRecordPosition);
     stream->Read(record, kEndRecordSize);
     std::uint16_t count = LittleEndianUInt16(record + 10);
+    directoryOffset = LittleEndianUInt32(record + 16);
+    // A count of 0xFFFF can be the true count of a classic archive; only the
+    // locator of a Zip64 end record says that it stands for more.
+    if (directoryOffset == 0xFFFFFFFF || (count == 0xFFFF && HasZip64Locator(endRecordPosition)))
+        ThrowZip64();
     if (count == 0)
         ThrowUnrecognizedFormat();
-    directoryOffset = LittleEndianUInt32(record + 16);
     if (directoryOffset + count * kDirectoryRecordSize > endRecordPosition)
         ThrowInvalidStream();
 
@@ -101,6 +127,16 @@ void ZipReader::ReadDirectory(std::int64_t endRecordPosition)
     std::int64_t recordPosition = directoryOffset;
     for (int index = 0; index < count; ++index)
         recordPosition += ReadDirectoryRecord(endRecordPosition - recordPosition);
+}
+
+bool ZipReader::HasZip64Locator(std::int64_t endRecordPosition)
+{
+    if (endRecordPosition < kZip64LocatorSize)
+        return false;
+    unsigned char signature[4];
+    stream->Seek(endRecordPosition - kZip64LocatorSize);
+    stream->Read(signature, 4);
+    return LittleEndianUInt32(signature) == kZip64LocatorSignature;
 }
 
 // Returns the record's length, which must fit in the room left before the
@@ -131,6 +167,10 @@ std::int64_t ZipReader::ReadDirectoryRecord(std::int64_t room)
     bool listed = nameLength != 0
         && (entry.compressionMethod == kDeflated || (entry.compressionMethod == kStored && entry.uncompressedSize > 0));
     if (listed) {
+        // Their true values are in a Zip64 extra field.
+        if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF
+            || entry.localHeaderOffset == 0xFFFFFFFF)
+            ThrowZip64();
         if (startDisk != 0)
             throw std::runtime_error("Split zip files not supported.");
         CheckEntryFitsArchive(entry);
@@ -190,27 +230,35 @@ void ZipReader::ExtractEntry(const ZipEntry& entry, unsigned char* out)
         throw std::runtime_error("CRC error while reading zip stream.");
 }
 
-// The whole entry in one call; it must end exactly where the directory says.
+// The compressed bytes go through a piece of memory that the reader keeps,
+// so that no entry needs fresh room for all of them; the entry must end
+// exactly where the directory says.
 void ZipReader::Inflate(const ZipEntry& entry, unsigned char* out)
 {
     if (entry.compressedSize == 0 && entry.uncompressedSize == 0)
         return;
-    std::vector<unsigned char> compressed(entry.compressedSize);
-    stream->Read(compressed.data(), entry.compressedSize);
-
-    z_stream inflater;
-    std::memset(&inflater, 0, sizeof inflater);
+    RawInflater raw;
+    z_stream& inflater = raw.stream;
     if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
         ThrowReadError();
     // zlib refuses a null output even when there is no room to fill.
     unsigned char noRoom = 0;
-    inflater.next_in = compressed.data();
-    inflater.avail_in = entry.compressedSize;
     inflater.next_out = entry.uncompressedSize != 0 ? out : &noRoom;
     inflater.avail_out = entry.uncompressedSize;
-    int result = inflate(&inflater, Z_FINISH);
-    uLong produced = inflater.total_out;
-    inflateEnd(&inflater);
-    if (result != Z_STREAM_END || produced != entry.uncompressedSize)
+    std::int64_t unread = entry.compressedSize;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (inflater.avail_in == 0 && unread > 0) {
+            std::int64_t piece = std::min(unread, kInflateInputSize);
+            compressedPiece.resize(static_cast<std::size_t>(kInflateInputSize));
+            stream->Read(compressedPiece.data(), piece);
+            unread -= piece;
+            inflater.next_in = compressedPiece.data();
+            inflater.avail_in = static_cast<uInt>(piece);
+        }
+        // zlib answers Z_BUF_ERROR rather than Z_OK once it cannot move on.
+        result = inflate(&inflater, unread == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    if (result != Z_STREAM_END || inflater.total_out != entry.uncompressedSize)
         ThrowReadError();
 }

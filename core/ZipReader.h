@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LargeBuffer.h"
 #include "core/ZipEntry.h"
 
 #include <cstdint>
@@ -15,7 +16,9 @@ class ZipReader
 {
 public:
     // Reads the whole central directory; throws on any structural problem,
-    // including entries whose data cannot lie inside the archive.
+    // including entries whose data cannot lie inside the archive, and on
+    // Zip64 archives (more than 65,535 entries, or sizes and offsets of 4 GiB
+    // and more), rather than read a part of one.
     explicit ZipReader(IOStream* stream);
     virtual ~ZipReader() = default;
 
@@ -30,6 +33,7 @@ public:
 private:
     std::int64_t FindEndRecord();
     void ReadDirectory(std::int64_t endRecordPosition);
+    bool HasZip64Locator(std::int64_t endRecordPosition);
     std::int64_t ReadDirectoryRecord(std::int64_t room);
     void CheckEntryFitsArchive(const ZipEntry& entry) const;
     void Inflate(const ZipEntry& entry, unsigned char* out);
@@ -37,4 +41,5 @@ private:
     IOStream* stream;
     std::vector<ZipEntry> entries;
     std::int64_t directoryOffset = 0;
+    LargeVector<unsigned char> compressedPiece;
 };

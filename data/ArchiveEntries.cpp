@@ -15,13 +15,14 @@ std::string ExtractEntryText(ZipReader& archive, const ZipEntry& entry)
     return text;
 }
 
-std::vector<unsigned char> ExtractSizedEntry(ZipReader& archive, const char* name, std::uint64_t byteCount,
+LargeVector<unsigned char> ExtractSizedEntry(ZipReader& archive, const char* name, std::uint64_t byteCount,
                                              const char* errorText)
 {
     const ZipEntry* entry = archive.FindEntry(name);
     if (!entry || entry->uncompressedSize != byteCount)
         throw std::runtime_error(errorText);
-    std::vector<unsigned char> bytes(entry->uncompressedSize);
+    // Left as the fresh memory holds it: the entry fills it all.
+    LargeVector<unsigned char> bytes(entry->uncompressedSize);
     archive.ExtractEntry(*entry, bytes.data());
     return bytes;
 }

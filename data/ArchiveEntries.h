@@ -1,11 +1,11 @@
 #pragma once
 
 #include "atlas/MetaImageHeader.h"
+#include "core/LargeBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class ZipReader;
 struct ZipEntry;
@@ -19,9 +19,10 @@ struct ZipEntry;
 // header readers.
 std::string ExtractEntryText(ZipReader& archive, const ZipEntry& entry);
 
-// The named entry's bytes when it has exactly `byteCount` of them; throws
-// std::runtime_error `errorText` when it is missing or of another size.
-std::vector<unsigned char> ExtractSizedEntry(ZipReader& archive, const char* name, std::uint64_t byteCount,
+// The named entry's bytes when it has exactly `byteCount` of them, on memory
+// for big buffers; throws std::runtime_error `errorText` when it is missing or
+// of another size.
+LargeVector<unsigned char> ExtractSizedEntry(ZipReader& archive, const char* name, std::uint64_t byteCount,
                                              const char* errorText);
 
 // The raw entry `dataName` of the voxels that the MetaImage header entry

@@ -1,6 +1,7 @@
 #include "data/BrainExpressionModel.h"
 
 #include "atlas/Atlas.h"
+#include "atlas/AtlasSet.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/GeneColorModes.h"
@@ -50,7 +51,8 @@ std::string Truncated(float value)
 }
 
 BrainExpressionModel::BrainExpressionModel(Atlas* modelAtlas)
-    : atlas(modelAtlas)
+    : atlasShare(AtlasSet::ShareAtlas(modelAtlas))
+    , atlas(modelAtlas)
 {
     BrainOntology* ontology = atlas->GetOntology();
     expressionFilter = ontology->CreateFullStructureMask();

@@ -34,8 +34,10 @@ struct Expressor;
 class BrainExpressionModel
 {
 public:
-    // The atlas must outlive the model, which keeps its spaces' images
-    // loaded. Reads the display settings of the user's preferences.
+    // The model keeps its atlas's spaces' images loaded. It shares an atlas
+    // of the atlas set, which a rescan then cannot free under it; any other
+    // atlas must outlive the model. Reads the display settings of the user's
+    // preferences.
     explicit BrainExpressionModel(Atlas* atlas);
     // Writes the display settings; tells nobody.
     ~BrainExpressionModel();
@@ -197,6 +199,8 @@ private:
     void Forget(const GeneExpression* dataSet);
     void EndDelivery();
 
+    // First, so that the atlas outlives everything made from it.
+    std::shared_ptr<Atlas> atlasShare;
     Atlas* atlas;
     std::vector<BrainExpressionModelListener*> listeners;
     // Deliveries under way; while there are any, removed listeners leave a

@@ -1,6 +1,7 @@
 #include "data/GeneExpression.h"
 
 #include "atlas/Atlas.h"
+#include "atlas/AtlasSet.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
 #include "core/MemoryStreamRef.h"
@@ -72,6 +73,10 @@ bool GeneExpression::AddSpace(AtlasSpace* space)
     if (HasSpace(space))
         return false;
     spaces.push_back(space);
+    if (space) {
+        if (std::shared_ptr<Atlas> share = AtlasSet::ShareAtlas(space->GetParentAtlas()))
+            atlasShares.push_back(std::move(share));
+    }
     expressors[space];
     groups[space];
     if (space && space->GetParentAtlas()->GetSpaceCount() > 1)

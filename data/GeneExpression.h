@@ -156,6 +156,9 @@ private:
     // How many points at the start of a space's table stand for its stream
     // lines: 0 when the table holds only voxels.
     std::map<AtlasSpace*, std::size_t> lineExpressorCounts;
+    // Keeps the atlases of the spaces whole when a rescan of the atlas set
+    // drops them; atlases from outside the set are not shared.
+    std::vector<std::shared_ptr<Atlas>> atlasShares;
 };
 
 // True when the data set has an id, allows the search, has a first space and

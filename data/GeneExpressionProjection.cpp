@@ -2,6 +2,7 @@
 
 #include "atlas/AtlasSpace.h"
 #include "atlas/MetaImageHeader.h"
+#include "core/LargeBuffer.h"
 #include "core/MemoryStreamRef.h"
 #include "core/ZipReader.h"
 #include "data/ArchiveEntries.h"
@@ -31,8 +32,12 @@ bool Counts(float fraction)
 // straight from the raw entry (data-set files are little-endian).
 template <class Voxel> struct GridVolume
 {
+    // Null for a volume without voxels.
+    const Voxel* Voxels() const { return voxels.empty() ? nullptr : voxels.data(); }
+    void Release() { voxels = LargeVector<Voxel>(); }
+
     MetaImageHeader grid;
-    std::unique_ptr<Voxel[]> voxels;
+    LargeVector<Voxel> voxels;
 };
 
 static_assert(std::endian::native == std::endian::little);
@@ -57,8 +62,8 @@ GridVolume<Voxel> ReadGridVolume(ZipReader& archive, const char* headerName, con
     if (grid && !SameDimensions(*grid, entry.header))
         throw std::runtime_error(sizeText);
     volume.grid = entry.header;
-    volume.voxels = std::make_unique_for_overwrite<Voxel[]>(entry.voxelCount);
-    archive.ExtractEntry(*entry.data, reinterpret_cast<unsigned char*>(volume.voxels.get()));
+    volume.voxels.resize(entry.voxelCount);
+    archive.ExtractEntry(*entry.data, reinterpret_cast<unsigned char*>(volume.voxels.data()));
     return volume;
 }
 
@@ -67,9 +72,9 @@ std::shared_ptr<ProjectionStreamLines> ReadStreamLines(ZipReader& archive)
     const ZipEntry* entry = archive.FindEntry("streamlines.sl");
     if (!entry)
         return nullptr;
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(entry->uncompressedSize);
-    archive.ExtractEntry(*entry, bytes.get());
-    MemoryStreamRef stream(bytes.get(), entry->uncompressedSize);
+    LargeVector<unsigned char> bytes(entry->uncompressedSize);
+    archive.ExtractEntry(*entry, bytes.data());
+    MemoryStreamRef stream(bytes.data(), bytes.size());
     std::shared_ptr<ProjectionStreamLines> lines = CreateProjectionStreamLines();
     lines->Read(stream);
     return lines;
@@ -86,20 +91,20 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
     const MetaImageHeader* grid = nullptr;
     GridVolume<float> mask = ReadGridVolume<float>(archive, "injection_mask.mhd", "injection_mask.raw",
                                                    kInjectionMaskNotFound, kInvalidInjectionMask, grid);
-    if (mask.voxels)
+    if (!mask.voxels.empty())
         grid = &mask.grid;
     std::shared_ptr<ProjectionStreamLines> lines = ReadStreamLines(archive);
     GridVolume<unsigned short> density = ReadGridVolume<unsigned short>(
         archive, "density.mhd", "density.raw", kInvalidDensityVolume, kInvalidDensityVolume, grid);
-    if (density.voxels)
+    if (!density.voxels.empty())
         grid = &density.grid;
     GridVolume<float> intensity = ReadGridVolume<float>(archive, "intensity.mhd", "intensity.raw",
                                                         kInvalidIntensityVolume, kInvalidIntensityVolume, grid);
-    if (intensity.voxels)
+    if (!intensity.voxels.empty())
         grid = &intensity.grid;
-    if (densityOnly && !density.voxels)
+    if (densityOnly && density.voxels.empty())
         throw std::runtime_error(kDensityHeaderNotFound);
-    if (!densityOnly && !mask.voxels)
+    if (!densityOnly && mask.voxels.empty())
         throw std::runtime_error(kInjectionMaskNotFound);
 
     unsigned dims[3];
@@ -115,7 +120,7 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
     // The lines are in voxels of the injection mask; an archive without a
     // mask has them on the grid its volumes share.
     if (lines) {
-        const float* lineSpacing = (mask.voxels ? mask.grid : *grid).spacing;
+        const float* lineSpacing = (!mask.voxels.empty() ? mask.grid : *grid).spacing;
         lines->Transform({lineSpacing[0] / viewSpacing[0], lineSpacing[1] / viewSpacing[1],
                           lineSpacing[2] / viewSpacing[2]},
                          {0, 0, 0});
@@ -124,7 +129,7 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
         return points.Add(x * ratio[0], y * ratio[1], z * ratio[2]);
     };
     std::size_t voxelCount = std::size_t(dims[0]) * dims[1] * dims[2];
-    const unsigned short* densities = density.voxels.get();
+    const unsigned short* densities = density.Voxels();
 
     if (densityOnly) {
         std::size_t count = 0;
@@ -141,8 +146,8 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
         // The table holds density voxels only: no point starts a line.
         SetStreamLines(space, lines, 0);
     } else {
-        const float* intensities = intensity.voxels.get();
-        const float* maskValues = mask.voxels.get();
+        const float* intensities = intensity.Voxels();
+        const float* maskValues = mask.Voxels();
         auto densityCounts = [&](std::size_t voxel) {
             return densities && intensities && Counts(densities[voxel] * kDensityScale) && intensities[voxel] != 0.0f;
         };
@@ -179,8 +184,8 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
         });
         SetStreamLines(space, lines, lineCount);
     }
-    mask.voxels.reset();
-    density.voxels.reset();
-    intensity.voxels.reset();
+    mask.Release();
+    density.Release();
+    intensity.Release();
     BuildStructureValues(dims, spacing);
 }

@@ -31,7 +31,7 @@ void GeneExpression::LoadExpressionVolumes(ZipReader& archive, bool energyOnly)
         throw std::runtime_error(energyOnly ? kInvalidIntensityVolume : kInvalidDensityVolume);
 
     if (energyOnly) {
-        std::vector<unsigned char> energy = ExtractSizedEntry(archive, "energy.raw", voxelCount, kInvalidIntensityVolume);
+        LargeVector<unsigned char> energy = ExtractSizedEntry(archive, "energy.raw", voxelCount, kInvalidIntensityVolume);
         auto count = static_cast<std::size_t>(std::count_if(energy.begin(), energy.end(), [](unsigned char value) {
             return value > 0;
         }));
@@ -43,9 +43,9 @@ void GeneExpression::LoadExpressionVolumes(ZipReader& archive, bool energyOnly)
             point.intensity = point.density = energy[voxel];
         });
     } else {
-        std::vector<unsigned char> density =
+        LargeVector<unsigned char> density =
             ExtractSizedEntry(archive, "density.raw", std::uint64_t(voxelCount) * 2, kInvalidDensityVolume);
-        std::vector<unsigned char> intensity =
+        LargeVector<unsigned char> intensity =
             ExtractSizedEntry(archive, "intensity.raw", voxelCount, kInvalidIntensityVolume);
         auto densityAt = [&](std::size_t voxel) { return LittleEndianUInt16(&density[2 * voxel]); };
         // d * 2^-16 * i > 0 exactly when both are non-zero.

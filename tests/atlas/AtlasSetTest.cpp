@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -117,15 +120,63 @@ TEST_F(AtlasSetTest, SuspensionHidesTheAtlasesUntilTheNextScan)
     EXPECT_EQ(set->GetCount(), 1);
 }
 
-TEST_F(AtlasSetTest, AtlasesDroppedByARescanStayAliveForTheirWindows)
+TEST_F(AtlasSetTest, ARescanFreesTheAtlasesItDropsThatNobodyShares)
 {
     InstallDemo("Demo Brain");
-    Atlas* held = AtlasSet::FindAtlas(9001);
+    std::weak_ptr<Atlas> reread = AtlasSet::ShareAtlas(AtlasSet::FindAtlas(9001));
+    ASSERT_FALSE(reread.expired());
+    AtlasSet::Instance()->Scan();
+    EXPECT_TRUE(reread.expired()) << "every scan reads the atlases anew";
+    ASSERT_NE(AtlasSet::FindAtlas(9001), nullptr);
+
+    std::weak_ptr<Atlas> removed = AtlasSet::ShareAtlas(AtlasSet::FindAtlas(9001));
     fs::remove_all(Installed() / "Demo Brain");
     AtlasSet::Instance()->Scan();
+    EXPECT_TRUE(removed.expired());
     EXPECT_EQ(AtlasSet::Instance()->GetCount(), 0);
-    EXPECT_EQ(held->GetName(), "Demo Brain");
-    EXPECT_EQ(held->GetSpace(0)->GetName(), "Reference");
+    EXPECT_EQ(AtlasSet::ShareAtlas(nullptr), nullptr);
+}
+
+TEST_F(AtlasSetTest, ADroppedAtlasStaysWholeWithItsVolumesWhileItIsShared)
+{
+    InstallDemo("Demo Brain");
+    Atlas* listed = AtlasSet::FindAtlas(9001);
+    std::shared_ptr<Atlas> share = AtlasSet::ShareAtlas(listed);
+    ASSERT_EQ(share.get(), listed);
+    std::weak_ptr<Atlas> watch = share;
+    Image3d* annotation = listed->GetSpace(0)->GetAnnotationImage();
+    std::vector<unsigned char> voxels(static_cast<const unsigned char*>(annotation->ConstData()),
+                                      static_cast<const unsigned char*>(annotation->ConstData()) + annotation->GetVoxelCount());
+
+    fs::remove_all(Installed() / "Demo Brain");
+    AtlasSet* set = AtlasSet::Instance();
+    set->Scan();
+    EXPECT_EQ(set->GetCount(), 0);
+    set->ReleaseUnsharedAtlases();
+    EXPECT_EQ(AtlasSet::ShareAtlas(listed), share) << "a dropped atlas can be shared while it lives";
+    EXPECT_EQ(share->GetSpace(0)->GetName(), "Reference");
+    ASSERT_TRUE(annotation->IsLoaded());
+    const auto* kept = static_cast<const unsigned char*>(annotation->ConstData());
+    EXPECT_TRUE(std::equal(voxels.begin(), voxels.end(), kept));
+
+    share.reset();
+    EXPECT_FALSE(watch.expired()) << "freed by the set, not by its last holder";
+    set->ReleaseUnsharedAtlases();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(AtlasSetTest, ASharedAtlasOutlivesTheSet)
+{
+    InstallDemo("Demo Brain");
+    std::shared_ptr<Atlas> share = AtlasSet::ShareAtlas(AtlasSet::FindAtlas(9001));
+    ASSERT_NE(share, nullptr);
+    AtlasSet::DestroyInstance();
+    EXPECT_EQ(AtlasSet::ShareAtlas(share.get()), nullptr) << "no set";
+    EXPECT_EQ(share->GetSpace(0)->GetName(), "Reference");
+    Atlas* fresh = AtlasSet::FindAtlas(9001);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, share.get());
+    EXPECT_EQ(AtlasSet::ShareAtlas(share.get()), nullptr) << "not an atlas of the new set";
 }
 
 TEST_F(AtlasSetTest, AFileWhereTheAtlasesFolderBelongsIsReplaced)

@@ -5,6 +5,7 @@
 #include "atlas/BrainStructure.h"
 #include "atlas/Image3d.h"
 #include "atlas/PointSet.h"
+#include "atlas/StructureMeshSet.h"
 #include "core/TaskProgress.h"
 #include "support/Fixtures.h"
 #include "support/ProcessState.h"
@@ -53,6 +54,38 @@ TEST_F(AtlasSpaceTest, KeepsItsGeometry)
     EXPECT_FLOAT_EQ(space->GetTissueVolumeOrigin()[2], 3.0f);
     EXPECT_FLOAT_EQ(space->GetMeshResolution()[0], 10.0f);
     EXPECT_EQ(space->GetMeshSet(), nullptr) << "no mesh set factory in headless tests";
+}
+
+// A mesh set that, like the scene library's, reads its space when it goes.
+class SpaceReadingMeshSet : public StructureMeshSet
+{
+public:
+    SpaceReadingMeshSet(AtlasSpace* space, std::vector<std::string>* readAtEnd)
+        : space(space), readAtEnd(readAtEnd)
+    {
+    }
+    ~SpaceReadingMeshSet() override
+    {
+        readAtEnd->push_back(space->GetDirectory().string() + " " + space->GetName());
+        readAtEnd->push_back(std::to_string(space->GetAnnotationImage()->GetVoxelCount()));
+    }
+    const float* GetStructureCenter(const BrainStructure*) override { return nullptr; }
+
+private:
+    AtlasSpace* space;
+    std::vector<std::string>* readAtEnd;
+};
+
+TEST_F(AtlasSpaceTest, TheMeshSetGoesWhileItsSpaceIsWhole)
+{
+    std::vector<std::string> readAtEnd;
+    SetStructureMeshSetFactory(
+        [&](AtlasSpace* meshSpace) { return std::make_unique<SpaceReadingMeshSet>(meshSpace, &readAtEnd); });
+    ASSERT_NE(space->GetMeshSet(), nullptr);
+    std::string expected = space->GetDirectory().string() + " S";
+    atlas.reset();
+    SetStructureMeshSetFactory(nullptr);
+    EXPECT_EQ(readAtEnd, (std::vector<std::string>{expected, "32"}));
 }
 
 TEST_F(AtlasSpaceTest, BitDepthFollowsTheAnnotationFileSize)

@@ -157,6 +157,10 @@ TEST(EscapeXml, ReplacesTheFiveSpecialCharacters)
     for (const Case& c : cases) {
         EscapeXml(c.text, &out);
         EXPECT_EQ(out, c.escaped);
+        // The text may be escaped in place.
+        std::string inPlace = c.text;
+        EscapeXml(inPlace, &inPlace);
+        EXPECT_EQ(inPlace, c.escaped);
     }
 }
 

@@ -159,10 +159,17 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirErrors)
         {"longer_than_declared.zip", "Error while reading zip stream."},
         {"bad_crc.zip", "CRC error while reading zip stream."},
         {"bad_crc_in_local_header.zip", "CRC error while reading zip stream."},
+        // Not a part of the archive read as if it were all of it.
+        {"zip64_directory_offset.zip", "Zip64 archives are not supported."},
+        {"zip64_compressed_size.zip", "Zip64 archives are not supported."},
+        {"zip64_uncompressed_size.zip", "Zip64 archives are not supported."},
+        {"zip64_local_header_offset.zip", "Zip64 archives are not supported."},
         // A CRC of 0 in the directory defers to the local header; 0 in both
         // skips the check.
         {"crc_in_local_header.zip", ""},
         {"crc_zero.zip", ""},
+        // Zip64 fields in local headers only are not in the reader's way.
+        {"zip64_local_headers.zip", ""},
     };
     for (const Case& item : cases) {
         ArchiveStreams archive(Archive(item.file));
@@ -170,6 +177,24 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirErrors)
             EXPECT_EQ(ThrownText<std::runtime_error>([&] { ExtractAll(stream); }), item.error) << item.file;
     }
     EXPECT_EQ(ThrownText<std::runtime_error>([] { ZipReader reader(nullptr); }), "Unexpected empty I/O stream");
+}
+
+// The count of a classic directory stops at 65,535: an archive of exactly
+// that many files is read whole, one of more is refused.
+TEST(ZipReaderEntryCountTest, ReadsTheLargestClassicDirectoryAndRefusesLarger)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(RunFixtureScript("make_zip_archives.py", {folder.Path().string(), "--many-entries"}), 0);
+    ArchiveStreams largest(folder / "classic_65535.zip");
+    for (IOStream* stream : largest.All()) {
+        ZipReader reader(stream);
+        ASSERT_EQ(reader.Entries().size(), 65535u);
+        EXPECT_EQ(reader.Entries().back().name, "65534.txt");
+        EXPECT_EQ(Extract(reader, reader.Entries().back()), "4");
+    }
+    ArchiveStreams larger(folder / "many_entries.zip");
+    for (IOStream* stream : larger.All())
+        EXPECT_EQ(ThrownText<std::runtime_error>([&] { ZipReader reader(stream); }), "Zip64 archives are not supported.");
 }
 
 }

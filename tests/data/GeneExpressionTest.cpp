@@ -2,12 +2,14 @@
 #include "ModelFixture.h"
 
 #include "atlas/Atlas.h"
+#include "atlas/AtlasSet.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -193,6 +195,27 @@ TEST_F(GeneExpressionTest, TheModelAsksForTheAddressOfItsProbedPoint)
     EXPECT_TRUE(model.GetProbeUrl(&url));
     EXPECT_EQ(url, dataSet->GetProbeUrl(probe, space));
     EXPECT_EQ(dataSet->GetProbeUrl(model), url);
+}
+
+TEST_F(GeneExpressionTest, DataSetsAndModelsKeepTheirAtlasWholeAcrossARescan)
+{
+    ScopedSettings settings;
+    Atlas* atlas = AtlasOf("DEMO");
+    std::weak_ptr<Atlas> watch = AtlasSet::ShareAtlas(atlas);
+    auto dataSet = std::make_shared<GeneExpression>();
+    dataSet->AddSpace(atlas->GetSpace(0));
+    auto model = std::make_unique<BrainExpressionModel>(atlas);
+
+    AtlasSet::Instance()->Scan();
+    EXPECT_NE(AtlasOf("DEMO"), atlas) << "the rescan read the atlas anew";
+    model.reset();
+    AtlasSet::Instance()->ReleaseUnsharedAtlases();
+    ASSERT_FALSE(watch.expired()) << "the data set still shares it";
+    EXPECT_EQ(dataSet->GetSpace(0)->GetParentAtlas()->GetProject(), "DEMO");
+    dataSet.reset();
+    AtlasSet::Instance()->ReleaseUnsharedAtlases();
+    EXPECT_TRUE(watch.expired());
+    UserPreferences::DestroyInstance();
 }
 
 TEST_F(GeneExpressionTest, CorrelationSearchNeedsAnIdTheFlagASpaceAndAnAddress)
