@@ -27,7 +27,8 @@ struct BrainStructure
     std::vector<const BrainStructure*> children;
     int index = 0;
     // The record's own bit, stored as its word only; empty for a record
-    // outside the tree below record 1.
+    // outside the tree below record 1. Record 0's bit is one past the last
+    // index, in a mask of the ontology's full size.
     StructureMask selfMask;
     int order = 0;
     int level = -2;
@@ -37,8 +38,7 @@ struct BrainStructure
     // The own bits of the record and all its descendants, and of its direct
     // children; both empty outside the tree below record 1. Built on each
     // call, as keeping them per record would take the square of the
-    // structure count along a deep chain. Each mask's words reach only up to
-    // its highest bit.
+    // structure count along a deep chain.
     StructureMask GetSubtreeMask() const;
     StructureMask GetChildrenMask() const;
 };
