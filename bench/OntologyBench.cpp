@@ -89,11 +89,14 @@ std::string WriteOntology(const TreeShape& shape)
     return path;
 }
 
-// Peak heap above what was live before, over every timed load.
+// Peak heap above what was live before, over every timed load, and apart
+// from it the records, which live on a mapping of their own that the heap
+// counter does not see.
 void LoadOntology(benchmark::State& state, const std::string& path)
 {
     BrainOntology warmUp(path.c_str(), true, true, true);
     benchmark::DoNotOptimize(warmUp.GetStructureCount());
+    double recordBytes = static_cast<double>(warmUp.GetStructureCount()) * sizeof(BrainStructure);
     long long peakAboveStart = 0;
     for (auto _ : state) {
         long long start = heap::StartPeak();
@@ -102,6 +105,7 @@ void LoadOntology(benchmark::State& state, const std::string& path)
         peakAboveStart = std::max(peakAboveStart, heap::peakBytes.load() - start);
     }
     state.counters["peak_heap_MB"] = static_cast<double>(peakAboveStart) / (1024.0 * 1024.0);
+    state.counters["records_MB"] = recordBytes / (1024.0 * 1024.0);
 }
 
 // The floor of a load: reading the file into lines, which every load does
