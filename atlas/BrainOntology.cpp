@@ -16,29 +16,12 @@ struct BrainOntology::ParentKey
     std::string acronym;
 };
 
-namespace {
-
-// Every index below the structure count fits the words of a full-sized mask
-// once the No Annotation record's bit, one past them, has fitted.
-StructureMask OwnBitMask(int index)
-{
-    StructureMask mask((static_cast<std::size_t>(index) >> StructureMask::wordShift) + 1);
-    mask.SetBit(static_cast<unsigned>(index));
-    return mask;
-}
-
-}
-
 BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasHeader, bool hasSpatialObject)
 {
     std::string path = utf8Path ? utf8Path : "";
     OntologyLines lines = ReadOntologyLines(path.c_str(), hasHeader);
     OntologyColumns columns = hasHeader ? OntologyColumns::FromHeader(lines.header) : OntologyColumns::Fixed();
 
-    // A record's masks hold only the words up to their highest bit: every
-    // mask operation reads missing words as zero, and masks of the full size
-    // would cost the square of the structure count (gigabytes for the largest
-    // files) where selections need only a few.
     structureCount = static_cast<int>(lines.dataLines.size() + 1);
     structures.resize(static_cast<std::size_t>(structureCount));
     structures[0].databaseId = 0;
@@ -74,7 +57,6 @@ BrainOntology::BrainOntology(const char* utf8Path, bool parentsAreIds, bool hasH
     // have room for it from seven structures on.
     structures[0].selfMask = CreateStructureMask();
     structures[0].selfMask.SetBit(static_cast<unsigned>(structureCount));
-    structures[0].subtreeMask = structures[0].selfMask;
 
     annotationIndex.assign(std::size_t{largestAnnotationId} + 1, 0);
     for (const BrainStructure& record : structures)
@@ -144,32 +126,20 @@ void BrainOntology::RefuseParentCycles(const std::string& path) const
 }
 
 // Walks the tree below record 1 without recursion, so a deep hierarchy cannot
-// exhaust the stack: parents before children to hand out depths, then
-// children before parents to gather the masks.
+// exhaust the stack. Only its records get their own bit; the subtree and
+// children masks follow from those on demand.
 void BrainOntology::FillMasksAndLevels()
 {
     std::vector<std::pair<int, int>> pending = {{1, 0}};
-    std::vector<int> walked;
-    walked.reserve(structures.size());
     while (!pending.empty()) {
         auto [index, depth] = pending.back();
         pending.pop_back();
-        walked.push_back(index);
         BrainStructure& record = structures[static_cast<std::size_t>(index)];
+        record.selfMask = StructureMask::SingleBit(static_cast<unsigned>(index));
         if (!record.children.empty() && record.level < -1)
             record.level = depth;
         for (const BrainStructure* child : record.children)
             pending.emplace_back(child->index, depth + 1);
-    }
-    for (auto walk = walked.rbegin(); walk != walked.rend(); ++walk) {
-        BrainStructure& record = structures[static_cast<std::size_t>(*walk)];
-        record.selfMask = OwnBitMask(record.index);
-        record.subtreeMask |= record.selfMask;
-        if (*walk != 1) {
-            BrainStructure& parent = structures[static_cast<std::size_t>(record.parent->index)];
-            parent.subtreeMask |= record.subtreeMask;
-            parent.childrenMask |= record.selfMask;
-        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "atlas/BrainStructure.h"
 #include "atlas/StructureMask.h"
+#include "core/LargeBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,10 @@ private:
     void RefuseParentCycles(const std::string& path) const;
     void FillMasksAndLevels();
 
-    std::vector<BrainStructure> structures;
+    // On huge pages: the records of the largest files take 15 MB, and
+    // touching them page by page was the largest and most variable single
+    // cost of a load.
+    LargeVector<BrainStructure> structures;
     std::vector<std::uint16_t> annotationIndex;
     std::map<std::string, BrainStructure*> acronymMap;
     std::vector<std::uint16_t> alphabeticalIndex;

@@ -8,8 +8,7 @@
 
 // One structure of an ontology. A default record is the "No Annotation"
 // record that every failed lookup returns; each record of a file starts as a
-// copy of it. Its masks hold words only up to their highest set bit, so they
-// may be shorter than the ontology's selections.
+// copy of it.
 struct BrainStructure
 {
     std::string name = "No Annotation";
@@ -27,11 +26,19 @@ struct BrainStructure
     const BrainStructure* parent = nullptr;
     std::vector<const BrainStructure*> children;
     int index = 0;
+    // The record's own bit, stored as its word only; empty for a record
+    // outside the tree below record 1. Record 0's bit is one past the last
+    // index, in a mask of the ontology's full size.
     StructureMask selfMask;
-    StructureMask subtreeMask;
-    StructureMask childrenMask;
     int order = 0;
     int level = -2;
     // Whether a mesh exists for the structure or one of its descendants.
     bool hasSpatialObject = false;
+
+    // The own bits of the record and all its descendants, and of its direct
+    // children; both empty outside the tree below record 1. Built on each
+    // call, as keeping them per record would take the square of the
+    // structure count along a deep chain.
+    StructureMask GetSubtreeMask() const;
+    StructureMask GetChildrenMask() const;
 };

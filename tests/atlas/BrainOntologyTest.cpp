@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <bitset>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,9 +25,9 @@ std::shared_ptr<BrainOntology> Load(const std::string& text, bool parentsAreIds,
 std::vector<unsigned> Bits(const StructureMask& mask)
 {
     std::vector<unsigned> bits;
-    for (unsigned i = 0; i < mask.words.size() * 64; ++i) {
+    for (std::size_t i = 0; i < mask.words.size() * 64; ++i) {
         if (mask.words[i / 64] >> (i % 64) & 1)
-            bits.push_back(i);
+            bits.push_back(static_cast<unsigned>(mask.firstWord * 64 + i));
     }
     return bits;
 }
@@ -175,8 +176,8 @@ TEST(BrainOntology, MasksAndLevelsFollowTheTreeBelowTheFirstRecord)
     for (const Case& c : cases) {
         const BrainStructure* record = ontology->GetStructureByIndex(c.index);
         EXPECT_EQ(Bits(record->selfMask), c.self) << c.index;
-        EXPECT_EQ(Bits(record->subtreeMask), c.subtree) << c.index;
-        EXPECT_EQ(Bits(record->childrenMask), c.children) << c.index;
+        EXPECT_EQ(Bits(record->GetSubtreeMask()), c.subtree) << c.index;
+        EXPECT_EQ(Bits(record->GetChildrenMask()), c.children) << c.index;
         EXPECT_EQ(record->level, c.level) << c.index;
     }
 
@@ -184,7 +185,184 @@ TEST(BrainOntology, MasksAndLevelsFollowTheTreeBelowTheFirstRecord)
     // Record 7 lies outside the tree: it has the level but no bit.
     EXPECT_EQ(Indices(*ontology, ontology->GetStructuresAtLevel(-2)), (std::vector<int>{0, 2, 5, 8}));
     EXPECT_EQ(Indices(*ontology, ontology->GetStructuresAtLevel(5)), (std::vector<int>{}));
-    EXPECT_EQ(Indices(*ontology, ontology->GetStructureByIndex(4)->subtreeMask), (std::vector<int>{4, 6, 8}));
+    EXPECT_EQ(Indices(*ontology, ontology->GetStructureByIndex(4)->GetSubtreeMask()), (std::vector<int>{4, 6, 8}));
+}
+
+namespace {
+
+// A tree of 69 records below record 1 that crosses the first word boundary
+// of the masks: a ternary part with a deep chain hanging from it, listed in
+// scrambled order, so children stand before and after their parents. Record
+// 1's parent is record 70, which lies outside the tree together with its
+// child, record 71.
+struct ScrambledTree
+{
+    static constexpr int kTreeSize = 69;
+    static constexpr int kCount = 72;
+    // Every bit of the ontology's selections.
+    using Bitset = std::bitset<(kCount + 1) / 8 * 64>;
+    std::vector<int> parents = std::vector<int>(kCount, -1);
+    std::vector<int> fileLevels = std::vector<int>(kCount, -2);
+
+    // Rank 0 is record 1; the others are spread over records 2 to 69.
+    static int IndexOfRank(int rank) { return rank == 0 ? 1 : 2 + (rank - 1) * 29 % (kTreeSize - 1); }
+
+    ScrambledTree()
+    {
+        for (int rank = 1; rank < kTreeSize; ++rank)
+            parents[static_cast<std::size_t>(IndexOfRank(rank))] = IndexOfRank(rank <= 30 ? (rank - 1) / 3 : rank - 1);
+        parents[1] = 70;
+        parents[71] = 70;
+        for (int i = 1; i < kCount; ++i)
+            fileLevels[static_cast<std::size_t>(i)] = i % 4 - 3;
+        fileLevels[70] = -2;
+    }
+
+    std::string Text() const
+    {
+        std::string text = "id,abbreviation,parent,database_id,level\n";
+        for (int i = 1; i < kCount; ++i) {
+            int parent = parents[static_cast<std::size_t>(i)];
+            text += std::to_string(i) + ",s" + std::to_string(i) + "," +
+                    std::to_string(parent < 0 ? 9999 : 1000 + parent) + "," + std::to_string(1000 + i) + "," +
+                    std::to_string(fileLevels[static_cast<std::size_t>(i)]) + "\n";
+        }
+        return text;
+    }
+
+    bool IsAncestorOrSelf(int ancestor, int i) const
+    {
+        for (int depth = 0; i > 0 && depth < kCount; ++depth, i = parents[static_cast<std::size_t>(i)]) {
+            if (i == ancestor)
+                return true;
+        }
+        return false;
+    }
+    bool InTree(int i) const { return IsAncestorOrSelf(1, i); }
+    int Depth(int i) const
+    {
+        int depth = 0;
+        for (; i != 1; i = parents[static_cast<std::size_t>(i)])
+            ++depth;
+        return depth;
+    }
+
+    // The answers, from the parent table alone.
+    Bitset Self(int i) const
+    {
+        if (i == 0)
+            return Bitset().set(kCount);
+        return InTree(i) ? Bitset().set(static_cast<std::size_t>(i)) : Bitset();
+    }
+    Bitset Subtree(int i) const
+    {
+        Bitset bits = Self(i);
+        for (int j = 1; i != 0 && InTree(i) && j < kCount; ++j) {
+            if (IsAncestorOrSelf(i, j))
+                bits.set(static_cast<std::size_t>(j));
+        }
+        return bits;
+    }
+    Bitset Children(int i) const
+    {
+        Bitset bits;
+        for (int j = 1; i != 0 && InTree(i) && j < kCount; ++j) {
+            if (parents[static_cast<std::size_t>(j)] == i)
+                bits.set(static_cast<std::size_t>(j));
+        }
+        return bits;
+    }
+    int Level(int i) const
+    {
+        bool hasChildren = Children(i).any();
+        int fileLevel = fileLevels[static_cast<std::size_t>(i)];
+        return i != 0 && InTree(i) && hasChildren && fileLevel < -1 ? Depth(i) : fileLevel;
+    }
+};
+
+ScrambledTree::Bitset SetOf(const StructureMask& mask)
+{
+    ScrambledTree::Bitset bits;
+    for (unsigned bit : Bits(mask))
+        bits.set(bit);
+    return bits;
+}
+
+}
+
+TEST(BrainOntology, EveryMaskOperationMatchesTheTreeWalkedByHand)
+{
+    const ScrambledTree tree;
+    auto ontology = Load(tree.Text(), true, true);
+    ASSERT_EQ(ontology->GetStructureCount(), ScrambledTree::kCount);
+    const std::size_t selectionWords = (ScrambledTree::kCount + 1) / 8;
+
+    struct Kind
+    {
+        const char* name;
+        StructureMask (*mask)(const BrainStructure&);
+        ScrambledTree::Bitset (ScrambledTree::*expected)(int) const;
+    };
+    const Kind kinds[] = {
+        {"self", [](const BrainStructure& r) { return r.selfMask; }, &ScrambledTree::Self},
+        {"subtree", [](const BrainStructure& r) { return r.GetSubtreeMask(); }, &ScrambledTree::Subtree},
+        {"children", [](const BrainStructure& r) { return r.GetChildrenMask(); }, &ScrambledTree::Children},
+    };
+    struct Operand
+    {
+        std::string name;
+        StructureMask mask;
+        ScrambledTree::Bitset expected;
+    };
+    std::vector<Operand> operands;
+    for (int i = 0; i < ScrambledTree::kCount; ++i) {
+        for (const Kind& kind : kinds) {
+            operands.push_back({std::string(kind.name) + " of " + std::to_string(i),
+                                kind.mask(*ontology->GetStructureByIndex(static_cast<unsigned>(i))),
+                                (tree.*kind.expected)(i)});
+        }
+    }
+
+    for (const Operand& a : operands) {
+        ASSERT_EQ(SetOf(a.mask), a.expected) << a.name;
+
+        std::vector<int> listed;
+        for (int i = 0; i < ScrambledTree::kCount; ++i) {
+            if ((tree.Self(i) & a.expected).any())
+                listed.push_back(i);
+        }
+        EXPECT_EQ(Indices(*ontology, a.mask), listed) << a.name;
+
+        StructureMask selection = ontology->CreateStructureMask();
+        selection |= a.mask;
+        EXPECT_EQ(SetOf(selection), a.expected) << a.name;
+        EXPECT_EQ(selection.GetWordCount(), selectionWords) << a.name;
+        StructureMask full = ontology->CreateFullStructureMask();
+        full.Merge(a.mask, false);
+        EXPECT_EQ(SetOf(full), ~a.expected) << a.name;
+        EXPECT_EQ(full.GetWordCount(), selectionWords) << a.name;
+
+        for (const Operand& b : operands) {
+            ASSERT_EQ(a.mask.Intersects(b.mask), (a.expected & b.expected).any()) << a.name << " and " << b.name;
+            StructureMask merged = a.mask;
+            merged |= b.mask;
+            ASSERT_EQ(SetOf(merged), a.expected | b.expected) << a.name << " with " << b.name;
+            StructureMask cleared = a.mask;
+            cleared.Merge(b.mask, false);
+            ASSERT_EQ(SetOf(cleared), a.expected & ~b.expected) << a.name << " without " << b.name;
+        }
+    }
+
+    for (int level = -3; level < 8; ++level) {
+        ScrambledTree::Bitset expected;
+        for (int i = 0; i < ScrambledTree::kCount; ++i) {
+            if (tree.Level(i) == level)
+                expected |= tree.Self(i);
+        }
+        EXPECT_EQ(SetOf(ontology->GetStructuresAtLevel(level)), expected) << level;
+    }
+    for (int i = 0; i < ScrambledTree::kCount; ++i)
+        EXPECT_EQ(ontology->GetStructureByIndex(static_cast<unsigned>(i))->level, tree.Level(i)) << i;
 }
 
 TEST(BrainOntology, ReadsTheFixedColumnsWithParentsByAcronym)
@@ -378,7 +556,6 @@ void* LoadChain(void* argument)
 
 TEST(BrainOntology, DeepHierarchyLoadsOnASmallStack)
 {
-    // Written deepest first, so each subtree mask stays short.
     constexpr int kDepth = 8000;
     std::string text = "id,abbreviation,parent,database_id\n1,s1,0,1\n";
     for (int id = kDepth; id >= 2; --id)
@@ -398,5 +575,35 @@ TEST(BrainOntology, DeepHierarchyLoadsOnASmallStack)
     ASSERT_TRUE(load.ontology) << load.error;
     EXPECT_EQ(load.ontology->FindStructureById(kDepth - 1)->level, kDepth - 2);
     EXPECT_EQ(load.ontology->FindStructureById(kDepth)->level, -2);
-    EXPECT_EQ(Bits(load.ontology->GetStructureByIndex(1)->subtreeMask).size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(Bits(load.ontology->GetStructureByIndex(1)->GetSubtreeMask()).size(), static_cast<std::size_t>(kDepth));
+}
+
+TEST(BrainOntology, LargestChainAndFlatFilesLoad)
+{
+    constexpr int kLines = 65535;
+    for (bool chain : {true, false}) {
+        std::string text = "id,abbreviation,parent,database_id\n";
+        for (int id = 1; id <= kLines; ++id)
+            text += std::to_string(id) + ",s" + std::to_string(id) + "," +
+                    std::to_string(id == 1 ? 0 : chain ? id - 1 : 1) + "," + std::to_string(id) + "\n";
+        auto ontology = Load(text, true, true);
+        const char* shape = chain ? "chain" : "flat";
+        ASSERT_EQ(ontology->GetStructureCount(), kLines + 1) << shape;
+
+        const BrainStructure* root = ontology->GetStructureByIndex(1);
+        const BrainStructure* last = ontology->GetStructureByIndex(kLines);
+        EXPECT_EQ(Bits(root->GetSubtreeMask()).size(), static_cast<std::size_t>(kLines)) << shape;
+        EXPECT_EQ(Bits(root->GetChildrenMask()).size(), chain ? 1u : static_cast<std::size_t>(kLines - 1)) << shape;
+        EXPECT_EQ(Bits(last->GetSubtreeMask()), (std::vector<unsigned>{kLines})) << shape;
+        EXPECT_EQ(last->parent->level, chain ? kLines - 2 : 0) << shape;
+        EXPECT_TRUE(ontology->GetStructureByIndex(2)->GetSubtreeMask().Intersects(last->selfMask) == chain) << shape;
+        EXPECT_EQ(Indices(*ontology, ontology->CreateFullStructureMask()).size(), static_cast<std::size_t>(kLines + 1))
+            << shape;
+
+        // Each own mask stores one word, wherever its bit lies.
+        std::size_t storedWords = 0;
+        for (int i = 1; i <= kLines; ++i)
+            storedWords += ontology->GetStructureByIndex(static_cast<unsigned>(i))->selfMask.words.size();
+        EXPECT_EQ(storedWords, static_cast<std::size_t>(kLines)) << shape;
+    }
 }
