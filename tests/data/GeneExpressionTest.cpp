@@ -215,7 +215,6 @@ TEST_F(GeneExpressionTest, DataSetsAndModelsKeepTheirAtlasWholeAcrossARescan)
     dataSet.reset();
     AtlasSet::Instance()->ReleaseUnsharedAtlases();
     EXPECT_TRUE(watch.expired());
-    UserPreferences::DestroyInstance();
 }
 
 TEST_F(GeneExpressionTest, CorrelationSearchNeedsAnIdTheFlagASpaceAndAnAddress)
