@@ -12,14 +12,21 @@ namespace {
 // level cache however long the rows are.
 constexpr std::ptrdiff_t kChunk = 512;
 
+// Phases are filled a block of voxels at a time, so that the input of a
+// block stays in the first level cache while each phase takes its share.
+constexpr std::ptrdiff_t kPhaseBlock = 256;
+
 template <std::ptrdiff_t Step>
 GAUSSIAN_INLINE void SplitPhasesBy(const unsigned char* __restrict in, std::ptrdiff_t phaseLength,
                                    unsigned char* __restrict phases)
 {
-    for (std::ptrdiff_t r = 0; r < Step; ++r) {
-        unsigned char* __restrict phase = phases + r * phaseLength;
-        for (std::ptrdiff_t n = 0; n < phaseLength; ++n)
-            phase[n] = in[n * Step + r];
+    for (std::ptrdiff_t start = 0; start < phaseLength; start += kPhaseBlock) {
+        std::ptrdiff_t end = std::min(phaseLength, start + kPhaseBlock);
+        for (std::ptrdiff_t r = 0; r < Step; ++r) {
+            unsigned char* __restrict phase = phases + r * phaseLength;
+            for (std::ptrdiff_t n = start; n < end; ++n)
+                phase[n] = in[n * Step + r];
+        }
     }
 }
 

@@ -118,37 +118,46 @@ public:
     {
         const KeptAxis& x = axes[0];
         const KeptAxis& y = axes[1];
-        // Each row is copied between `half` zeros at the front and enough at
-        // the back that every phase has its full length.
+        std::ptrdiff_t rowCount = neededY.second - neededY.first;
+        // Rows are copied between `half` zeros at the front and enough at the
+        // back that every phase of every row has its full length, with a
+        // whole number of steps per padded row, so that phase r of the plane
+        // is phase r of each row in turn, `phaseLength` voxels apart. A row of
+        // zeros at the end gives the last phases their full length too.
         std::ptrdiff_t phaseLength = x.count + (tapCount - 1) / x.step;
         std::ptrdiff_t padded = std::max(x.length + 2 * half, x.first + phaseLength * x.step);
-        std::vector<unsigned char> row(static_cast<std::size_t>(padded), 0);
-        std::vector<unsigned char> phases(x.step > 1 ? static_cast<std::size_t>(x.step * phaseLength) : 0);
-        std::vector<unsigned char> alongX(static_cast<std::size_t>((neededY.second - neededY.first) * x.count));
+        padded = (padded + x.step - 1) / x.step * x.step;
+        phaseLength = padded / x.step;
+        std::vector<unsigned char> rows(static_cast<std::size_t>((rowCount + 1) * padded), 0);
+        std::ptrdiff_t planePhaseLength = rowCount * phaseLength;
+        std::vector<unsigned char> phases(x.step > 1 ? static_cast<std::size_t>(x.step * planePhaseLength) : 0);
+        // Along X, row j of the plane starts at j * phaseLength; the voxels
+        // between its kept ones and the next row are left unused.
+        std::ptrdiff_t alongXLength = (rowCount - 1) * phaseLength + x.count;
+        std::vector<unsigned char> alongX(static_cast<std::size_t>(alongXLength));
         // The voxel of tap k of kept position i is at i + k / step in phase
         // k % step.
         std::vector<const unsigned char*> xTapRows(static_cast<std::size_t>(tapCount));
         for (int k = 0; k < tapCount; ++k)
-            xTapRows[k] = x.step > 1 ? phases.data() + (k % x.step) * phaseLength + k / x.step
-                                    : row.data() + x.first + k;
+            xTapRows[k] = x.step > 1 ? phases.data() + (k % x.step) * planePhaseLength + k / x.step
+                                    : rows.data() + x.first + k;
 
         std::vector<const unsigned char*> yTapRows(static_cast<std::size_t>(tapCount));
         std::ptrdiff_t planeSize = x.length * y.length;
         for (std::ptrdiff_t p = first; p < end; ++p) {
-            const unsigned char* plane = source + (neededZ.first + p) * planeSize;
-            for (std::ptrdiff_t j = neededY.first; j < neededY.second; ++j) {
-                std::memcpy(row.data() + half, plane + j * x.length, static_cast<std::size_t>(x.length));
-                if (x.step > 1)
-                    loops.splitPhases(row.data() + x.first, x.step, phaseLength, phases.data());
-                loops.sumRows(xTapRows.data(), weights.data(), tapCount, shift, x.count,
-                              alongX.data() + (j - neededY.first) * x.count);
-            }
+            const unsigned char* plane = source + (neededZ.first + p) * planeSize + neededY.first * x.length;
+            for (std::ptrdiff_t j = 0; j < rowCount; ++j)
+                std::memcpy(rows.data() + j * padded + half, plane + j * x.length, static_cast<std::size_t>(x.length));
+            if (x.step > 1)
+                loops.splitPhases(rows.data() + x.first, x.step, planePhaseLength, phases.data());
+            loops.sumRows(xTapRows.data(), weights.data(), tapCount, shift, alongXLength, alongX.data());
+
             unsigned char* filtered = planes.data() + p * y.count * x.count;
             for (std::ptrdiff_t i = 0; i < y.count; ++i) {
                 std::ptrdiff_t centre = y.Centre(i);
                 TapsInside taps(centre, y.length, tapCount);
                 for (int k = taps.firstTap; k < taps.endTap; ++k)
-                    yTapRows[k] = alongX.data() + (centre - half + k - neededY.first) * x.count;
+                    yTapRows[k] = alongX.data() + (centre - half + k - neededY.first) * phaseLength;
                 loops.sumRows(yTapRows.data() + taps.firstTap, weights.data() + taps.firstTap,
                               taps.endTap - taps.firstTap, shift, x.count, filtered + i * x.count);
             }
