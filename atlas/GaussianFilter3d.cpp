@@ -5,6 +5,7 @@
 #include "core/LargeBuffer.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -22,34 +23,59 @@ int WorkerCount(int requested)
     return processors > 0 ? processors : 1;
 }
 
-// Gives each worker a contiguous share of [0, itemCount), the shares
-// differing by at most one item, and waits for all of them. Workers never
-// write outside their own items, so the split does not change the result.
-void RunOnWorkers(std::ptrdiff_t itemCount, int threadCount,
-                  const std::function<void(std::ptrdiff_t first, std::ptrdiff_t end)>& work)
+// Work on items [first, end) of a stage.
+using StageWork = std::function<void(std::ptrdiff_t first, std::ptrdiff_t end)>;
+
+struct WorkStage
 {
-    std::ptrdiff_t workers = std::min<std::ptrdiff_t>(WorkerCount(threadCount), itemCount);
+    std::ptrdiff_t itemCount;
+    StageWork work;
+};
+
+// Runs the stages in turn on the same workers, each worker taking a
+// contiguous share of every stage's items (the shares differing by at most
+// one item) and waiting for the others between stages. Workers never write
+// outside their own items, so the split does not change the result. The
+// first error stops the work after its stage and reaches the caller.
+void RunStagesOnWorkers(const std::vector<WorkStage>& stages, int threadCount)
+{
+    std::ptrdiff_t mostItems = 0;
+    for (const WorkStage& stage : stages)
+        mostItems = std::max(mostItems, stage.itemCount);
+    std::ptrdiff_t workers = std::min<std::ptrdiff_t>(WorkerCount(threadCount), mostItems);
     if (workers <= 1) {
-        work(0, itemCount);
+        for (const WorkStage& stage : stages)
+            stage.work(0, stage.itemCount);
         return;
     }
     std::exception_ptr failure;
     std::mutex failureLock;
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers));
-    for (std::ptrdiff_t t = 0; t < workers; ++t) {
-        std::ptrdiff_t first = itemCount * t / workers;
-        std::ptrdiff_t end = itemCount * (t + 1) / workers;
-        threads.emplace_back([first, end, &work, &failure, &failureLock] {
+    // Set only while every worker waits between stages, so all of them
+    // agree on whether to go on.
+    bool stop = false;
+    std::barrier stageEnd(workers, [&]() noexcept {
+        std::lock_guard<std::mutex> guard(failureLock);
+        stop = failure != nullptr;
+    });
+    auto worker = [&](std::ptrdiff_t t) {
+        for (const WorkStage& stage : stages) {
             try {
-                work(first, end);
+                stage.work(stage.itemCount * t / workers, stage.itemCount * (t + 1) / workers);
             } catch (...) {
                 std::lock_guard<std::mutex> guard(failureLock);
                 if (!failure)
                     failure = std::current_exception();
             }
-        });
-    }
+            stageEnd.arrive_and_wait();
+            if (stop)
+                return;
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (std::ptrdiff_t t = 1; t < workers; ++t)
+        threads.emplace_back(worker, t);
+    worker(0);
     for (std::thread& thread : threads)
         thread.join();
     if (failure)
@@ -221,11 +247,11 @@ void GaussianSubsample3d(const unsigned char* source, const unsigned dims[3], in
     if (filter.Empty())
         return;
     filter.AllocatePlanes();
-    RunOnWorkers(filter.PlaneCount(), threadCount,
-                 [&filter](std::ptrdiff_t first, std::ptrdiff_t end) { filter.FilterPlanes(first, end); });
-    RunOnWorkers(filter.OutputRowCount(), threadCount, [&filter, out](std::ptrdiff_t first, std::ptrdiff_t end) {
-        filter.FilterAcrossPlanes(first, end, out);
-    });
+    RunStagesOnWorkers(
+        {{filter.PlaneCount(), [&filter](std::ptrdiff_t first, std::ptrdiff_t end) { filter.FilterPlanes(first, end); }},
+         {filter.OutputRowCount(),
+          [&filter, out](std::ptrdiff_t first, std::ptrdiff_t end) { filter.FilterAcrossPlanes(first, end, out); }}},
+        threadCount);
 }
 
 void GaussianFilter3d(const unsigned char* source, const unsigned dims[3], std::vector<unsigned char>* out, int scale,
