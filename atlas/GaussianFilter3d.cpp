@@ -2,85 +2,14 @@
 
 #include "atlas/GaussianKernel.h"
 #include "atlas/VoxelCount.h"
+#include "atlas/WorkerStages.h"
 #include "core/LargeBuffer.h"
 
 #include <algorithm>
-#include <barrier>
 #include <cstring>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace {
-
-int WorkerCount(int requested)
-{
-    if (requested > 0)
-        return requested;
-    int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return processors > 0 ? processors : 1;
-}
-
-// Work on items [first, end) of a stage.
-using StageWork = std::function<void(std::ptrdiff_t first, std::ptrdiff_t end)>;
-
-struct WorkStage
-{
-    std::ptrdiff_t itemCount;
-    StageWork work;
-};
-
-// Runs the stages in turn on the same workers, each worker taking a
-// contiguous share of every stage's items (the shares differing by at most
-// one item) and waiting for the others between stages. Workers never write
-// outside their own items, so the split does not change the result. The
-// first error stops the work after its stage and reaches the caller.
-void RunStagesOnWorkers(const std::vector<WorkStage>& stages, int threadCount)
-{
-    std::ptrdiff_t mostItems = 0;
-    for (const WorkStage& stage : stages)
-        mostItems = std::max(mostItems, stage.itemCount);
-    std::ptrdiff_t workers = std::min<std::ptrdiff_t>(WorkerCount(threadCount), mostItems);
-    if (workers <= 1) {
-        for (const WorkStage& stage : stages)
-            stage.work(0, stage.itemCount);
-        return;
-    }
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    // Set only while every worker waits between stages, so all of them
-    // agree on whether to go on.
-    bool stop = false;
-    std::barrier stageEnd(workers, [&]() noexcept {
-        std::lock_guard<std::mutex> guard(failureLock);
-        stop = failure != nullptr;
-    });
-    auto worker = [&](std::ptrdiff_t t) {
-        for (const WorkStage& stage : stages) {
-            try {
-                stage.work(stage.itemCount * t / workers, stage.itemCount * (t + 1) / workers);
-            } catch (...) {
-                std::lock_guard<std::mutex> guard(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-            stageEnd.arrive_and_wait();
-            if (stop)
-                return;
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (std::ptrdiff_t t = 1; t < workers; ++t)
-        threads.emplace_back(worker, t);
-    worker(0);
-    for (std::thread& thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 // The kept positions along one axis: `count` of them, from `first` on,
 // `step` apart, on an axis of `length` voxels.
@@ -139,8 +68,8 @@ public:
 
     void AllocatePlanes() { planes.resize(static_cast<std::size_t>(PlaneCount() * axes[1].count * axes[0].count)); }
 
-    // Along X, then Y, for planes [first, end) of the needed ones.
-    void FilterPlanes(std::ptrdiff_t first, std::ptrdiff_t end)
+    // Along X, then Y, for the needed planes taken from `items`.
+    void FilterPlanes(StageItems& items)
     {
         const KeptAxis& x = axes[0];
         const KeptAxis& y = axes[1];
@@ -170,45 +99,56 @@ public:
 
         std::vector<const unsigned char*> yTapRows(static_cast<std::size_t>(tapCount));
         std::ptrdiff_t planeSize = x.length * y.length;
-        for (std::ptrdiff_t p = first; p < end; ++p) {
-            const unsigned char* plane = source + (neededZ.first + p) * planeSize + neededY.first * x.length;
-            for (std::ptrdiff_t j = 0; j < rowCount; ++j)
-                std::memcpy(rows.data() + j * padded + half, plane + j * x.length, static_cast<std::size_t>(x.length));
-            if (x.step > 1)
-                loops.splitPhases(rows.data() + x.first, x.step, planePhaseLength, phases.data());
-            loops.sumRows(xTapRows.data(), weights.data(), tapCount, shift, alongXLength, alongX.data());
+        std::ptrdiff_t first = 0;
+        std::ptrdiff_t end = 0;
+        while (items.Next(&first, &end)) {
+            for (std::ptrdiff_t p = first; p < end; ++p) {
+                const unsigned char* plane = source + (neededZ.first + p) * planeSize + neededY.first * x.length;
+                for (std::ptrdiff_t j = 0; j < rowCount; ++j)
+                    std::memcpy(rows.data() + j * padded + half, plane + j * x.length,
+                                static_cast<std::size_t>(x.length));
+                if (x.step > 1)
+                    loops.splitPhases(rows.data() + x.first, x.step, planePhaseLength, phases.data());
+                loops.sumRows(xTapRows.data(), weights.data(), tapCount, shift, alongXLength, alongX.data());
 
-            unsigned char* filtered = planes.data() + p * y.count * x.count;
-            for (std::ptrdiff_t i = 0; i < y.count; ++i) {
-                std::ptrdiff_t centre = y.Centre(i);
-                TapsInside taps(centre, y.length, tapCount);
-                for (int k = taps.firstTap; k < taps.endTap; ++k)
-                    yTapRows[k] = alongX.data() + (centre - half + k - neededY.first) * phaseLength;
-                loops.sumRows(yTapRows.data() + taps.firstTap, weights.data() + taps.firstTap,
-                              taps.endTap - taps.firstTap, shift, x.count, filtered + i * x.count);
+                unsigned char* filtered = planes.data() + p * y.count * x.count;
+                for (std::ptrdiff_t i = 0; i < y.count; ++i) {
+                    std::ptrdiff_t centre = y.Centre(i);
+                    TapsInside taps(centre, y.length, tapCount);
+                    for (int k = taps.firstTap; k < taps.endTap; ++k)
+                        yTapRows[k] = alongX.data() + (centre - half + k - neededY.first) * phaseLength;
+                    loops.sumRows(yTapRows.data() + taps.firstTap, weights.data() + taps.firstTap,
+                                  taps.endTap - taps.firstTap, shift, x.count, filtered + i * x.count);
+                }
             }
         }
     }
 
-    // Along Z, for output rows [first, end) (row i of kept plane l is
-    // l * kept rows + i), into `out`.
-    void FilterAcrossPlanes(std::ptrdiff_t first, std::ptrdiff_t end, unsigned char* out) const
+    // Along Z, for the output rows taken from `items` (row i of kept plane l
+    // is l * kept rows + i), into `out`.
+    void FilterAcrossPlanes(StageItems& items, unsigned char* out) const
     {
         const KeptAxis& z = axes[2];
         std::ptrdiff_t rowLength = axes[0].count;
         std::ptrdiff_t rowsPerPlane = axes[1].count;
         std::vector<const unsigned char*> tapRows(static_cast<std::size_t>(tapCount));
-        while (first < end) {
-            std::ptrdiff_t l = first / rowsPerPlane;
-            std::ptrdiff_t firstRow = first - l * rowsPerPlane;
-            std::ptrdiff_t endRow = std::min(rowsPerPlane, firstRow + end - first);
-            std::ptrdiff_t centre = z.Centre(l);
-            TapsInside taps(centre, z.length, tapCount);
-            for (int k = taps.firstTap; k < taps.endTap; ++k)
-                tapRows[k] = planes.data() + ((centre - half + k - neededZ.first) * rowsPerPlane + firstRow) * rowLength;
-            loops.sumRows(tapRows.data() + taps.firstTap, weights.data() + taps.firstTap, taps.endTap - taps.firstTap,
-                          shift, (endRow - firstRow) * rowLength, out + (l * rowsPerPlane + firstRow) * rowLength);
-            first += endRow - firstRow;
+        std::ptrdiff_t first = 0;
+        std::ptrdiff_t end = 0;
+        while (items.Next(&first, &end)) {
+            while (first < end) {
+                std::ptrdiff_t l = first / rowsPerPlane;
+                std::ptrdiff_t firstRow = first - l * rowsPerPlane;
+                std::ptrdiff_t endRow = std::min(rowsPerPlane, firstRow + end - first);
+                std::ptrdiff_t centre = z.Centre(l);
+                TapsInside taps(centre, z.length, tapCount);
+                for (int k = taps.firstTap; k < taps.endTap; ++k)
+                    tapRows[k] =
+                        planes.data() + ((centre - half + k - neededZ.first) * rowsPerPlane + firstRow) * rowLength;
+                loops.sumRows(tapRows.data() + taps.firstTap, weights.data() + taps.firstTap,
+                              taps.endTap - taps.firstTap, shift, (endRow - firstRow) * rowLength,
+                              out + (l * rowsPerPlane + firstRow) * rowLength);
+                first += endRow - firstRow;
+            }
         }
     }
 
@@ -247,11 +187,10 @@ void GaussianSubsample3d(const unsigned char* source, const unsigned dims[3], in
     if (filter.Empty())
         return;
     filter.AllocatePlanes();
-    RunStagesOnWorkers(
-        {{filter.PlaneCount(), [&filter](std::ptrdiff_t first, std::ptrdiff_t end) { filter.FilterPlanes(first, end); }},
-         {filter.OutputRowCount(),
-          [&filter, out](std::ptrdiff_t first, std::ptrdiff_t end) { filter.FilterAcrossPlanes(first, end, out); }}},
-        threadCount);
+    RunStagesOnWorkers({{filter.PlaneCount(), [&filter](StageItems& items) { filter.FilterPlanes(items); }},
+                        {filter.OutputRowCount(),
+                         [&filter, out](StageItems& items) { filter.FilterAcrossPlanes(items, out); }}},
+                       threadCount);
 }
 
 void GaussianFilter3d(const unsigned char* source, const unsigned dims[3], std::vector<unsigned char>* out, int scale,
