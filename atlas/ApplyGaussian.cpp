@@ -1,153 +1,126 @@
 #include "atlas/ApplyGaussian.h"
 
-#include "atlas/GaussianKernel.h"
-
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <vector>
+
+// The bodies below are inlined into one function per build, so that the
+// compiler vectorises the same source once for each instruction set.
+#define GAUSSIAN_INLINE inline __attribute__((always_inline))
 
 namespace {
 
-// Lines filtered side by side in a strided pass: one cache line of each
-// position along them is gathered at once, and the sums over the lines
-// vectorise.
-const std::ptrdiff_t kBlockLines = 64;
+// Sums are kept for this many voxels at a time, so they stay in the first
+// level cache however long the rows are.
+constexpr std::ptrdiff_t kChunk = 512;
 
-// Taps that fall outside the line are left out, not renormalised, so the
-// borders come out darker than a full-weight average. Every sum is the same
-// whatever the order of its terms, so both filters below give the same bytes.
+// Phases are filled a block of voxels at a time, so that the input of a
+// block stays in the first level cache while each phase takes its share.
+constexpr std::ptrdiff_t kPhaseBlock = 256;
 
-// A line whose voxels are contiguous, summed tap by tap over the line.
-template <class Sum>
-void FilterContiguousLine(const unsigned char* in, unsigned char* out, std::ptrdiff_t length,
-                          const GaussianKernel& kernel, Sum* sums)
+template <std::ptrdiff_t Step>
+GAUSSIAN_INLINE void SplitPhasesBy(const unsigned char* __restrict in, std::ptrdiff_t phaseLength,
+                                   unsigned char* __restrict phases)
 {
-    std::ptrdiff_t half = kernel.tapCount / 2;
-    std::fill(sums, sums + length, Sum(0));
-    for (std::ptrdiff_t k = 0; k < kernel.tapCount; ++k) {
-        auto weight = static_cast<std::uint16_t>(kernel.taps[k]);
-        std::ptrdiff_t offset = k - half;
-        std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, -offset);
-        std::ptrdiff_t end = std::min(length, length - offset);
-        for (std::ptrdiff_t j = first; j < end; ++j)
-            sums[j] = static_cast<Sum>(sums[j] + static_cast<std::uint16_t>(weight * in[j + offset]));
-    }
-    for (std::ptrdiff_t j = 0; j < length; ++j)
-        out[j] = static_cast<unsigned char>(sums[j] >> kernel.shift);
-}
-
-// Scratch memory of one worker, allocated once for all its lines. Sums are
-// 16-bit where no sum of the kernel can exceed 65535, which doubles the
-// voxels summed per vector instruction; each product of a tap (at most 51)
-// and a voxel fits in 16 bits, so it is formed in 16-bit lanes either way.
-template <class Sum>
-struct Scratch
-{
-    Scratch(std::ptrdiff_t lineLength)
-        : line(static_cast<std::size_t>(lineLength)),
-          block(static_cast<std::size_t>(lineLength * kBlockLines)),
-          sums(static_cast<std::size_t>(std::max(lineLength, kBlockLines)))
-    {
-    }
-
-    std::vector<unsigned char> line;
-    std::vector<unsigned char> block;
-    std::vector<Sum> sums;
-};
-
-// `width` neighbouring lines that share a stride: gathered into rows of the
-// scratch block (row j holds position j of every line), filtered row by row
-// and written to the destination lines.
-template <class Sum>
-void FilterLineBlock(const unsigned char* in, unsigned char* out, std::ptrdiff_t width, std::ptrdiff_t length,
-                     std::ptrdiff_t stride, std::ptrdiff_t lineStride, const GaussianKernel& kernel,
-                     Scratch<Sum>& scratch)
-{
-    unsigned char* rows = scratch.block.data();
-    for (std::ptrdiff_t j = 0; j < length; ++j) {
-        const unsigned char* position = in + j * stride;
-        unsigned char* row = rows + j * kBlockLines;
-        if (lineStride == 1) {
-            std::memcpy(row, position, static_cast<std::size_t>(width));
-        } else {
-            for (std::ptrdiff_t b = 0; b < width; ++b)
-                row[b] = position[b * lineStride];
+    for (std::ptrdiff_t start = 0; start < phaseLength; start += kPhaseBlock) {
+        std::ptrdiff_t end = std::min(phaseLength, start + kPhaseBlock);
+        for (std::ptrdiff_t r = 0; r < Step; ++r) {
+            unsigned char* __restrict phase = phases + r * phaseLength;
+            for (std::ptrdiff_t n = start; n < end; ++n)
+                phase[n] = in[n * Step + r];
         }
-    }
-    std::ptrdiff_t half = kernel.tapCount / 2;
-    Sum* sums = scratch.sums.data();
-    for (std::ptrdiff_t j = 0; j < length; ++j) {
-        std::fill(sums, sums + kBlockLines, Sum(0));
-        std::ptrdiff_t firstTap = std::max<std::ptrdiff_t>(0, half - j);
-        std::ptrdiff_t endTap = std::min<std::ptrdiff_t>(kernel.tapCount, length - j + half);
-        for (std::ptrdiff_t k = firstTap; k < endTap; ++k) {
-            auto weight = static_cast<std::uint16_t>(kernel.taps[k]);
-            const unsigned char* row = rows + (j + k - half) * kBlockLines;
-            for (std::ptrdiff_t b = 0; b < kBlockLines; ++b)
-                sums[b] = static_cast<Sum>(sums[b] + static_cast<std::uint16_t>(weight * row[b]));
-        }
-        unsigned char* position = out + j * stride;
-        for (std::ptrdiff_t b = 0; b < width; ++b)
-            position[b * lineStride] = static_cast<unsigned char>(sums[b] >> kernel.shift);
     }
 }
 
-// One slab of a pass; `in` and `out` may be the same buffer, since a line
-// is gathered whole before any of its voxels is written.
-template <class Sum>
-void FilterSlab(const unsigned char* in, unsigned char* out, std::ptrdiff_t lineLength, std::ptrdiff_t lineCount,
-                std::ptrdiff_t stride, std::ptrdiff_t lineStride, const GaussianKernel& kernel, Scratch<Sum>& scratch)
+GAUSSIAN_INLINE void SplitPhasesBody(const unsigned char* __restrict in, std::ptrdiff_t step,
+                                     std::ptrdiff_t phaseLength, unsigned char* __restrict phases)
 {
-    if (stride == 1) {
-        for (std::ptrdiff_t l = 0; l < lineCount; ++l) {
-            const unsigned char* line = in + l * lineStride;
-            if (in == out) {
-                std::memcpy(scratch.line.data(), line, static_cast<std::size_t>(lineLength));
-                line = scratch.line.data();
-            }
-            FilterContiguousLine(line, out + l * lineStride, lineLength, kernel, scratch.sums.data());
-        }
+    switch (step) {
+    case 2:
+        SplitPhasesBy<2>(in, phaseLength, phases);
         return;
-    }
-    for (std::ptrdiff_t l = 0; l < lineCount; l += kBlockLines) {
-        std::ptrdiff_t width = std::min(kBlockLines, lineCount - l);
-        FilterLineBlock(in + l * lineStride, out + l * lineStride, width, lineLength, stride, lineStride, kernel,
-                        scratch);
+    case 4:
+        SplitPhasesBy<4>(in, phaseLength, phases);
+        return;
+    case 8:
+        SplitPhasesBy<8>(in, phaseLength, phases);
+        return;
+    case 16:
+        SplitPhasesBy<16>(in, phaseLength, phases);
+        return;
+    default:
+        for (std::ptrdiff_t r = 0; r < step; ++r) {
+            for (std::ptrdiff_t n = 0; n < phaseLength; ++n)
+                phases[r * phaseLength + n] = in[n * step + r];
+        }
     }
 }
 
+// Each product of a weight and a voxel is formed in the width of the sums;
+// 16-bit sums, where they cannot overflow, fill twice the lanes of a vector.
 template <class Sum>
-void FilterSlabs(const unsigned char* in, unsigned char* out, const GaussianPass& pass, const GaussianKernel& kernel)
+GAUSSIAN_INLINE void SumRowsIn(const unsigned char* const* rows, const std::uint16_t* weights, int rowCount,
+                               int shift, std::ptrdiff_t length, unsigned char* __restrict out)
 {
-    Scratch<Sum> scratch(pass.lineLength);
-    for (std::ptrdiff_t s = pass.firstSlab; s < pass.endSlab; ++s) {
-        std::ptrdiff_t base = s * pass.slabStride;
-        FilterSlab(in + base, out + base, pass.lineLength, pass.lineCount, pass.stride, pass.lineStride, kernel,
-                   scratch);
+    Sum sums[kChunk];
+    for (std::ptrdiff_t start = 0; start < length; start += kChunk) {
+        std::ptrdiff_t count = std::min(kChunk, length - start);
+        const unsigned char* __restrict first = rows[0] + start;
+        Sum firstWeight = weights[0];
+        for (std::ptrdiff_t x = 0; x < count; ++x)
+            sums[x] = static_cast<Sum>(firstWeight * first[x]);
+        for (int r = 1; r < rowCount; ++r) {
+            const unsigned char* __restrict row = rows[r] + start;
+            Sum weight = weights[r];
+            for (std::ptrdiff_t x = 0; x < count; ++x)
+                sums[x] = static_cast<Sum>(sums[x] + static_cast<Sum>(weight * row[x]));
+        }
+        for (std::ptrdiff_t x = 0; x < count; ++x)
+            out[start + x] = static_cast<unsigned char>(sums[x] >> shift);
     }
 }
 
-void FilterSlabs(const unsigned char* in, unsigned char* out, const GaussianPass& pass)
+GAUSSIAN_INLINE void SumRowsBody(const unsigned char* const* rows, const std::uint16_t* weights, int rowCount,
+                                 int shift, std::ptrdiff_t length, unsigned char* out)
 {
-    const GaussianKernel& kernel = GetGaussianKernel(pass.scale);
-    std::int64_t weight = 0;
-    for (std::int32_t tap : kernel.taps)
-        weight += tap;
-    if (weight * 255 <= 65535)
-        FilterSlabs<std::uint16_t>(in, out, pass, kernel);
+    std::uint32_t total = 0;
+    for (int r = 0; r < rowCount; ++r)
+        total += weights[r];
+    if (total * 255u <= 65535u)
+        SumRowsIn<std::uint16_t>(rows, weights, rowCount, shift, length, out);
     else
-        FilterSlabs<std::uint32_t>(in, out, pass, kernel);
+        SumRowsIn<std::uint32_t>(rows, weights, rowCount, shift, length, out);
 }
 
-}
-
-void ApplyGaussian::operator()() const
+void SplitPhasesPortable(const unsigned char* in, std::ptrdiff_t step, std::ptrdiff_t phaseLength,
+                         unsigned char* phases)
 {
-    FilterSlabs(source, destination, *this);
+    SplitPhasesBody(in, step, phaseLength, phases);
 }
 
-void ApplyGaussianInPlace::operator()() const
+void SumRowsPortable(const unsigned char* const* rows, const std::uint16_t* weights, int rowCount, int shift,
+                     std::ptrdiff_t length, unsigned char* out)
 {
-    FilterSlabs(data, data, *this);
+    SumRowsBody(rows, weights, rowCount, shift, length, out);
+}
+
+__attribute__((target("avx2"))) void SplitPhasesAvx2(const unsigned char* in, std::ptrdiff_t step,
+                                                     std::ptrdiff_t phaseLength, unsigned char* phases)
+{
+    SplitPhasesBody(in, step, phaseLength, phases);
+}
+
+__attribute__((target("avx2"))) void SumRowsAvx2(const unsigned char* const* rows, const std::uint16_t* weights,
+                                                 int rowCount, int shift, std::ptrdiff_t length, unsigned char* out)
+{
+    SumRowsBody(rows, weights, rowCount, shift, length, out);
+}
+
+const GaussianLoops kPortable{SplitPhasesPortable, SumRowsPortable};
+const GaussianLoops kAvx2{SplitPhasesAvx2, SumRowsAvx2};
+
+}
+
+const GaussianLoops& GetGaussianLoops(GaussianCode code)
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return code == GaussianCode::Fastest && hasAvx2 ? kAvx2 : kPortable;
 }

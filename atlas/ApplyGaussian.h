@@ -1,38 +1,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-// The shape of one pass of the Gaussian filter along one axis, and the
-// slabs [firstSlab, endSlab) that one worker thread filters. The voxel at
-// position j of line l of slab s sits at s * slabStride + l * lineStride +
-// j * stride. Positions, counts and strides are 64-bit so that volumes of
-// more than 2^31 voxels are addressed correctly.
-struct GaussianPass
+// Which build of the filter's inner loops runs. Every loop is compiled twice,
+// once for any x86-64 processor and once for processors with AVX2, and the
+// two give the same bytes: all the arithmetic is on integers.
+enum class GaussianCode
 {
-    std::ptrdiff_t lineLength;
-    std::ptrdiff_t lineCount;
-    std::ptrdiff_t slabCount;
-    std::ptrdiff_t stride;
-    std::ptrdiff_t lineStride;
-    std::ptrdiff_t slabStride;
-    int scale;
-    std::ptrdiff_t firstSlab;
-    std::ptrdiff_t endSlab;
+    Fastest,  // AVX2 where the processor has it
+    Portable,
 };
 
-// A pass from a source buffer into a destination buffer.
-struct ApplyGaussian : GaussianPass
+// The inner loops of the filter, for one build.
+struct GaussianLoops
 {
-    const unsigned char* source;
-    unsigned char* destination;
+    // Splits `in` into `step` phases of `phaseLength` voxels each, laid one
+    // after the other in `phases`: voxel n of phase r is in[n * step + r].
+    void (*splitPhases)(const unsigned char* in, std::ptrdiff_t step, std::ptrdiff_t phaseLength,
+                        unsigned char* phases);
 
-    void operator()() const;
+    // out[x] = (sum over r of weights[r] * rows[r][x]) >> shift, for
+    // x < length, in integers wide enough for any weights and voxels.
+    // `rowCount` is at least 1.
+    void (*sumRows)(const unsigned char* const* rows, const std::uint16_t* weights, int rowCount, int shift,
+                    std::ptrdiff_t length, unsigned char* out);
 };
 
-// A pass that filters a buffer in place.
-struct ApplyGaussianInPlace : GaussianPass
-{
-    unsigned char* data;
-
-    void operator()() const;
-};
+// The AVX2 build only when asked for the fastest and the processor has AVX2.
+const GaussianLoops& GetGaussianLoops(GaussianCode code);

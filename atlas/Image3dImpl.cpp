@@ -1,6 +1,7 @@
 #include "atlas/Image3dImpl.h"
 
 #include "atlas/GaussianFilter3d.h"
+#include "atlas/GaussianKernel.h"
 #include "atlas/MetaImageHeader.h"
 #include "atlas/RawVolumeFile.h"
 #include "atlas/VoxelCount.h"
@@ -150,28 +151,28 @@ void Image3dImpl<T>::Subsample(unsigned step, Image3d* out, bool gaussian)
             return;
     }
 
-    std::vector<unsigned char> smoothed;
-    const T* source = voxels.data();
-    if constexpr (std::is_same_v<T, unsigned char>) {
-        if (gaussian) {
-            int scale = step <= 16 ? static_cast<int>(step) : 0;
-            GaussianFilter3d(voxels.data(), dimensions, &smoothed, scale);
-            source = smoothed.data();
-        }
-    }
+    bool smooth = std::is_same_v<T, unsigned char> && gaussian;
+    int scale = step <= 16 ? static_cast<int>(step) : 0;
+    if (smooth)
+        GetGaussianKernel(scale);  // refuses the scale before the target changes
     target->Resize(newDims, newSpacing);
 
-    std::size_t half = step / 2;
-    std::size_t rowLength = dimensions[0];
-    T* written = target->voxels.data();
-    for (std::size_t z = 0; z < newDims[2]; ++z) {
-        for (std::size_t y = 0; y < newDims[1]; ++y) {
-            const T* row = source + (half + z * step) * sliceSize + (half + y * step) * rowLength + half;
-            for (std::size_t x = 0; x < newDims[0]; ++x)
-                *written++ = row[x * step];
+    if constexpr (std::is_same_v<T, unsigned char>) {
+        if (smooth)
+            GaussianSubsample3d(voxels.data(), dimensions, scale, step, target->voxels.data());
+    }
+    if (!smooth) {
+        std::size_t half = step / 2;
+        std::size_t rowLength = dimensions[0];
+        T* written = target->voxels.data();
+        for (std::size_t z = 0; z < newDims[2]; ++z) {
+            for (std::size_t y = 0; y < newDims[1]; ++y) {
+                const T* row = voxels.data() + (half + z * step) * sliceSize + (half + y * step) * rowLength + half;
+                for (std::size_t x = 0; x < newDims[0]; ++x)
+                    *written++ = row[x * step];
+            }
         }
     }
-    std::vector<unsigned char>().swap(smoothed);
     if (!cacheFile.empty())
         target->WriteRaw(cacheFile.c_str(), nullptr);
 }

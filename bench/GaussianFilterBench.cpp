@@ -1,7 +1,10 @@
-// Gaussian smoothing of an atlas-sized 8-bit volume at every scale on 1, 2
-// and all cores, against scipy.ndimage's Gaussian filter with the same sigma
-// and radius on the same volume, and against one memcpy of the volume (the
-// memory-bandwidth floor).
+// Gaussian subsampling of an atlas-sized 8-bit volume at every scale (the
+// smoothed voxels that subsampling by the scale keeps; at scale 1, all of
+// them) on 1, 2 and all cores, and on one core with the portable build of
+// the inner loops. Compared with scipy.ndimage's Gaussian filter with the
+// same sigma and radius on the same volume (what smoothing before picking
+// costs there), and with one memcpy of the volume (the memory-bandwidth
+// floor).
 #include "BenchSupport.h"
 
 #include "atlas/GaussianFilter3d.h"
@@ -29,9 +32,10 @@ std::vector<unsigned char> MakeVolume()
     return volume;
 }
 
-std::string GaussianName(int scale, int threads)
+std::string GaussianName(int scale, int threads, GaussianCode code = GaussianCode::Fastest)
 {
-    return "GaussianFilter3d/scale:" + std::to_string(scale) + "/threads:" + std::to_string(threads);
+    return "GaussianSubsample3d/scale:" + std::to_string(scale) + "/threads:" + std::to_string(threads) +
+           (code == GaussianCode::Portable ? "/portable" : "");
 }
 
 std::string ScipyName(int scale)
@@ -56,12 +60,27 @@ int main(int argc, char** argv)
     // Sized once, so that no benchmark pays for the first touch of its pages.
     std::vector<unsigned char> out(volume.size());
     for (int scale : kScales) {
-        for (int threads : threadCounts) {
-            benchmark::RegisterBenchmark(GaussianName(scale, threads).c_str(), [&, scale, threads](benchmark::State& state) {
+        auto subsample = [&, scale](int threads, GaussianCode code) {
+            GaussianSubsample3d(volume.data(), kDims, scale, static_cast<unsigned>(scale), out.data(), threads,
+                                code);
+        };
+        auto timeSubsample = [subsample](int threads, GaussianCode code) {
+            return [subsample, threads, code](benchmark::State& state) {
+                subsample(threads, code);
                 for (auto _ : state)
-                    GaussianFilter3d(volume.data(), kDims, &out, scale, threads);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+                    subsample(threads, code);
+            };
+        };
+        for (int threads : threadCounts) {
+            benchmark::RegisterBenchmark(GaussianName(scale, threads).c_str(),
+                                         timeSubsample(threads, GaussianCode::Fastest))
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
+        benchmark::RegisterBenchmark(GaussianName(scale, 1, GaussianCode::Portable).c_str(),
+                                     timeSubsample(1, GaussianCode::Portable))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(ScipyName(scale).c_str(), [&, scale](benchmark::State& state) {
             std::string command = std::string(CORVANE_BENCH_PYTHON) + " " + CORVANE_SOURCE_DIR +
                                   "/bench/scipy_gaussian.py " + rawFile.string() + " " + std::to_string(kDims[0]) +
@@ -100,6 +119,9 @@ int main(int argc, char** argv)
             bench::PrintRatio(label + "scipy time / our time (above 1: we are faster)", scipy, ours);
             bench::PrintRatio(label + "our time / memcpy time (the bandwidth floor is 1)", ours, memcpySeconds);
         }
+        bench::PrintRatio("scale " + std::to_string(scale) + ", 1 thread: portable time / fastest time",
+                          recorder.Seconds(GaussianName(scale, 1, GaussianCode::Portable)),
+                          recorder.Seconds(GaussianName(scale, 1)));
     }
     return 0;
 }

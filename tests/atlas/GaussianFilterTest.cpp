@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +18,14 @@ std::vector<unsigned char> Bytes(const std::string& text)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-TEST(GaussianFilter, MatchesAnIndependentFilterForEveryScaleAndThreadCount)
+const GaussianCode kCodes[] = {GaussianCode::Fastest, GaussianCode::Portable};
+
+const char* CodeName(GaussianCode code)
+{
+    return code == GaussianCode::Portable ? "portable" : "fastest";
+}
+
+TEST(GaussianFilter, MatchesAnIndependentFilterForEveryScaleThreadCountAndCode)
 {
     TemporaryFolder folder;
     ASSERT_EQ(RunFixtureScript("gaussian_volumes.py", {folder.Path().string()}), 0);
@@ -30,55 +38,69 @@ TEST(GaussianFilter, MatchesAnIndependentFilterForEveryScaleAndThreadCount)
         std::vector<unsigned char> source = Bytes(ReadWholeFile(folder / (name + ".raw")));
         ASSERT_EQ(source.size(), std::size_t(dims[0]) * dims[1] * dims[2]);
         for (int scale : {1, 2, 4, 8, 16}) {
-            std::vector<unsigned char> expected =
-                Bytes(ReadWholeFile(folder / (name + "_s" + std::to_string(scale) + ".raw")));
-            for (int threads : {1, 2, 3, 7, 0}) {
-                std::vector<unsigned char> out;
-                GaussianFilter3d(source.data(), dims, &out, scale, threads);
-                EXPECT_EQ(out, expected) << name << " scale " << scale << " threads " << threads;
+            std::string suffix = std::to_string(scale) + ".raw";
+            std::vector<unsigned char> smoothed = Bytes(ReadWholeFile(folder / (name + "_s" + suffix)));
+            std::vector<unsigned char> kept = Bytes(ReadWholeFile(folder / (name + "_k" + suffix)));
+            for (GaussianCode code : kCodes) {
+                for (int threads : {1, 2, 3, 7, 0}) {
+                    std::string context = name + " scale " + std::to_string(scale) + " threads " +
+                                          std::to_string(threads) + " " + CodeName(code);
+                    std::vector<unsigned char> out;
+                    GaussianFilter3d(source.data(), dims, &out, scale, threads, code);
+                    EXPECT_EQ(out, smoothed) << context;
+                    std::vector<unsigned char> subsampled(kept.size(), 7);
+                    GaussianSubsample3d(source.data(), dims, scale, scale, subsampled.data(), threads, code);
+                    EXPECT_EQ(subsampled, kept) << context;
+                }
             }
         }
     }
-    EXPECT_EQ(volumes, 2);
+    EXPECT_EQ(volumes, 3);
 }
 
-TEST(GaussianFilter, AnImpulseSpreadsAlongEachPass)
+// Rows longer than the filter sums at a time, and sizes that leave every
+// step a remainder: keeping voxels must match smoothing all of them and
+// picking, whichever code runs.
+TEST(GaussianFilter, SubsamplingKeepsExactlyTheSmoothedVoxels)
 {
-    const std::vector<unsigned char> impulse = {0, 0, 255, 0, 0};
-    const std::vector<unsigned char> expected = {0, 63, 127, 63, 0};
-
-    std::vector<unsigned char> alongX(5);
-    RunGaussianPass(impulse.data(), alongX.data(), 5, 1, 1, 1, 5, 5, 1);
-    EXPECT_EQ(alongX, expected);
-
-    // Two interleaved lines along Y of a 2 x 5 plane: only line 0 has the impulse.
-    std::vector<unsigned char> plane(10, 0);
-    plane[2 * 2] = 255;
-    RunGaussianPassInPlace(plane.data(), 5, 2, 1, 2, 1, 10, 1, 2);
-    for (int j = 0; j < 5; ++j) {
-        EXPECT_EQ(plane[j * 2], expected[j]) << j;
-        EXPECT_EQ(plane[j * 2 + 1], 0) << j;
+    const unsigned dims[3] = {1100, 19, 37};
+    std::vector<unsigned char> source(std::size_t(dims[0]) * dims[1] * dims[2]);
+    std::mt19937 random(11);
+    for (unsigned char& voxel : source)
+        voxel = static_cast<unsigned char>(random());
+    for (int scale : {1, 2, 4, 8, 16}) {
+        std::vector<unsigned char> smoothed;
+        GaussianFilter3d(source.data(), dims, &smoothed, scale, 1, GaussianCode::Portable);
+        for (unsigned step : {1u, 2u, 3u, 16u, 17u}) {
+            unsigned kept[3] = {dims[0] / step, dims[1] / step, dims[2] / step};
+            std::vector<unsigned char> expected;
+            for (std::size_t z = 0; z < kept[2]; ++z)
+                for (std::size_t y = 0; y < kept[1]; ++y)
+                    for (std::size_t x = 0; x < kept[0]; ++x)
+                        expected.push_back(smoothed[step / 2 + x * step + (step / 2 + y * step) * dims[0] +
+                                                    (step / 2 + z * step) * dims[0] * dims[1]]);
+            for (GaussianCode code : kCodes) {
+                for (int threads : {1, 4}) {
+                    std::vector<unsigned char> out(expected.size(), 7);
+                    GaussianSubsample3d(source.data(), dims, scale, step, out.data(), threads, code);
+                    EXPECT_EQ(out, expected) << "scale " << scale << " step " << step << " threads " << threads
+                                             << " " << CodeName(code);
+                }
+            }
+        }
     }
-
-    // Lines along Z of a 2 x 2 x 5 volume, taken row by row (line stride 2)
-    // within slabs that are the X columns (slab stride 1).
-    std::vector<unsigned char> volume(20, 0);
-    volume[1 + 1 * 2 + 2 * 4] = 255;
-    std::vector<unsigned char> alongZ(20, 9);
-    RunGaussianPass(volume.data(), alongZ.data(), 5, 2, 2, 4, 2, 1, 1, 3);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(alongZ[i], i % 4 == 3 ? expected[i / 4] : 0) << i;
 }
 
 TEST(GaussianFilter, BordersLoseTheTapsOutsideTheLine)
 {
-    const std::vector<unsigned char> flat(6, 100);
-    std::vector<unsigned char> out(6);
-    RunGaussianPass(flat.data(), out.data(), 6, 1, 1, 1, 6, 6, 1);
-    EXPECT_EQ(out, (std::vector<unsigned char>{75, 100, 100, 100, 100, 75}));
-    RunGaussianPass(flat.data(), out.data(), 6, 1, 1, 1, 6, 6, 2);
-    EXPECT_EQ(out.front(), 68);
-    EXPECT_EQ(out.back(), 68);
+    // Each axis darkens a corner of a flat volume by the missing quarter.
+    const unsigned cube[3] = {6, 6, 6};
+    const std::vector<unsigned char> flat(216, 100);
+    std::vector<unsigned char> out;
+    GaussianFilter3d(flat.data(), cube, &out, 1);
+    EXPECT_EQ(out[0], 42);
+    EXPECT_EQ(out[1 + 6 + 36], 100);
+    EXPECT_EQ(out[215], 42);
 
     // A single voxel keeps only the centre tap, once per axis.
     const unsigned one[3] = {1, 1, 1};
@@ -104,6 +126,7 @@ TEST(GaussianFilter, UnsupportedScalesAreRefusedBeforeAnyWork)
         }
         EXPECT_EQ(out, (std::vector<unsigned char>{1, 2, 3})) << scale;
     }
+    EXPECT_THROW(GaussianSubsample3d(source.data(), dims, 2, 0, nullptr), std::invalid_argument);
 }
 
 TEST(GaussianFilter, EmptyVolumesGiveEmptyResults)
