@@ -20,7 +20,7 @@ namespace large_buffer {
 
 namespace {
 
-std::size_t RoundUpToHugePage(std::size_t bytes)
+[[maybe_unused]] std::size_t RoundUpToHugePage(std::size_t bytes)
 {
     return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
