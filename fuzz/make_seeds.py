@@ -39,6 +39,15 @@ def read(path):
         return source.read()
 
 
+def generated_seeds(seeds, target, scratch, script, names):
+    """Picks of what a generator that fills a folder writes."""
+    folder = os.path.join(scratch, target)
+    os.makedirs(folder)
+    run_generator(script, folder)
+    for name in names:
+        write(seeds, target, name, read(os.path.join(folder, name)))
+
+
 def entry(archive, name):
     with zipfile.ZipFile(archive) as opened:
         return opened.read(name)
@@ -59,14 +68,6 @@ def zip_seeds(seeds, files, scratch):
         write(seeds, "zip_reader", name, read(os.path.join(folder, name)))
     for name in ("gene.zip", "projection.zip"):
         write(seeds, "zip_reader", name, read(os.path.join(files, name)))
-
-
-def jpeg_seeds(seeds, scratch):
-    folder = os.path.join(scratch, "jpeg")
-    os.makedirs(folder)
-    run_generator("jpeg_images.py", folder)
-    for name in ("grey.jpg", "rgb.jpg", "progressive.jpg", "cmyk.jpg", "huge.jpg"):
-        write(seeds, "jpeg", name, read(os.path.join(folder, name)))
 
 
 def volume_seeds(seeds, files, scratch):
@@ -106,11 +107,7 @@ def atlas_seeds(seeds, atlases):
 
 
 def point_seeds(seeds, scratch):
-    folder = os.path.join(scratch, "surface")
-    os.makedirs(folder)
-    run_generator("surface_points.py", folder)
-    for name in ("three", "short", "over", "magic"):
-        write(seeds, "surface_points", name, read(os.path.join(folder, name)))
+    generated_seeds(seeds, "surface_points", scratch, "surface_points.py", ("three", "short", "over", "magic"))
 
     tables = {
         "wells.csv": "structure_id,well_id,x,y,z\n315,12,1000,2500,4000\n8,13,-50.5,0,1e3\n",
@@ -119,14 +116,6 @@ def point_seeds(seeds, scratch):
     }
     for name, text in tables.items():
         write(seeds, "sample_table", name, text.encode())
-
-
-def stream_line_seeds(seeds, scratch):
-    folder = os.path.join(scratch, "lines")
-    os.makedirs(folder)
-    run_generator("make_stream_lines.py", folder)
-    for name in ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"):
-        write(seeds, "stream_lines", name, read(os.path.join(folder, name)))
 
 
 def data_set_seeds(seeds, files):
@@ -144,11 +133,13 @@ def main():
     shutil.rmtree(seeds, ignore_errors=True)
     with tempfile.TemporaryDirectory() as scratch:
         zip_seeds(seeds, files, scratch)
-        jpeg_seeds(seeds, scratch)
+        generated_seeds(seeds, "jpeg", scratch, "jpeg_images.py",
+                        ("grey.jpg", "rgb.jpg", "progressive.jpg", "cmyk.jpg", "huge.jpg"))
         volume_seeds(seeds, files, scratch)
         atlas_seeds(seeds, atlases)
         point_seeds(seeds, scratch)
-        stream_line_seeds(seeds, scratch)
+        generated_seeds(seeds, "stream_lines", scratch, "make_stream_lines.py",
+                        ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
         data_set_seeds(seeds, files)
 
 
