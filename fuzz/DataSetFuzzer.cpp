@@ -2,15 +2,38 @@
 #include "FuzzSupport.h"
 
 #include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
 #include "core/MemoryStreamRef.h"
 #include "data/GeneExpression.h"
 
+#include <vector>
+
 namespace {
+
+// The groups of a loaded data set point into its table, each at points of
+// its own structure; the viewer follows those pointers without checks.
+void CheckGroups(GeneExpression& dataSet)
+{
+    AtlasSpace* space = dataSet.GetSpace(0);
+    std::vector<Expressor>* table = space ? dataSet.GetExpressors(space) : nullptr;
+    std::vector<ExpressorGroup>* groups = space ? dataSet.GetExpressorGroups(space) : nullptr;
+    if (!table || !groups)
+        return;
+    for (const ExpressorGroup& group : *groups) {
+        for (const Expressor* point : group.expressors) {
+            if (point < table->data() || point >= table->data() + table->size() || point->structure != group.structure)
+                __builtin_trap();
+        }
+    }
+}
 
 void Load(GeneExpression& dataSet, const std::uint8_t* data, std::size_t size, bool volumesOnly)
 {
     MemoryStreamRef stream(data, static_cast<std::int64_t>(size));
-    RunRejectingBadInput([&] { dataSet.Load(stream, volumesOnly, nullptr); });
+    RunRejectingBadInput([&] {
+        dataSet.Load(stream, volumesOnly, nullptr);
+        CheckGroups(dataSet);
+    });
 }
 
 }
