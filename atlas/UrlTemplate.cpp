@@ -44,6 +44,11 @@ void CheckDirectiveNumbers(const std::string& text)
             if (digits == 0)
                 ++j;
         }
+        // The tabulation directive takes the next character as its fill. The
+        // format library counts a '%' there as the start of "%%" when it sizes
+        // its table of directives, and then writes one entry past its end.
+        if (j + 1 < text.size() && text[j] == 'T' && text[j + 1] == '%')
+            throw boost::io::bad_format_string(j, text.size());
         // The closing mark of "%N%" opens no directive of its own.
         if (j < text.size() && text[j] == '%' && j > i + 1)
             ++j;

@@ -25,9 +25,11 @@ TEST(UrlTemplate, BaseFillsPlaceholderOneAndTheRestMoveDown)
 TEST(UrlTemplate, MalformedTemplatesThrowTheFormatError)
 {
     // The long numbers stand for damaged files: read naively they overflow,
-    // ask for billions of arguments or gigabytes of padding.
+    // ask for billions of arguments or gigabytes of padding. A '%' as the
+    // fill of a tabulation makes the format library write past its table.
     const char* const templates[] = {
         "%1%/%s", "%1%/50%", "%1%/%99999999999%", "%1%/%1000%", "%1%/%2$999999999s", "%1%/%|2$1000000000t|",
+        "%1%/%T%%d", "%1%/a%-3T%%x%2%",
     };
     for (const char* urlTemplate : templates)
         EXPECT_THROW(FillUrlTemplateBase(urlTemplate, "http://a.org"), boost::io::format_error) << urlTemplate;

@@ -1,0 +1,13 @@
+#include "FuzzSupport.h"
+
+#include "atlas/SurfacePointsFile.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const char* path = WriteInputFile(data, size);
+    std::vector<SamplePoint> points;
+    RunRejectingBadInput([&] { ReadSurfacePointsFile(path, &points); });
+    return 0;
+}

@@ -1,0 +1,147 @@
+"""Writes the seed inputs of every fuzz target, a few small files each, from
+the fixture generators of the tests, so that seeds are made by tools
+independent of the readers and never go stale against the formats.
+
+Usage: make_seeds.py FIXTURES SEEDS
+
+FIXTURES is a folder that tests/fixtures/make_data_sets.py has filled; its
+atlases also serve the fuzz targets that need an atlas. SEEDS receives one
+folder per target.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+GENERATORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures")
+sys.path.insert(0, GENERATORS)
+
+import make_zip_archives  # noqa: E402
+
+
+def run_generator(script, *arguments):
+    subprocess.run([sys.executable, os.path.join(GENERATORS, script), *arguments], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def write(seeds, target, name, content):
+    folder = os.path.join(seeds, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(content)
+
+
+def read(path):
+    with open(path, "rb") as source:
+        return source.read()
+
+
+def generated_seeds(seeds, target, scratch, script, names):
+    """Picks of what a generator that fills a folder writes."""
+    folder = os.path.join(scratch, target)
+    os.makedirs(folder)
+    run_generator(script, folder)
+    for name in names:
+        write(seeds, target, name, read(os.path.join(folder, name)))
+
+
+def entry(archive, name):
+    with zipfile.ZipFile(archive) as opened:
+        return opened.read(name)
+
+
+def zip_seeds(seeds, files, scratch):
+    # The tests' archive with its large volume entry cut down, and copies of
+    # it damaged the way the tests damage theirs.
+    make_zip_archives.PYTHON_FILES = [
+        (name, compression, content[:300], listed)
+        for name, compression, content, listed in make_zip_archives.PYTHON_FILES]
+    folder = os.path.join(scratch, "zip")
+    os.makedirs(folder)
+    python_zip = make_zip_archives.write_python_archive(folder)
+    make_zip_archives.write_damaged(folder, python_zip)
+    for name in ("python.zip", "end_record_alone.zip", "huge_uncompressed_size.zip", "local_extra_beyond_file.zip",
+                 "corrupt_deflate.zip", "count_one_more.zip"):
+        write(seeds, "zip_reader", name, read(os.path.join(folder, name)))
+    for name in ("gene.zip", "projection.zip"):
+        write(seeds, "zip_reader", name, read(os.path.join(files, name)))
+
+
+def volume_seeds(seeds, files, scratch):
+    for name in ("injection_mask.mhd", "density.mhd", "intensity.mhd"):
+        write(seeds, "meta_image", name, entry(os.path.join(files, "projection.zip"), name))
+    write(seeds, "meta_image", "huge.mhd", entry(os.path.join(files, "projection_huge_mask.zip"), "injection_mask.mhd"))
+
+    # The raw volume target reads a prefix of dimensions and voxel type, then
+    # the file.
+    for index, (kind, dims) in enumerate((("uint8", (5, 4, 3)), ("uint16", (3, 2, 9)), ("float32", (2, 3, 4)))):
+        path = os.path.join(scratch, kind + ".raw")
+        run_generator("raw_volume.py", path, kind, *(str(d) for d in dims))
+        prefix = bytes([dims[0] - 1, dims[1] - 1, dims[2] - 1, index | (4 if index == 0 else 0)])
+        write(seeds, "raw_volume", kind, prefix + read(path))
+
+
+def atlas_seeds(seeds, atlases):
+    demo = os.path.join(atlases, "Demo Brain")
+    write(seeds, "atlas_config", "demo.xml", read(os.path.join(demo, "Info.xml")))
+    write(seeds, "atlas_config", "twin.xml", read(os.path.join(atlases, "Twin Brain", "Info.xml")))
+    write(seeds, "search_config", "demo.xml", read(os.path.join(demo, "SearchDomains.xml")))
+
+    ontology = read(os.path.join(demo, "ontology_v2.csv"))
+    write(seeds, "ontology", "with_header.csv", ontology)
+    # The same records in the fixed columns of a file without header: name,
+    # abbreviation, parent, red, green, blue, id, database id, order, level.
+    lines = ontology.decode().splitlines()
+    columns = lines[0].split(",")
+    fixed = []
+    for line in lines[1:12]:
+        if '"' in line:
+            continue
+        fields = dict(zip(columns, line.split(",")))
+        fixed.append(",".join(fields[name] for name in ("name", "abbreviation", "parent", "red", "green", "blue",
+                                                        "id", "database_id", "order", "level")))
+    write(seeds, "ontology", "fixed_columns.csv", ("\r\n".join(fixed) + "\r\n").encode())
+
+
+def point_seeds(seeds, scratch):
+    generated_seeds(seeds, "surface_points", scratch, "surface_points.py", ("three", "short", "over", "magic"))
+
+    tables = {
+        "wells.csv": "structure_id,well_id,x,y,z\n315,12,1000,2500,4000\n8,13,-50.5,0,1e3\n",
+        "sizes.csv": "size,x,y,z\n0.5,150.5,250,350\n,1,2\n",
+        "quoted.csv": '\ufeffwell_id,"structure_id",name,x,y,z\r\n7,315,"a, b",1,2,3\r\n8,x,c,1,1\r\n',
+    }
+    for name, text in tables.items():
+        write(seeds, "sample_table", name, text.encode())
+
+
+def data_set_seeds(seeds, files):
+    for name in ("gene.zip", "gene_twin.zip", "adult.zip", "projection.zip", "legacy_bytes.xpz", "legacy.xpz"):
+        write(seeds, "data_set", name, read(os.path.join(files, name)))
+    write(seeds, "section_meta", "image_series.xml", entry(os.path.join(files, "gene.zip"), "image_series.xml"))
+    write(seeds, "section_meta", "projection.xml", entry(os.path.join(files, "projection.zip"), "image_series.xml"))
+    write(seeds, "section_meta", "data_set.xml", entry(os.path.join(files, "adult.zip"), "data_set.xml"))
+
+
+def main():
+    fixtures, seeds = sys.argv[1], sys.argv[2]
+    files = os.path.join(fixtures, "files")
+    atlases = os.path.join(fixtures, "main", "Atlases", "Atlases")
+    shutil.rmtree(seeds, ignore_errors=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        zip_seeds(seeds, files, scratch)
+        generated_seeds(seeds, "jpeg", scratch, "jpeg_images.py",
+                        ("grey.jpg", "rgb.jpg", "progressive.jpg", "cmyk.jpg", "huge.jpg"))
+        volume_seeds(seeds, files, scratch)
+        atlas_seeds(seeds, atlases)
+        point_seeds(seeds, scratch)
+        generated_seeds(seeds, "stream_lines", scratch, "make_stream_lines.py",
+                        ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
+        data_set_seeds(seeds, files)
+
+
+if __name__ == "__main__":
+    main()
