@@ -173,6 +173,9 @@ CurlHttpGet::CurlHttpGet(const std::string& userAgent, const HttpTimeouts& timeo
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, session.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Session::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, session.get());
+    // Reads as large as one hand-off to the GUI thread: fewer callbacks and
+    // system calls on fast links, and no later delivery on slow ones.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
 }
 
 CurlHttpGet::~CurlHttpGet()
