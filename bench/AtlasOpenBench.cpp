@@ -147,12 +147,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    double cat = recorder.Seconds("CatVolumes");
-    std::printf("\nRatios in the steady state (1 is as fast as cat):\n");
-    bench::PrintRatio("open atlas (mesh list computed) / cat of its two volumes",
-                      recorder.Seconds("OpenAtlasComputingMeshList"), cat);
-    bench::PrintRatio("open atlas (mesh list cached) / cat of its two volumes",
-                      recorder.Seconds("OpenAtlasWithCachedMeshList"), cat);
+    bench::PrintRatiosTo(recorder, "CatVolumes", "cat",
+                         {{"open atlas (mesh list computed) / cat of its two volumes", "OpenAtlasComputingMeshList"},
+                          {"open atlas (mesh list cached) / cat of its two volumes", "OpenAtlasWithCachedMeshList"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -59,6 +59,23 @@ inline void PrintRatio(const std::string& label, double numerator, double denomi
         std::printf("%-60s %8s\n", label.c_str(), "n/a");
 }
 
+// One line a benchmark, "label: ratio", each benchmark's time over the time
+// of the one that sets the floor (an outside tool on the same input).
+struct RatioLine
+{
+    std::string label;
+    std::string benchmark;
+};
+
+inline void PrintRatiosTo(const TimeRecorder& recorder, const std::string& floorBenchmark,
+                          const std::string& floorWords, const std::vector<RatioLine>& lines)
+{
+    std::printf("\nRatios in the steady state (1 is as fast as %s):\n", floorWords.c_str());
+    double floor = recorder.Seconds(floorBenchmark);
+    for (const RatioLine& line : lines)
+        PrintRatio(line.label, recorder.Seconds(line.benchmark), floor);
+}
+
 // Wall-clock seconds that a program takes, run without a shell and with its
 // output thrown away; -1 when it cannot run or fails.
 inline double TimeProgram(const std::vector<std::string>& command)

@@ -171,9 +171,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (1 is as fast as curl):\n");
-    double curl = recorder.Seconds("CurlProgram");
-    bench::PrintRatio("accumulating NetFile / curl -o /dev/null", recorder.Seconds("NetFileDownload/accumulating"), curl);
-    bench::PrintRatio("streaming NetFile / curl -o /dev/null", recorder.Seconds("NetFileDownload/streaming"), curl);
+    bench::PrintRatiosTo(recorder, "CurlProgram", "curl",
+                         {{"accumulating NetFile / curl -o /dev/null", "NetFileDownload/accumulating"},
+                          {"streaming NetFile / curl -o /dev/null", "NetFileDownload/streaming"}});
     return 0;
 }

@@ -57,9 +57,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::filesystem::remove(rawFile);
 
-    std::printf("\nRatios (1 is as fast as cat):\n");
-    double cat = recorder.Seconds("cat");
-    bench::PrintRatio("ReadRaw into a new volume / cat", recorder.Seconds("ReadRaw/new_volume"), cat);
-    bench::PrintRatio("ReadRaw into a sized volume / cat", recorder.Seconds("ReadRaw/reused_volume"), cat);
+    bench::PrintRatiosTo(recorder, "cat", "cat",
+                         {{"ReadRaw into a new volume / cat", "ReadRaw/new_volume"},
+                          {"ReadRaw into a sized volume / cat", "ReadRaw/reused_volume"}});
     return 0;
 }

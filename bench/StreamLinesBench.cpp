@@ -81,9 +81,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (1 is as fast as cat):\n");
-    double cat = recorder.Seconds("cat");
-    bench::PrintRatio("Read from a MemoryStream / cat", recorder.Seconds("Read/memory_stream"), cat);
-    bench::PrintRatio("Read from a FileStream / cat", recorder.Seconds("Read/file_stream"), cat);
+    bench::PrintRatiosTo(recorder, "cat", "cat",
+                         {{"Read from a MemoryStream / cat", "Read/memory_stream"},
+                          {"Read from a FileStream / cat", "Read/file_stream"}});
     return 0;
 }
