@@ -28,3 +28,9 @@ target_link_libraries(corvane_wxgui INTERFACE ${wxWidgets_LIBRARIES})
 
 # Tests and benchmarks only: the loopback HTTP server.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# OpenGL: the compatibility profile through GLEW's entry points; EGL only for
+# the offscreen contexts of the tests.
+find_package(GLEW REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)

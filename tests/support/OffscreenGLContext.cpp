@@ -1,0 +1,83 @@
+#include "support/OffscreenGLContext.h"
+
+#include "gl/GlewEntryPoints.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& step)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    throw std::runtime_error("Offscreen OpenGL: " + step + " failed (EGL error " + std::string(code) + ")");
+}
+
+EGLDisplay SurfacelessDisplay()
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        Fail("eglGetPlatformDisplayEXT");
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        Fail("the surfaceless display");
+    return display;
+}
+
+}
+
+OffscreenGLContext::OffscreenGLContext()
+{
+    EGLDisplay eglDisplay = SurfacelessDisplay();
+    display = eglDisplay;
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!eglInitialize(eglDisplay, &major, &minor))
+        Fail("eglInitialize");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        Fail("eglBindAPI(EGL_OPENGL_API)");
+
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                       EGL_DEPTH_SIZE, 24, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &configCount) || configCount == 0)
+        Fail("choosing an RGBA8 and depth-24 pbuffer configuration");
+
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
+    surface = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE)
+        Fail("eglCreatePbufferSurface");
+
+    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    context = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+        Fail("eglCreateContext (compatibility profile)");
+    MakeCurrent();
+    if (unsigned error = LoadGlEntryPoints(); error != 0)
+        throw std::runtime_error("Offscreen OpenGL: GLEW error " + std::to_string(error));
+}
+
+OffscreenGLContext::~OffscreenGLContext()
+{
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+    eglDestroySurface(display, surface);
+    // No eglTerminate: it unloads the driver, and the driver's own small
+    // leaks would then be reported from an unknown module that no
+    // suppression can name.
+}
+
+void OffscreenGLContext::MakeCurrent()
+{
+    if (!eglMakeCurrent(display, surface, surface, context))
+        Fail("eglMakeCurrent");
+}
