@@ -92,6 +92,19 @@ TEST(GLTexture, RefusedCreationLeavesNothing)
               "Attempted to bind texture that has not been initialized.");
 }
 
+// A refused upload defines the texture afresh once; when that fails too, the
+// error of the second attempt reaches the caller.
+TEST(GLTexture, RefusedUploadTriesOnceMoreAndReportsTheSecondFailure)
+{
+    GLTexture texture(4, 4, GL_BGRA, GL_NEAREST);
+    texture.format = GL_DEPTH_COMPONENT;
+    texture.SetModified();
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { texture.Bind(); }),
+              "OpenGL error 1282: invalid operation in TexImage2D\n");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(GLTexture, DrawPutsRowZeroAtTheTop)
 {
     OffscreenFramebuffer framebuffer(128, 64);
