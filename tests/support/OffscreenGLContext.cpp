@@ -1,5 +1,6 @@
 #include "support/OffscreenGLContext.h"
 
+#include "gl/GLNames.h"
 #include "gl/GlewEntryPoints.h"
 
 #include <EGL/egl.h>
@@ -68,6 +69,10 @@ OffscreenGLContext::OffscreenGLContext()
 
 OffscreenGLContext::~OffscreenGLContext()
 {
+    // Names whose owners died while no context was reported current go now.
+    if (eglMakeCurrent(display, surface, surface, context))
+        ReportGLContextCurrent();
+    ReportGLContextReleased();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglDestroySurface(display, surface);
@@ -80,4 +85,5 @@ void OffscreenGLContext::MakeCurrent()
 {
     if (!eglMakeCurrent(display, surface, surface, context))
         Fail("eglMakeCurrent");
+    ReportGLContextCurrent();
 }

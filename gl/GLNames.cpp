@@ -1,0 +1,112 @@
+#include "gl/GLNames.h"
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct QueuedName
+{
+    GLNameKind kind;
+    GLuint name;
+};
+
+// Names and contexts belong to the GUI thread.
+bool contextCurrent = false;
+std::vector<QueuedName> queue;
+std::function<bool()> contextMaker;
+
+void DeleteNow(GLNameKind kind, GLuint name)
+{
+    switch (kind)
+    {
+    case GLNameKind::Texture:
+        glDeleteTextures(1, &name);
+        break;
+    case GLNameKind::DisplayList:
+        glDeleteLists(name, 1);
+        break;
+    case GLNameKind::Buffer:
+        glDeleteBuffers(1, &name);
+        break;
+    case GLNameKind::Program:
+        glDeleteProgram(name);
+        break;
+    }
+}
+
+}
+
+void ReportGLContextCurrent()
+{
+    contextCurrent = true;
+    DeleteQueuedGLNames();
+}
+
+void ReportGLContextReleased()
+{
+    contextCurrent = false;
+}
+
+bool IsGLContextCurrent()
+{
+    return contextCurrent;
+}
+
+void DeleteQueuedGLNames()
+{
+    AssertGLContextCurrent();
+    std::vector<QueuedName> names;
+    names.swap(queue);
+    for (const QueuedName& queued : names)
+        DeleteNow(queued.kind, queued.name);
+}
+
+void SetGLContextMaker(std::function<bool()> makeCurrent)
+{
+    contextMaker = std::move(makeCurrent);
+}
+
+bool MakeGLContextCurrent()
+{
+    return contextMaker && contextMaker();
+}
+
+void AssertGLContextCurrent()
+{
+    assert(contextCurrent && "no OpenGL context of the group is current");
+}
+
+GLName& GLName::operator=(GLName&& other) noexcept
+{
+    if (this != &other)
+    {
+        Reset(other.name);
+        kind = other.kind;
+        other.name = 0;
+    }
+    return *this;
+}
+
+void GLName::Reset(GLuint newName) noexcept
+{
+    if (name != 0 && name != newName)
+    {
+        if (contextCurrent)
+            DeleteNow(kind, name);
+        else
+        {
+            try
+            {
+                queue.push_back({kind, name});
+            }
+            catch (...)
+            {
+                // Without memory for the queue the name leaks; the driver
+                // frees it with the last context.
+            }
+        }
+    }
+    name = newName;
+}

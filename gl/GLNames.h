@@ -1,0 +1,56 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <functional>
+
+// Every window shares one GL object namespace, and some owners (the mesh set
+// of an atlas) outlive the window that made their names. A name can only be
+// deleted while a context of the group is current, so an owner that dies
+// without one queues its name; the queue is emptied when a context is next
+// reported current and once at shut-down.
+
+// Whoever makes a context of the group current, or releases it, says so here.
+// Reporting a current context deletes the queued names.
+void ReportGLContextCurrent();
+void ReportGLContextReleased();
+bool IsGLContextCurrent();
+
+// Deletes the queued names; call it with a context current before the last
+// context goes away.
+void DeleteQueuedGLNames();
+
+// The window layer installs how to make some context of the group current, for
+// owners that must delete their names after their own window is gone. Returns
+// false when no context is left (or no hook is installed).
+void SetGLContextMaker(std::function<bool()> makeCurrent);
+bool MakeGLContextCurrent();
+
+// In debug builds, stops when no context is reported current.
+void AssertGLContextCurrent();
+
+enum class GLNameKind { Texture, DisplayList, Buffer, Program };
+
+// One GL name of a kind, deleted (or queued for deletion) with its owner.
+class GLName
+{
+public:
+    explicit GLName(GLNameKind kind) : kind(kind) {}
+    GLName(GLNameKind kind, GLuint name) : kind(kind), name(name) {}
+    ~GLName() { Reset(); }
+
+    GLName(GLName&& other) noexcept : kind(other.kind), name(other.name) { other.name = 0; }
+    GLName& operator=(GLName&& other) noexcept;
+    GLName(const GLName&) = delete;
+    GLName& operator=(const GLName&) = delete;
+
+    GLuint Get() const { return name; }
+    explicit operator bool() const { return name != 0; }
+
+    // Gives up the current name (deleting or queueing it) and owns `newName`.
+    void Reset(GLuint newName = 0) noexcept;
+
+private:
+    GLNameKind kind;
+    GLuint name = 0;
+};
