@@ -35,6 +35,11 @@
 #define CORVANE_TEST_LINKS_ATLAS
 #endif
 
+#if __has_include("gl/GLNames.h")
+#include "gl/GLNames.h"
+#define CORVANE_TEST_LINKS_GL
+#endif
+
 #if __has_include("data/BrainExpressionModel.h")
 #include "data/BrainExpressionModel.h"
 #include "data/ProjectionStreamLinesFactory.h"
@@ -81,10 +86,18 @@ inline void ResetData()
 #endif
 }
 
+inline void ResetGl()
+{
+#ifdef CORVANE_TEST_LINKS_GL
+    SetGLContextMaker(nullptr);
+#endif
+}
+
 }
 
 inline void ResetProcessState()
 {
+    process_state::ResetGl();
     process_state::ResetData();
     process_state::ResetAtlas();
     process_state::ResetCore();
