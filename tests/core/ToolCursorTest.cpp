@@ -5,25 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 TEST(SetToolCursor, ShapesZeroToSixPickTheirCursorAndOthersChangeNothing)
 {
+    const std::pair<int, std::optional<CursorShape>> cases[] = {
+        {-1, std::nullopt},
+        {0, CursorShape::Arrow},
+        {1, CursorShape::Cross},
+        {2, CursorShape::SizeNorthSouth},
+        {3, CursorShape::SizeWestEast},
+        {4, CursorShape::SizeNorthEastSouthWest},
+        {5, CursorShape::SizeNorthWestSouthEast},
+        {6, CursorShape::SizeAll},
+        {7, std::nullopt},
+        {1000, std::nullopt},
+    };
     ResetProcessState();
     auto cursor = std::make_shared<RecordingMouseCursor>();
     SetMouseCursor(cursor);
-    for (int shape : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1000})
+    for (const auto& [shape, expected] : cases) {
+        cursor->shapes.clear();
         SetToolCursor(shape);
+        EXPECT_EQ(cursor->shapes, expected ? std::vector<CursorShape>{*expected} : std::vector<CursorShape>{})
+            << shape;
+    }
     ResetProcessState();
-    EXPECT_EQ(cursor->shapes, (std::vector<CursorShape>{
-                                  CursorShape::Arrow,
-                                  CursorShape::Cross,
-                                  CursorShape::SizeNorthSouth,
-                                  CursorShape::SizeWestEast,
-                                  CursorShape::SizeNorthEastSouthWest,
-                                  CursorShape::SizeNorthWestSouthEast,
-                                  CursorShape::SizeAll,
-                              }));
 }
 
 }

@@ -27,6 +27,9 @@ protected:
 
 TEST_F(VisualStylesTest, WithoutTheLibraryEveryWrapperGivesZeroAndItIsLookedForOnce)
 {
+    EXPECT_EQ(UxOpenThemeData(window, L"BUTTON"), nullptr);
+    EXPECT_EQ(UxEnableThemeDialogTexture(window, 6), 0);
+
     int lookups = 0;
     SetVisualStylesLoader([&] {
         ++lookups;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/debug.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,12 +33,24 @@ std::string DescribePixels(const wxImage& image)
     return text;
 }
 
+// A wx assertion fails the test instead of showing a dialog.
+void FailOnWxAssert(const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << condition.utf8_str() << ": " << message.utf8_str();
+}
+
 class PackedBitmapImageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(RunFixtureScript("make_bitmaps.py", {folder.Path().string()}), 0); }
+    void SetUp() override
+    {
+        previousAssertHandler = wxSetAssertHandler(FailOnWxAssert);
+        ASSERT_EQ(RunFixtureScript("make_bitmaps.py", {folder.Path().string()}), 0);
+    }
+    void TearDown() override { wxSetAssertHandler(previousAssertHandler); }
 
     TemporaryFolder folder;
+    wxAssertHandler_t previousAssertHandler = nullptr;
 };
 
 TEST_F(PackedBitmapImageTest, EveryDepthGivesThePixelsPilSees)
