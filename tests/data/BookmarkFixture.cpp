@@ -23,6 +23,14 @@ std::shared_ptr<BrainOntology> SmallOntology()
     return std::make_shared<BrainOntology>(path.c_str(), true, true, true);
 }
 
+StructureMask MaskOf(const BrainOntology& ontology, std::initializer_list<unsigned> indices)
+{
+    StructureMask mask = ontology.CreateStructureMask();
+    for (unsigned index : indices)
+        mask |= ontology.GetStructureByIndex(index)->selfMask;
+    return mask;
+}
+
 std::vector<std::string> StructuresOf(const BrainOntology& ontology, const StructureMask& mask)
 {
     std::vector<const BrainStructure*> structures;

@@ -5,6 +5,7 @@
 #include "data/BookmarksTree.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class BrainOntology;
 // record's bit, in index order: root (997), S&P (477), a<b (688), CTX (315),
 // HPF (1089), TH (549), P (4294967295, stored as -1).
 std::shared_ptr<BrainOntology> SmallOntology();
+
+// A mask of the ontology holding the structures at these indices.
+StructureMask MaskOf(const BrainOntology& ontology, std::initializer_list<unsigned> indices);
 
 // The structures of a mask as "id acronym" in index order.
 std::vector<std::string> StructuresOf(const BrainOntology& ontology, const StructureMask& mask);

@@ -1,3 +1,4 @@
+#include "BookmarkFixture.h"
 #include "ModelFixture.h"
 
 #include "atlas/Atlas.h"
@@ -28,14 +29,6 @@ std::vector<int> EventNumbers(const RecordingListener& listener)
 std::array<float, 2> Box(const BrainExpressionModel& model, int axis)
 {
     return {model.GetCuttingPlane(axis, true), model.GetCuttingPlane(axis, false)};
-}
-
-StructureMask MaskOf(const BrainOntology& ontology, std::initializer_list<unsigned> indices)
-{
-    StructureMask mask = ontology.CreateStructureMask();
-    for (unsigned index : indices)
-        mask |= ontology.GetStructureByIndex(index)->selfMask;
-    return mask;
 }
 
 TEST_F(BookmarkTest, CapturedBookmarkRestoresEveryPartOnAnotherModelInTheSetterOrder)

@@ -21,14 +21,6 @@ struct WriteCase
     const char* expected;
 };
 
-StructureMask MaskOf(const BrainOntology& ontology, std::initializer_list<unsigned> indices)
-{
-    StructureMask mask = ontology.CreateStructureMask();
-    for (unsigned index : indices)
-        mask |= ontology.GetStructureByIndex(index)->selfMask;
-    return mask;
-}
-
 TEST(BookmarkXmlTest, ElementIsWrittenVerbatimWhateverTheLocale)
 {
     const std::vector<WriteCase> cases = {

@@ -48,11 +48,8 @@ std::string WithCrLf(const std::string& text)
 Bookmark FullBookmark(const BrainOntology& ontology)
 {
     Bookmark b("Every \"part\" & more", 0xFF);
-    b.expressionFilter = ontology.CreateStructureMask();
-    b.expressionFilter |= ontology.GetStructureByIndex(2)->selfMask;
-    b.expressionFilter |= ontology.GetStructureByIndex(3)->selfMask;
-    b.atlasStructures = ontology.CreateStructureMask();
-    b.atlasStructures |= ontology.GetStructureByIndex(4)->selfMask;
+    b.expressionFilter = MaskOf(ontology, {2, 3});
+    b.atlasStructures = MaskOf(ontology, {4});
     b.rotation = {0.1f, 0.2f, 0.3f, 0.9f};
     b.origin = {-1.5f, 2.25f, 100.0f};
     b.zoom = 62.5f;
