@@ -122,6 +122,9 @@ public:
     bool IsSectionPlaneVisible(int plane) const;
 
     // The clipping box; an axis outside 0 to 2 throws std::invalid_argument.
+    // A bound of 0 imposes nothing; otherwise each new bound is kept this
+    // far from the other one, so that the box never collapses.
+    static constexpr float cuttingPlaneGap = 0.0001f;
     void SetCuttingPlane(int axis, float value, bool lower, bool notify);
     float GetCuttingPlane(int axis, bool lower) const;
     void SetCuttingPlanesVisible(bool visible, bool notify);

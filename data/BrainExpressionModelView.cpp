@@ -9,10 +9,6 @@
 
 namespace {
 
-// The least distance between the two bounds of a clipping axis, so that the
-// box never collapses.
-constexpr float kCuttingPlaneGap = 0.0001f;
-
 constexpr float kMinimumZoom = 15.0f;
 constexpr float kMaximumZoom = 250.0f;
 constexpr float kDefaultZoom = 40.0f;
@@ -80,10 +76,10 @@ void BrainExpressionModel::SetCuttingPlane(int axis, float value, bool lower, bo
     Range& bounds = cuttingPlanes[static_cast<std::size_t>(axis)];
     value = ClampFloat(value, 0.0f, 1.0f);
     // A bound of 0 on the other side imposes nothing.
-    if (lower && bounds[1] > 0.0f && !(value < bounds[1] - kCuttingPlaneGap))
-        value = bounds[1] - kCuttingPlaneGap;
-    if (!lower && bounds[0] > 0.0f && !(bounds[0] + kCuttingPlaneGap < value))
-        value = bounds[0] + kCuttingPlaneGap;
+    if (lower && bounds[1] > 0.0f && !(value < bounds[1] - cuttingPlaneGap))
+        value = bounds[1] - cuttingPlaneGap;
+    if (!lower && bounds[0] > 0.0f && !(bounds[0] + cuttingPlaneGap < value))
+        value = bounds[0] + cuttingPlaneGap;
     float& bound = bounds[lower ? 0 : 1];
     if (bound == value)
         return;

@@ -126,6 +126,25 @@ def data_set_seeds(seeds, files):
     write(seeds, "section_meta", "data_set.xml", entry(os.path.join(files, "adult.zip"), "data_set.xml"))
 
 
+def bookmarks_seeds(seeds, atlases, scratch):
+    ontology = os.path.join(atlases, "Demo Brain", "ontology_v2.csv")
+    for count in (3, 12):
+        path = os.path.join(scratch, "bookmarks_%d.xml" % count)
+        run_generator("make_bookmarks_file.py", path, str(count), "0", ontology)
+        write(seeds, "bookmarks", "generated_%d.xml" % count, read(path))
+    edges = (
+        '<?xml version="1.0" encoding="utf-8"?>\n<Bookmarks>\n'
+        '<BookmarkGroup name="" expanded="TRUE"><BookmarkGroup name="In &amp; out" expanded="true">'
+        '<Bookmark name="Edges"><ExpressionFilter><Structure id="0"/><Structure id="99999999"/>'
+        '<Structure id="-7"/></ExpressionFilter><Rotation>1  2 3</Rotation><Origin>nan inf -0</Origin>'
+        '<Zoom>1e300</Zoom><NisslSlice orientation="coronal" location="-1"/><NisslSlice location="0.5"/>'
+        '<ClippingPlane orientation="sagittal" lower="0" upper="-0.5"/><ExpressionWindow/>'
+        '<ExpressionLevelThreshold lower="nan"/></Bookmark></BookmarkGroup></BookmarkGroup>\n'
+        '<Bookmark/></Bookmarks>\n')
+    write(seeds, "bookmarks", "edges.xml", edges.encode())
+    write(seeds, "bookmarks", "cut_short.xml", edges.encode()[:200])
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -141,6 +160,7 @@ def main():
         generated_seeds(seeds, "stream_lines", scratch, "make_stream_lines.py",
                         ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
         data_set_seeds(seeds, files)
+        bookmarks_seeds(seeds, atlases, scratch)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+class BookmarksIOAdapter;
+class BrainOntology;
+
+// The rotations (x, y, z, w) of the six built-in views, in the order of
+// their names: coronal caudal to rostral and back, horizontal dorsal to
+// ventral and back, sagittal left to right and back.
+using ViewRotations = std::array<std::array<float, 4>, 6>;
+
+// Adds the expanded group "Views" at the top level with the six built-in
+// views, each carrying its rotation alone.
+void InsertDefaultBookmarks(BookmarksIOAdapter* adapter, const ViewRotations& rotations);
+
+// Where the bookmarks come from.
+enum class BookmarksSource
+{
+    // "Bookmarks.xml" in the user data folder.
+    UserFile,
+    // The file older releases kept beside the user data folder, moved into
+    // it first.
+    MovedOldFile,
+    // The program's own default file, read in place.
+    DefaultFile,
+    // The built-in views: no file was found, or the one found failed.
+    BuiltInViews,
+};
+
+struct LoadedBookmarks
+{
+    BookmarksSource source;
+    // The file read; empty for the built-in views.
+    std::string path;
+};
+
+// The folders that the bookmarks are looked for in: the user's own (empty
+// when the system names none) and the program's read-only data (empty when
+// it has none).
+struct BookmarksFolders
+{
+    std::string userData;
+    std::string programData;
+
+    static BookmarksFolders OfThisProgram();
+};
+
+// Fills the adapter from the first of the user's file, the old-location file
+// and the default file that exists, or with the built-in views. When reading
+// or moving fails, `removeAdded` takes back whatever the adapter was given
+// and the built-in views come instead; nothing is shown to the user.
+LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* ontology,
+                              const ViewRotations& rotations, const std::function<void()>& removeAdded,
+                              const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());
