@@ -17,9 +17,11 @@ constexpr unsigned kHeaderCrcFlag = 0x02;
 constexpr unsigned kExtraFieldFlag = 0x04;
 constexpr unsigned kNameFlag = 0x08;
 constexpr unsigned kCommentFlag = 0x10;
-// Room for the first pass: most files fit at once, and a forged length
-// costs no more than this until the data itself asks for more.
-constexpr std::size_t kFirstOutputSize = std::size_t{8} << 20;
+// The first room for the output, as a multiple of the deflate data: volumes
+// of counts mostly fit at once, and a forged length costs no more than this
+// until the data itself asks for more.
+constexpr std::size_t kFirstOutputRatio = 8;
+constexpr std::size_t kSmallestFirstOutput = std::size_t{64} << 10;
 // zlib counts input in unsigned ints.
 constexpr std::size_t kLargestInputPiece = std::size_t{1} << 30;
 
@@ -77,7 +79,8 @@ void InflateGzipFile(const unsigned char* file, std::size_t size, LargeVector<un
     if (!raw.Start())
         ThrowDecompressionError();
     out.clear();
-    out.resize(std::min<std::size_t>(expectedLength, kFirstOutputSize));
+    out.resize(std::min<std::size_t>(expectedLength,
+                                     std::max(kSmallestFirstOutput, (dataEnd - at) * kFirstOutputRatio)));
     // zlib refuses a null output even when there is no room to fill.
     unsigned char noRoom = 0;
     int result = Z_OK;

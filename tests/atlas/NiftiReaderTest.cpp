@@ -90,6 +90,19 @@ TEST_F(NiftiReaderTest, ScalesByThreeQuartersOfTheLargestLogFromATruncatedOffset
     EXPECT_EQ(ones, std::vector<float>(4, 0.0f));
 }
 
+TEST_F(NiftiReaderTest, InflatesDataFarLargerThanItsCompressedForm)
+{
+    std::array<int, 3> dimensions{};
+    std::vector<float> floats = ReadFloats("sparse.nii.gz", &dimensions);
+    EXPECT_EQ(dimensions, (std::array<int, 3>{64, 64, 32}));
+    std::vector<float> expected(64 * 64 * 32, 0.0f);
+    expected[1 + 64 * 2 + 64 * 64 * 3] = 4.0f / 3.0f;
+    expected[63 + 64 * 63 + 64 * 64 * 31] = 1.0f / 6.0f;
+    ASSERT_EQ(floats.size(), expected.size());
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        ASSERT_NEAR(floats[i], expected[i], 1e-6f) << "voxel " << i;
+}
+
 TEST_F(NiftiReaderTest, DamagedFilesAreRefusedWithTheUsersSentence)
 {
     const std::string end = "Unexpected end of I/O stream";
