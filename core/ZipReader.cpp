@@ -2,6 +2,7 @@
 
 #include "core/IOStream.h"
 #include "core/LittleEndian.h"
+#include "core/RawInflater.h"
 
 #include <zlib.h>
 
@@ -51,18 +52,6 @@ constexpr std::int64_t kMaximumDeflateRatio = 1032;
 {
     throw std::runtime_error("Error while reading zip stream.");
 }
-
-// A raw deflate stream that ends with its owner; inflateEnd ignores one whose
-// initialisation failed.
-struct RawInflater
-{
-    RawInflater() { std::memset(&stream, 0, sizeof stream); }
-    ~RawInflater() { inflateEnd(&stream); }
-    RawInflater(const RawInflater&) = delete;
-    RawInflater& operator=(const RawInflater&) = delete;
-
-    z_stream stream;
-};
 
 bool IsStraightCopy(const ZipEntry& entry)
 {
@@ -239,7 +228,7 @@ void ZipReader::Inflate(const ZipEntry& entry, unsigned char* out)
         return;
     RawInflater raw;
     z_stream& inflater = raw.stream;
-    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
+    if (!raw.Start())
         ThrowReadError();
     // zlib refuses a null output even when there is no room to fill.
     unsigned char noRoom = 0;

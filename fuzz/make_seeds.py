@@ -145,6 +145,24 @@ def bookmarks_seeds(seeds, atlases, scratch):
     write(seeds, "bookmarks", "cut_short.xml", edges.encode()[:200])
 
 
+def json_seeds(seeds):
+    # A first byte of 3: chunks of 4 bytes, no stop.
+    documents = {
+        "answer.json": b'{"msg": [{"id": 12, "density": 1.5e-3, "path": [{"coord": [1, 2, 3]}]}], "success": true}',
+        "scalars.json": b'["a\\u00e9\\"", -0.5E+7, null, false, "null", [], {}]',
+        "comments.json": b'/* c */ {"a": // line\n 1}',
+        "unfinished.json": b'{"a": [1, 2',
+    }
+    for name, text in documents.items():
+        write(seeds, "json", name, b"\x03" + text)
+
+
+def nifti_seeds(seeds, scratch):
+    generated_seeds(seeds, "nifti", scratch, "nifti_volumes.py",
+                    ("volume.nii", "volume.nii.gz", "gzip_command.nii.gz", "optional_fields.nii.gz",
+                     "four_voxels.nii"))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -161,6 +179,8 @@ def main():
                         ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
         data_set_seeds(seeds, files)
         bookmarks_seeds(seeds, atlases, scratch)
+        json_seeds(seeds)
+        nifti_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":
