@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Long enough for a sanitizer build on a busy machine.
+constexpr auto kPatience = 30s;
+
 // How an installer's downloads ended, one word each: "downloaded" or
 // "failed: <message>".
 class RecordingInstallerListener : public AtlasInstallerListener
@@ -110,8 +113,8 @@ protected:
     void Download(AtlasInstaller& installer)
     {
         installer.StartDownload();
-        EXPECT_TRUE(PumpUntil([&] { return !listener.events.empty(); }, 20s));
-        EXPECT_TRUE(PumpUntilNoWorkers());
+        EXPECT_TRUE(PumpUntil([&] { return !listener.events.empty(); }, kPatience));
+        EXPECT_TRUE(PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, kPatience));
     }
 
     static std::string InfoOf(const fs::path& atlas) { return ReadWholeFile(atlas / "Info.xml"); }
@@ -169,6 +172,20 @@ TEST_F(AtlasInstallerTest, ReplacedAtlasMovesToPreviousVersionsUnderItsName)
     EXPECT_FALSE(fs::exists(Installed() / "Old"));
     EXPECT_TRUE(HasVersion(previous, 3));
     EXPECT_FALSE(fs::exists(previous / "from an earlier replacement"));
+}
+
+TEST_F(AtlasInstallerTest, AReplacedAtlasWhoseNameIsNoFolderNameKeepsItsFolderName)
+{
+    InstallDemoAs("Old");
+    std::string info = InfoOf(Installed() / "Old");
+    std::ofstream(Installed() / "Old" / "Info.xml") << info.replace(info.find("name=\"Demo Brain\""), 17,
+                                                                     "name=\"../../Escaped\"");
+    AtlasInstaller installer(Offer("demo_v5.zip", 5), &listener, nullptr);
+    Download(installer);
+    installer.Install();
+    EXPECT_TRUE(HasVersion(Root() / "PreviousAtlasVersions" / "Old", 3));
+    EXPECT_FALSE(fs::exists(folder / "Escaped"));
+    EXPECT_TRUE(HasVersion(Installed() / "Demo Brain", 5));
 }
 
 TEST_F(AtlasInstallerTest, FailuresAfterUnpackingKeepTheInstalledAtlasAndThePackage)
@@ -231,12 +248,20 @@ TEST_F(AtlasInstallerTest, FailedDownloadsLeaveNoArchive)
         EXPECT_EQ(listener.events,
                   std::vector<std::string>{"failed: Could not complete request. Server returned error 404"});
     }
+    // The disk fills in the middle of the download, or when the last
+    // buffered bytes go out: a package this small is written only then.
+    struct Case
     {
+        const char* package;
+        std::uintmax_t room;
+    };
+    for (const Case& c : {Case{"demo_v3.zip", 100000}, Case{"archives/parent.zip", 100}}) {
         listener.events.clear();
-        ScopedFileSizeLimit limit(100000);
-        AtlasInstaller installer(Offer("demo_v3.zip", 3), &listener, nullptr);
+        AtlasInstaller installer(Offer(c.package, 3), &listener, nullptr);
+        ScopedFileSizeLimit limit(c.room);
         Download(installer);
-        EXPECT_EQ(listener.events, std::vector<std::string>{"failed: Failed to write downloaded atlas to disk."});
+        EXPECT_EQ(listener.events, std::vector<std::string>{"failed: Failed to write downloaded atlas to disk."})
+            << c.package;
     }
     EXPECT_FALSE(fs::exists(Download() / "Demo Brain 3.zip"));
 }

@@ -28,7 +28,7 @@ const fs::path& AtlasPackageFixtures(const std::string& part)
     return folder->Path();
 }
 
-ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long bytes)
+ScopedFileSizeLimit::ScopedFileSizeLimit(std::uintmax_t bytes)
 {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);

@@ -13,7 +13,7 @@ const std::filesystem::path& AtlasPackageFixtures(const std::string& part);
 class ScopedFileSizeLimit
 {
 public:
-    explicit ScopedFileSizeLimit(unsigned long bytes);
+    explicit ScopedFileSizeLimit(std::uintmax_t bytes);
     ~ScopedFileSizeLimit();
     ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
     ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;

@@ -119,8 +119,8 @@ protected:
         ScopedWorkingDirectory inRoot(root.string());
         RecordingQueryListener listener;
         AtlasesAvailableQuery query(&listener);
-        EXPECT_TRUE(PumpUntil([&] { return listener.calls > 0; }));
-        EXPECT_TRUE(PumpUntilNoWorkers());
+        EXPECT_TRUE(PumpUntil([&] { return listener.calls > 0; }, 30s));
+        EXPECT_TRUE(PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 30s));
         EXPECT_EQ(listener.calls, 1);
         return listener;
     }
