@@ -163,6 +163,23 @@ def nifti_seeds(seeds, scratch):
                      "four_voxels.nii"))
 
 
+def atlas_list_seeds(seeds):
+    # Entries against the fixture atlases (Demo Brain is id 9001, version 1):
+    # installed, newer, duplicated, nested, filtered and cut short.
+    entry = '<atlas name="%s" id="%s" version="%s" url="http://x.invalid/%s.zip" size="%s" datePublished="2024"%s/>'
+    lists = {
+        "installed.xml": entry % ("Demo Brain", 9001, 1, "demo", 1000, "") + entry % ("Twin", 9002, 7, "twin", 5, ""),
+        "duplicates.xml": entry % ("A", 5, 3, "a3", 10, "") + entry % ("A", 5, 5, "a5", 10, "")
+        + entry % ("A", 5, 4, "a4", 10, ' minAppVersion="0"'),
+        "filtered.xml": entry % ("..", 6, 1, "dots", 1, "") + entry % ("B", 7, 1, "b", 1, ' minAppVersion="999999"')
+        + entry % ("C/D", 8, 1, "cd", 1, "") + entry % ("Big", "99999999999", " 2x", "big", "-1", ""),
+    }
+    for name, entries in lists.items():
+        write(seeds, "atlas_list", name, ('\x20<?xml version="1.0"?>\n<atlases><group>' + entries
+                                          + "</group></atlases>\n").encode())
+    write(seeds, "atlas_list", "cut.xml", ("\x07<atlases>" + entry % ("E", 9, 1, "e", 1, "") + "<atlas na").encode())
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -181,6 +198,7 @@ def main():
         bookmarks_seeds(seeds, atlases, scratch)
         json_seeds(seeds)
         nifti_seeds(seeds, scratch)
+        atlas_list_seeds(seeds)
 
 
 if __name__ == "__main__":
