@@ -126,6 +126,13 @@ def data_set_seeds(seeds, files):
     write(seeds, "section_meta", "data_set.xml", entry(os.path.join(files, "adult.zip"), "data_set.xml"))
 
 
+def mesh_seeds(seeds, scratch):
+    run_generator("make_meshes.py", os.path.join(scratch, "meshes"))
+    for name in sorted(os.listdir(os.path.join(scratch, "meshes"))):
+        target = {".msh": "triangle_mesh", ".amsh": "colored_mesh", ".ls": "line_set"}[os.path.splitext(name)[1]]
+        write(seeds, target, name, read(os.path.join(scratch, "meshes", name)))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -141,6 +148,7 @@ def main():
         generated_seeds(seeds, "stream_lines", scratch, "make_stream_lines.py",
                         ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
         data_set_seeds(seeds, files)
+        mesh_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":

@@ -45,26 +45,39 @@ void GLTriangleMesh::Transform(const Vector3& scale, const Vector3& offset)
         ScalePosition(&vertex.position, scale, offset);
 }
 
+namespace {
+
+void Emit(const TriangleMeshVertex& vertex)
+{
+    glNormal3fv(&vertex.normal.x);
+    glVertex3fv(&vertex.position.x);
+}
+
+}
+
+// The strips are joined by repeating the last vertex of one and the first of
+// the next, and that first vertex once more when needed, so that every strip
+// starts at an even place of the joined strip and keeps its winding.
 void GLTriangleMesh::Draw() const
 {
     GLBeginEndScope strip(GL_TRIANGLE_STRIP);
     const std::vector<std::uint32_t>* previous = nullptr;
+    std::size_t sent = 0;
     for (const std::vector<std::uint32_t>& indices : strips) {
         if (indices.empty())
             continue;
         if (previous) {
-            const TriangleMeshVertex& last = vertices[previous->back()];
-            glNormal3fv(&last.normal.x);
-            glVertex3fv(&last.position.x);
-            const TriangleMeshVertex& first = vertices[indices.front()];
-            glNormal3fv(&first.normal.x);
-            glVertex3fv(&first.position.x);
+            Emit(vertices[previous->back()]);
+            Emit(vertices[indices.front()]);
+            sent += 2;
+            if (sent % 2 != 0) {
+                Emit(vertices[indices.front()]);
+                ++sent;
+            }
         }
-        for (std::uint32_t index : indices) {
-            const TriangleMeshVertex& vertex = vertices[index];
-            glNormal3fv(&vertex.normal.x);
-            glVertex3fv(&vertex.position.x);
-        }
+        for (std::uint32_t index : indices)
+            Emit(vertices[index]);
+        sent += indices.size();
         previous = &indices;
     }
 }

@@ -21,8 +21,8 @@ public:
     virtual void Load(const char* path, bool computeBounds);
     // Positions only; centroid and bounds keep their values.
     virtual void Transform(const Vector3& scale, const Vector3& offset);
-    // All strips as one strip joined by degenerate triangles; the caller sets
-    // colour, material and lighting.
+    // All strips as one strip joined by degenerate triangles, every strip
+    // keeping its winding; the caller sets colour, material and lighting.
     virtual void Draw() const;
     virtual float Pick(const Vector3& origin, const Vector3& direction, const float zRange[2], const float xRange[2],
                        const float yRange[2]) const;
