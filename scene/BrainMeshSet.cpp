@@ -87,6 +87,14 @@ void BrainMeshSet::LoadMesh(std::size_t index, bool compile)
     }
 }
 
+// Centroids are taken before the mesh is scaled into the space's voxels.
+void BrainMeshSet::SetCenter(StructureMeshEntry& entry, const Vector3& centroid) const
+{
+    entry.center[0] = scale[0] * centroid.x;
+    entry.center[1] = scale[1] * centroid.y;
+    entry.center[2] = scale[2] * centroid.z;
+}
+
 void BrainMeshSet::LoadGeometry(StructureMeshEntry& entry, const std::filesystem::path& path, int kind)
 {
     const Vector3 vectorScale{scale[0], scale[1], scale[2]};
@@ -98,10 +106,7 @@ void BrainMeshSet::LoadGeometry(StructureMeshEntry& entry, const std::filesystem
         auto mesh = std::make_shared<GLTriangleMesh>();
         mesh->Load(file.c_str(), true);
         mesh->Transform(vectorScale, noOffset);
-        const Vector3& centroid = mesh->GetCentroid();
-        entry.center[0] = scale[0] * centroid.x;
-        entry.center[1] = scale[1] * centroid.y;
-        entry.center[2] = scale[2] * centroid.z;
+        SetCenter(entry, mesh->GetCentroid());
         entry.triangleMesh = std::move(mesh);
     } else if (kind == kColoredMesh) {
         if (entry.object)
@@ -109,10 +114,7 @@ void BrainMeshSet::LoadGeometry(StructureMeshEntry& entry, const std::filesystem
         auto mesh = std::make_shared<GLVertexColoredMesh>(ontology);
         mesh->Load(file.c_str());
         mesh->Transform(vectorScale, noOffset);
-        const Vector3& centroid = mesh->GetCentroid();
-        entry.center[0] = scale[0] * centroid.x;
-        entry.center[1] = scale[1] * centroid.y;
-        entry.center[2] = scale[2] * centroid.z;
+        SetCenter(entry, mesh->GetCentroid());
         entry.object = std::move(mesh);
     } else {
         if (entry.object)

@@ -43,6 +43,7 @@ public:
 private:
     void LoadMesh(std::size_t index, bool compile);
     void LoadGeometry(StructureMeshEntry& entry, const std::filesystem::path& path, int kind);
+    void SetCenter(StructureMeshEntry& entry, const Vector3& centroid) const;
     void CompileTriangleMesh(StructureMeshEntry& entry);
     bool IsShown(std::size_t index, const StructureMask& shown, bool volumeActive) const;
 

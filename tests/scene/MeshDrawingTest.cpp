@@ -61,13 +61,23 @@ std::vector<ColoredMeshVertex> BufferContent(const GLVertexColoredMesh& mesh)
     return content;
 }
 
-TEST(ColoredMeshDrawing, HighlightIsGreenInTheBufferOnlyAndSurvivesRecolouring)
+// current.amsh over a black view, structure 2 at hand for highlighting.
+class ColoredMeshDrawing : public testing::Test
 {
+protected:
+    ColoredMeshDrawing()
+    {
+        mesh.Load(MeshFixture("current.amsh").c_str());
+        second.annotationId = 2;
+    }
+
     Drawing drawing;
-    GLVertexColoredMesh mesh(nullptr);
-    mesh.Load(MeshFixture("current.amsh").c_str());
+    GLVertexColoredMesh mesh{nullptr};
     BrainStructure second;
-    second.annotationId = 2;
+};
+
+TEST_F(ColoredMeshDrawing, HighlightIsGreenInTheBufferOnlyAndSurvivesRecolouring)
+{
     mesh.Draw(&second, false, 0);
     ASSERT_NE(mesh.GetVertexBuffer(), 0u);
 
@@ -92,11 +102,8 @@ TEST(ColoredMeshDrawing, HighlightIsGreenInTheBufferOnlyAndSurvivesRecolouring)
     EXPECT_GT(drawing.Lit(), 0);
 }
 
-TEST(ColoredMeshDrawing, SelectionPassLeavesTheBuffersAlone)
+TEST_F(ColoredMeshDrawing, SelectionPassLeavesTheBuffersAlone)
 {
-    Drawing drawing;
-    GLVertexColoredMesh mesh(nullptr);
-    mesh.Load(MeshFixture("current.amsh").c_str());
     // Mesa's selection mode leaks in the driver, so the pass runs in render
     // mode, where the names are ignored.
     mesh.Draw(nullptr, true, 100);
@@ -106,16 +113,11 @@ TEST(ColoredMeshDrawing, SelectionPassLeavesTheBuffersAlone)
     EXPECT_GT(drawing.Lit(), 0);
 }
 
-TEST(ColoredMeshDrawing, ImmediatePathShowsTheHighlightOpaque)
+TEST_F(ColoredMeshDrawing, ImmediatePathShowsTheHighlightOpaque)
 {
-    Drawing drawing;
-    GLVertexColoredMesh mesh(nullptr);
-    mesh.Load(MeshFixture("current.amsh").c_str());
     MeshDrawingCapabilities old;
     old.version15 = false;
     mesh.SetDrawingCapabilities(old);
-    BrainStructure second;
-    second.annotationId = 2;
     mesh.Draw(&second, false, 0);
     EXPECT_EQ(mesh.GetVertexBuffer(), 0u);
     // The triangle's inside near the corner (0, 0): pixel column 8, row 7.
