@@ -12,7 +12,10 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
-#include "core/LittleEndian.h"
+#include "atlas/PointSet.h"
+#include "data/BrainExpressionModel.h"
+#include "data/MicroarrayExpression.h"
+#include "gl/GLVertexColoredMesh.h"
 #include "core/MemoryStreamRef.h"
 #include "core/RayIntersection.h"
 #include "scene/BrainMeshSet.h"
@@ -25,10 +28,12 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -219,6 +224,38 @@ std::vector<unsigned char> StreamLineFile(int lines)
     return bytes;
 }
 
+constexpr int kColouredVertices = 300000;
+constexpr int kSamples = 4000;
+
+// A vertex-coloured mesh of 300,000 vertices, each of one of 4,000 samples,
+// in the current ".amsh" layout; structure is the annotation value of all.
+fs::path WriteSampledMesh(std::uint32_t structure)
+{
+    fs::path path = kCache / "meshes-sampled.amsh";
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&](const auto& value) { out.write(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(std::uint32_t{0xF00DF00D});
+    put(std::uint32_t{1});
+    put(std::uint32_t{kColouredVertices});
+    for (int i = 0; i < kColouredVertices; ++i) {
+        float record[6] = {0, 0, 1, static_cast<float>(i % 600), static_cast<float>(i / 600), 0};
+        put(record);
+        put(structure);
+        put(static_cast<std::uint32_t>(i % kSamples + 1));
+        put(1.0f);
+    }
+    constexpr std::uint32_t kGroup = 65535;
+    std::uint32_t indices = kColouredVertices / 3 * 3;
+    put((indices + kGroup - 1) / kGroup);
+    for (std::uint32_t start = 0; start < indices; start += kGroup) {
+        auto count = static_cast<std::uint16_t>(std::min(kGroup, indices - start));
+        put(count);
+        for (std::uint32_t i = start; i < start + count; ++i)
+            put(i);
+    }
+    return path;
+}
+
 template <class Draw> auto Timed(Draw draw)
 {
     return [draw](benchmark::State& state) {
@@ -292,6 +329,49 @@ int main(int argc, char** argv)
         bench::TimeProgramPerIteration(state, cat);
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 
+    // Colouring 300,000 vertices by 4,000 samples, and one pass writing the
+    // same colours from a table of the samples' colours.
+    Atlas* atlas = scenes[0]->atlas.get();
+    const BrainStructure* sampled = atlas->GetOntology()->GetStructureByIndex(2);
+    GLVertexColoredMesh coloured(atlas->GetOntology());
+    coloured.Load(WriteSampledMesh(sampled->annotationId).c_str());
+    BrainExpressionModel model(atlas);
+    model.SetExpressionFilter(atlas->GetOntology()->CreateFullStructureMask(), false);
+    model.SetExpressionWindow(0, 1, false);
+    MicroarrayExpression probe("gene", "GEN", "P1", 77, 1, 1);
+    {
+        std::vector<float> values(kSamples);
+        auto points = std::make_shared<PointSet>();
+        for (int i = 0; i < kSamples; ++i) {
+            values[static_cast<std::size_t>(i)] = static_cast<float>(i) / kSamples;
+            SamplePoint point;
+            point.index = i;
+            point.id = i + 1;
+            point.structureId = sampled->databaseId;
+            points->GetPoints().push_back(point);
+        }
+        probe.SetSampleValues(values.data(), points, scenes[0]->space);
+    }
+    AtlasSpace* sampledSpace = scenes[0]->space;
+    benchmark::RegisterBenchmark("color_by_samples", [&](benchmark::State& state) {
+        for (auto _ : state)
+            coloured.ColorBySamples(&probe, sampledSpace, &model);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("color_one_pass", [&](benchmark::State& state) {
+        std::vector<ColoredMeshVertex> vertices = coloured.GetVertices();
+        std::vector<std::array<std::uint8_t, 3>> table(kSamples + 1);
+        for (auto _ : state) {
+            for (int i = 1; i <= kSamples; ++i)
+                table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 0, 0};
+            for (ColoredMeshVertex& vertex : vertices) {
+                const std::array<std::uint8_t, 3>& rgb = table[vertex.sample];
+                for (int c = 0; c < 3; ++c)
+                    vertex.color[c] = PreShade(rgb[static_cast<std::size_t>(c)], vertex.shade);
+            }
+            benchmark::DoNotOptimize(vertices.data());
+        }
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+
     // Tubes of 100,000 stream lines: compiled into their list and drawn, and
     // the same vertices from one buffer.
     std::vector<unsigned char> file = StreamLineFile(100000);
@@ -364,6 +444,8 @@ int main(int argc, char** argv)
     }
     bench::PrintRatiosTo(recorder, "first_load_cat_large", "cat of the same files",
                          {{"first load of every mesh, large demo atlas", "first_load_large"}});
+    bench::PrintRatiosTo(recorder, "color_one_pass", "one pass writing the same vertex colours",
+                         {{"ColorBySamples, 300,000 vertices and 4,000 samples", "color_by_samples"}});
     bench::PrintRatiosTo(recorder, "tubes_one_buffer", "the same tube vertices from one buffer",
                          {{"100,000 stream-line tubes compiled and drawn", "tubes_compile_and_draw"},
                           {"100,000 stream-line tubes from their list", "tubes_draw_list"}});
