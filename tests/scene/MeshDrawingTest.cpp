@@ -3,6 +3,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
+#include "core/MemoryStreamRef.h"
 #include "gl/GLLines.h"
 #include "gl/GLVertexColoredMesh.h"
 #include "scene/BrainMeshSet.h"
@@ -152,6 +153,44 @@ TEST(StreamLineDrawing, TubesAndFastLinesReachThePixels)
         DrawStreamLine(&line, red, fast, 4.0f);
         EXPECT_GT(drawing.Lit(), 0) << fast;
         EXPECT_EQ(drawing.At(8, 7) & 0xFF, 0xFFu) << fast;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// Two straight lines across the view, in the stream-line format.
+std::vector<unsigned char> TwoLines()
+{
+    std::vector<unsigned char> bytes;
+    auto put = [&](const auto& value) {
+        const auto* start = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), start, start + sizeof value);
+    };
+    put(std::uint32_t{0xEEEE0120});
+    put(std::uint16_t{2});
+    put(std::uint32_t{2});
+    for (float y : {-0.05f, 0.05f}) {
+        put(std::uint16_t{2});
+        for (float x : {-1.9f, 1.9f}) {
+            const float point[5] = {x, y, 0, 1, 0};
+            put(point);
+        }
+    }
+    return bytes;
+}
+
+TEST(StreamLineDrawing, ColourIsBakedIntoTheListUntilRebuilt)
+{
+    std::vector<unsigned char> file = TwoLines();
+    DrawableStreamLines lines;
+    MemoryStreamRef stream(file.data(), static_cast<std::int64_t>(file.size()));
+    lines.Read(stream);
+    const float red[3] = {1, 0, 0};
+    const float green[3] = {0, 1, 0};
+    struct Step { const float* rgb; bool rebuild; std::uint32_t expected; };
+    for (Step step : {Step{red, false, 0xFF0000FFu}, Step{green, false, 0xFF0000FFu}, Step{green, true, 0xFF00FF00u}}) {
+        Drawing drawing;
+        lines.Draw(step.rebuild, step.rgb);
+        EXPECT_EQ(drawing.At(8, 7), step.expected);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

@@ -6,7 +6,9 @@
 #include "core/UserPreferences.h"
 #include "gl/ComputeColorIndex.h"
 #include "platform/SettingsStore.h"
+#include "data/ProjectionStreamLinesFactory.h"
 #include "scene/BrainMeshSet.h"
+#include "scene/DrawableStreamLines.h"
 #include "scene/SceneFactories.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +41,11 @@ protected:
     }
 };
 
-TEST_F(BrainMeshSetTest, InstalledFactoryMakesTheSpacesMeshSet)
+TEST_F(BrainMeshSetTest, InstalledFactoriesMakeTheDrawableKinds)
 {
     InstallSceneFactories();
     EXPECT_NE(dynamic_cast<BrainMeshSet*>(Space()->GetMeshSet()), nullptr);
+    EXPECT_NE(dynamic_cast<DrawableStreamLines*>(CreateProjectionStreamLines().get()), nullptr);
 }
 
 TEST_F(BrainMeshSetTest, MshIsPreferredOverAmsh)
