@@ -450,6 +450,5 @@ int main(int argc, char** argv)
                          {{"100,000 stream-line tubes compiled and drawn", "tubes_compile_and_draw"},
                           {"100,000 stream-line tubes from their list", "tubes_draw_list"}});
     glDeleteBuffers(1, &tubeBuffer);
-    scenes.clear();
     return 0;
 }
