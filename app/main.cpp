@@ -2,6 +2,7 @@
 #include "atlas/AtlasSet.h"
 #include "core/ProgramVersion.h"
 #include "platform/SettingsStore.h"
+#include "scene/SceneFactories.h"
 
 #include <exception>
 #include <iostream>
@@ -12,6 +13,7 @@ int main()
     std::cout << "Corvane 2 version " << version.major << "." << version.minor << "." << version.patch
               << " (build " << version.build << ")\n";
     SettingsStore::SetRegistryKey("Orvex", "Corvane 2");
+    InstallSceneFactories();
     try {
         AtlasSet* atlases = AtlasSet::Instance();
         std::cout << "Installed atlases: " << atlases->GetCount() << "\n";

@@ -180,6 +180,13 @@ def atlas_list_seeds(seeds):
     write(seeds, "atlas_list", "cut.xml", ("\x07<atlases>" + entry % ("E", 9, 1, "e", 1, "") + "<atlas na").encode())
 
 
+def mesh_seeds(seeds, scratch):
+    run_generator("make_meshes.py", os.path.join(scratch, "meshes"))
+    for name in sorted(os.listdir(os.path.join(scratch, "meshes"))):
+        target = {".msh": "triangle_mesh", ".amsh": "colored_mesh", ".ls": "line_set"}[os.path.splitext(name)[1]]
+        write(seeds, target, name, read(os.path.join(scratch, "meshes", name)))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -199,6 +206,7 @@ def main():
         json_seeds(seeds)
         nifti_seeds(seeds, scratch)
         atlas_list_seeds(seeds)
+        mesh_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":
