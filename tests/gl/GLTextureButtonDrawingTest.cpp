@@ -2,6 +2,7 @@
 
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"
+#include "support/WindowCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@ constexpr std::uint32_t rgbMask = 0x00FFFFFF;
 class ButtonDrawing : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, size, 0, size, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
+    void SetUp() override { UseWindowCoordinates(framebuffer); }
     void TearDown() override
     {
         glDisable(GL_BLEND);

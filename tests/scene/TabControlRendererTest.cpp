@@ -3,6 +3,7 @@
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/OffscreenTextBox.h"
+#include "support/WindowCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,7 @@ class TabStrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, viewWidth, 0, viewHeight, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        UseWindowCoordinates(framebuffer);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
