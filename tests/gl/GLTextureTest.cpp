@@ -1,6 +1,7 @@
 #include "gl/GLTexture.h"
 
 #include "support/OffscreenFramebuffer.h"
+#include "support/WindowCoordinates.h"
 #include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,6 @@
 namespace {
 
 const std::uint32_t black = 0xFF000000;
-
-// Window coordinates on the framebuffer: origin at the lower left, one unit a
-// pixel; cleared to opaque black.
-void UseWindowCoordinates(const OffscreenFramebuffer& framebuffer)
-{
-    const int width = framebuffer.Width();
-    const int height = framebuffer.Height();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
 
 // GL_BGRA bytes of one pixel that read back as the 0xAABBGGRR word `rgba`.
 void SetPixel(GLTexture& texture, int x, int y, std::uint32_t rgba)
