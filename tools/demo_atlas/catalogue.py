@@ -6,8 +6,6 @@ atlas with its own address as the service base.
 
 from dataclasses import dataclass
 
-from .atlas import AtlasOptions
-
 
 @dataclass(frozen=True)
 class CatalogueAtlas:
@@ -20,6 +18,8 @@ class CatalogueAtlas:
     date_published: str
 
     def options(self, root, service_base, replace=False):
+        # The maker's modules load slowly; the service needs them only to build.
+        from .atlas import AtlasOptions
         return AtlasOptions(root, self.name, self.project, self.id, self.version, len(self.space_names),
                             False, "msh", 8, replace, service_base=service_base,
                             space_names=self.space_names, space_ids=self.space_ids)

@@ -13,7 +13,6 @@ import tempfile
 import threading
 from xml.sax.saxutils import quoteattr
 
-from .atlas import make_atlas
 from .catalogue import ATLASES
 from .data_set_files import zip_bytes
 
@@ -42,6 +41,7 @@ class Packages:
         target = os.path.join(root, "Atlases", atlas.name)
         with self._locks[atlas.id]:
             if not os.path.isfile(os.path.join(target, "Info.xml")):
+                from .atlas import make_atlas  # slow to load; needed only to build
                 os.makedirs(root, exist_ok=True)
                 make_atlas(atlas.options(root, self.service_base, replace=True))
         return target

@@ -36,6 +36,9 @@ class Response:
     content_type: str
     body: bytes
 
+    def astuple(self):
+        return self.status, self.content_type, self.body
+
 
 class NotFound(Exception):
     pass
