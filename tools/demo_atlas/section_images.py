@@ -69,12 +69,12 @@ def _numbers(values):
     return ",".join(f"{v:.9g}" for v in values)
 
 
-def series_xml(grid, space_id, plane):
-    """The image-series document of one plane of a space."""
+def series_lines(grid, space_id, plane):
+    """The lines of an image-series document that describe the sections of
+    one plane of a space: plane, alignments and the image list."""
     scale = 1.0 / PIXEL_SIZE
     tvs = _numbers((scale, 0, 0, scale, 0, 0))
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<image-series>",
-             f"  <plane-of-section>{plane}</plane-of-section>",
+    lines = [f"  <plane-of-section>{plane}</plane-of-section>",
              f"  <trv>{_numbers(_TRV[plane])}</trv>", f"  <tvr>{_numbers(_TRV[plane])}</tvr>", "  <images>"]
     for s in sections(grid, space_id, plane):
         lines.append(f"    <image><id>{s.id}</id><section-index>{s.number}</section-index>"
@@ -82,7 +82,15 @@ def series_xml(grid, space_id, plane):
                      f"<left>0</left><top>0</top><parentimagewidth>{s.width}</parentimagewidth>"
                      f"<parentimageheight>{s.height}</parentimageheight><z-value>{s.position}</z-value>"
                      f"<tvs>{tvs}</tvs></image>")
-    lines += ["  </images>", "</image-series>"]
+    lines.append("  </images>")
+    return lines
+
+
+def series_xml(grid, space_id, plane):
+    """The image-series document of one plane of a space."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<image-series>"]
+    lines += series_lines(grid, space_id, plane)
+    lines.append("</image-series>")
     return "\n".join(lines) + "\n"
 
 

@@ -17,6 +17,7 @@ import numpy as np
 from scipy.ndimage import distance_transform_edt
 
 from .data_set_files import mhd, stream_lines, zip_bytes
+from .section_images import series_lines
 
 _ANATOMY = range(2, 59)  # ontology positions below the root
 _THRESHOLD = 30
@@ -49,29 +50,32 @@ def gene_volumes(space, data_set):
     return e, density, intensity
 
 
-def _series_xml(fields, gene_element, gene_fields):
+def _series_xml(fields, gene_element, gene_fields, sections):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<image-series>"]
     lines += [f"  <{k}>{escape(str(v))}</{k}>" for k, v in fields]
     lines.append(f"  <{gene_element}>" + "".join(f"<{k}>{escape(str(v))}</{k}>" for k, v in gene_fields)
                  + f"</{gene_element}>")
+    lines += sections
     lines.append("</image-series>")
     return "\n".join(lines).encode()
 
 
-def metadata(atlas, data_set, ontology, info_url):
+def metadata(atlas, space, data_set, info_url):
+    """The data set's "image_series.xml"; its sections are the space's
+    reference sections of its plane."""
     fields = [("id", data_set.id), ("atlas-id", atlas.id), ("age", data_set.space),
-              ("reference-space", data_set.space), ("plane-of-section", data_set.plane),
-              ("experiment-info-url", info_url)]
+              ("reference-space", data_set.space), ("experiment-info-url", info_url)]
+    sections = series_lines(space.tissue, space.id, data_set.plane)
     if data_set.is_projection:
-        structure = ontology[data_set.injection]
+        structure = space.ontology[data_set.injection]
         fields = [("project-code", "0378")] + fields + [("transgenic-line", data_set.line),
                                                         ("default-image-intensity-range", "0,300,0,300,0,300")]
         return _series_xml(fields, "primary-injection-structure",
-                           [("name", structure.name), ("abbreviation", structure.acronym)])
+                           [("name", structure.name), ("abbreviation", structure.acronym)], sections)
     fields = [("project-code", atlas.project)] + fields + [("default-image-intensity-range", "0,255,0,255,0,255")]
     gene = data_set.gene
     return _series_xml(fields, "gene", [("name", gene.name), ("gene-symbol", gene.symbol),
-                                        ("entrez-id", gene.entrez_id)])
+                                        ("entrez-id", gene.entrez_id)], sections)
 
 
 def injection_site(space, acronym):
@@ -136,7 +140,7 @@ def projection_entries(space, data_set, density_only=False):
 
 def archive(atlas, space, data_set, info_url):
     """The full data-set archive."""
-    entries = [("image_series.xml", metadata(atlas, data_set, space.ontology, info_url))]
+    entries = [("image_series.xml", metadata(atlas, space, data_set, info_url))]
     if data_set.is_projection:
         entries += projection_entries(space, data_set)
     else:
