@@ -67,6 +67,13 @@ def _unsigned_list(query, key, count=None):
     return [int(i) for i in items]
 
 
+def _find(table, key, missing):
+    found = table.get(key)
+    if found is None:
+        raise NotFound(missing)
+    return found
+
+
 class DemoService:
     def __init__(self, root, service_base, version, build):
         self.base = service_base
@@ -181,17 +188,11 @@ class DemoService:
 
     @staticmethod
     def _data_set(data, data_set_id):
-        data_set = data.data_sets.get(data_set_id)
-        if data_set is None:
-            raise NotFound(f"no data set {data_set_id} in atlas {data.atlas.id}")
-        return data_set
+        return _find(data.data_sets, data_set_id, f"no data set {data_set_id} in atlas {data.atlas.id}")
 
     @staticmethod
     def _space(data, name):
-        space = data.spaces.get(name)
-        if space is None:
-            raise NotFound(f'no space "{name}" in atlas {data.atlas.id}')
-        return space
+        return _find(data.spaces, name, f'no space "{name}" in atlas {data.atlas.id}')
 
     def _search(self, data, projection, kind, query):
         if data.atlas.id not in PAGED_SEARCH_ATLASES and (projection or not data.gene_sets):
