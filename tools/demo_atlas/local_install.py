@@ -73,7 +73,11 @@ def set_host(settings_file, service_base):
     config = configparser.ConfigParser(interpolation=None, strict=False)
     config.optionxform = str
     if os.path.exists(settings_file):
-        config.read(settings_file, encoding="utf-8")
+        try:
+            config.read(settings_file, encoding="utf-8")
+        except configparser.Error as error:
+            print(f"Leaving {settings_file} as it is: {error}", file=sys.stderr)
+            return
     if not config.has_section("Settings"):
         config.add_section("Settings")
     host = config.get("Settings", "Host", fallback="")
