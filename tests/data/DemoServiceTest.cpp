@@ -1,25 +1,64 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
+#include "core/CurlTransfer.h"
 #include "core/MemoryStreamRef.h"
+#include "core/NetEventListener.h"
+#include "core/NetFile.h"
+#include "core/NetworkQueue.h"
+#include "core/ThreadCall.h"
 #include "core/XMLParser.h"
 #include "core/ZipReader.h"
 #include "data/GeneExpression.h"
+#include "platform/PumpedGuiDispatcher.h"
 #include "support/DemoServiceProcess.h"
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
-#include "../core/NetworkTestFixture.h"
 
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
+
+// A transfer's bytes and end; streamed chunks go to onChunk when it is set.
+class TransferListener : public NetEventListener
+{
+public:
+    void HeadersReceived(const std::string&, int) override {}
+    void DataReceived(const unsigned char* chunk, int length) override
+    {
+        if (chunk && onChunk)
+            onChunk(reinterpret_cast<const char*>(chunk), length);
+    }
+    void DownloadComplete(const unsigned char* data, int length) override
+    {
+        if (data)
+            body.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+        finished = completed = true;
+    }
+    void DownloadFailed(const std::string& text) override
+    {
+        message = text;
+        finished = true;
+    }
+
+    std::function<void(const char* chunk, int length)> onChunk;
+    bool finished = false;
+    bool completed = false;
+    std::string body;
+    std::string message;
+};
 
 // The atlas entries of a streamed atlas list, as the program's list reader
 // takes them: every "atlas" element, its attributes by name.
@@ -42,32 +81,39 @@ public:
 };
 
 // The stand-in service in a process of its own, reached through the
-// program's own transfers; the atlases root is "Atlases" in a temporary
-// working folder.
-class DemoServiceTest : public NetworkTest
+// program's own transfers on a pumped GUI loop; the atlases root is "Atlases"
+// in a temporary working folder.
+class DemoServiceTest : public testing::Test
 {
 protected:
     DemoServiceTest()
         : workingDirectory(folder.Path().string())
     {
-    }
-
-    // The service builds its atlases on the first request for them.
-    void SetUp() override
-    {
-        NetworkTest::SetUp();
+        ResetProcessState();
+        ThreadCall::SetMainDispatcher(guiLoop);
+        // The service builds its atlases on the first request for them.
         HttpTimeouts timeouts;
         timeouts.connect = 10s;
         timeouts.stall = 120s;
         CurlTransfer::SetTimeouts(timeouts);
     }
 
+    ~DemoServiceTest() override
+    {
+        EXPECT_TRUE(NetworkQueue::Instance()->ShutDown(5s));
+        ResetProcessState();
+    }
+
+    bool Transfer(const std::string& url, TransferListener& listener, bool accumulate)
+    {
+        NetFile::Open(url, &listener, accumulate);
+        return guiLoop->PumpUntil([&] { return listener.finished; }, 120s) && listener.completed;
+    }
+
     std::string Fetch(const std::string& url)
     {
-        RecordingListener listener;
-        NetFile::Open(url, &listener, true);
-        EXPECT_TRUE(PumpUntil([&] { return listener.Finished(); }, 120s)) << url;
-        EXPECT_EQ(listener.events.back(), "complete") << url << ": " << listener.message;
+        TransferListener listener;
+        EXPECT_TRUE(Transfer(url, listener, true)) << url << ": " << listener.message;
         return listener.body;
     }
 
@@ -90,6 +136,7 @@ protected:
 
     TemporaryFolder folder;
     ScopedWorkingDirectory workingDirectory;
+    std::shared_ptr<PumpedGuiDispatcher> guiLoop = std::make_shared<PumpedGuiDispatcher>();
     DemoServiceProcess service;
 };
 
@@ -97,16 +144,10 @@ TEST_F(DemoServiceTest, ListedPackageInstallsAndItsGridDownloadLoads)
 {
     AtlasListReader list;
     {
-        RecordingListener listener;
+        TransferListener listener;
         XMLParser parser(&list);
-        listener.afterEvent = [&](const std::string& event) {
-            if (event == "data")
-                parser.Parse(listener.streamed.data(), static_cast<int>(listener.streamed.size()), false);
-            listener.streamed.clear();
-        };
-        NetFile::Open(service.Url("/Corvane2/atlases.xml"), &listener, false);
-        ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 120s));
-        ASSERT_EQ(listener.events.back(), "complete") << listener.message;
+        listener.onChunk = [&](const char* chunk, int length) { parser.Parse(chunk, length, false); };
+        ASSERT_TRUE(Transfer(service.Url("/Corvane2/atlases.xml"), listener, false)) << listener.message;
         EXPECT_TRUE(parser.Parse(nullptr, 0, true));
     }
     ASSERT_EQ(list.atlases.size(), 4u);
