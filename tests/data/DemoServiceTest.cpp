@@ -91,11 +91,16 @@ protected:
     {
         ResetProcessState();
         ThreadCall::SetMainDispatcher(guiLoop);
-        // The service builds its atlases on the first request for them.
+        CurlTransfer::SetTimeouts(PatientTimeouts());
+    }
+
+    // The service builds its atlases on the first request for them.
+    static HttpTimeouts PatientTimeouts()
+    {
         HttpTimeouts timeouts;
         timeouts.connect = 10s;
         timeouts.stall = 120s;
-        CurlTransfer::SetTimeouts(timeouts);
+        return timeouts;
     }
 
     ~DemoServiceTest() override
