@@ -17,8 +17,12 @@ from .meshes import surface, write_amsh, write_msh
 from .ontology_file import mesh_name, write_ontology
 from .reference import reference_volume
 from .search_domains import write_search_domains
+from .section_images import PLANES, series_xml
+from .url_sets import url_set_lines
 
 _REFERENCE_SEED = 1729
+# Atlases whose windows switch layers with pseudo-structures of the ontology.
+_LAYER_RECORD_ATLASES = (310, 350, 378)
 
 
 @dataclass
@@ -35,6 +39,9 @@ class AtlasOptions:
     replace: bool
     space_name: str = "Reference"
     view_factor: int = 0  # 0: the size's own factor
+    service_base: str = ""  # URL sets and section images of the stand-in service
+    space_names: tuple = ()  # names in place of space_name, 2, 3, ...
+    space_ids: tuple = ()  # space ids in place of 1, 2, 3, ...
 
 
 class AtlasError(Exception):
@@ -48,6 +55,12 @@ def _space_name(base, k):
 def _space_scale(k):
     # Further spaces hold slightly smaller brains, like other individuals.
     return (1.0 + 0.04 * k, 1.0 + 0.02 * k, 1.0 + 0.03 * k)
+
+
+def _write_section_series(folder, space):
+    for plane in PLANES:
+        with open(os.path.join(folder, f"{plane}_images.xml"), "w", encoding="utf-8", newline="\n") as out:
+            out.write(series_xml(space.grids.tissue, space.id, plane))
 
 
 def _write_space(folder, k, grids, ontology, options):
@@ -90,7 +103,9 @@ def make_atlas(options):
     The folder appears complete or not at all."""
     grids = grids_module.space_grids(options.large, options.view_factor)
     ontology = Ontology(sixteen_bit=options.annotation_bits == 16)
-    spaces = [SpaceDescription(_space_name(options.space_name, k), k + 1, grids) for k in range(options.space_count)]
+    names = options.space_names or [_space_name(options.space_name, k) for k in range(options.space_count)]
+    ids = options.space_ids or [k + 1 for k in range(len(names))]
+    spaces = [SpaceDescription(name, space_id, grids) for name, space_id in zip(names, ids)]
     atlas = AtlasDescription(options.name, options.project, options.id, options.version, 1,
                              "Synthetic demonstration data", spaces)
 
@@ -100,12 +115,16 @@ def make_atlas(options):
     os.makedirs(atlases, exist_ok=True)
     work = tempfile.mkdtemp(prefix=".make-demo-atlas-", dir=options.root)
     try:
-        write_ontology(os.path.join(work, "ontology_v2.csv"), ontology)
+        write_ontology(os.path.join(work, "ontology_v2.csv"), ontology,
+                       bool(options.service_base) and options.id in _LAYER_RECORD_ATLASES)
         write_search_domains(os.path.join(work, "SearchDomains.xml"), ontology)
         write_colormaps(os.path.join(work, "Colormaps"))
         for k, space in enumerate(spaces):
             _write_space(os.path.join(work, "Spaces", space.name), k, grids, ontology, options)
-        write_description(os.path.join(work, "Info.xml"), atlas)
+            if options.service_base:
+                _write_section_series(os.path.join(work, "Spaces", space.name), space)
+        url_lines = url_set_lines(options.project, options.id, options.service_base) if options.service_base else None
+        write_description(os.path.join(work, "Info.xml"), atlas, url_lines)
         os.chmod(work, 0o755)
         if os.path.lexists(target):
             shutil.rmtree(target)

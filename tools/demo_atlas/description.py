@@ -4,7 +4,8 @@ Sizes are in voxels and spacings in micrometres, the atlas's physical unit.
 The space transform is the identity. The MNI transform is row-major and
 takes a view-grid voxel (x, y, z, 1) to millimetres from the centre of the
 tissue grid. The plane mapping sends coronal sections (plane 0) to the x axis
-and sagittal sections (plane 1) to the z axis.
+and sagittal sections (plane 1) to the z axis. Without service URL sets the
+atlas has one set with an unreachable base and no templates.
 """
 
 from dataclasses import dataclass
@@ -86,7 +87,7 @@ def _space(space):
     ]
 
 
-def write_description(path, atlas):
+def write_description(path, atlas, url_lines=None):
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         f"<atlas name={quoteattr(atlas.name)} project={quoteattr(atlas.project)} id=\"{atlas.id}\""
@@ -99,6 +100,10 @@ def write_description(path, atlas):
     ]
     for space in atlas.spaces:
         lines += _space(space)
-    lines += [f"  <urls project={quoteattr(atlas.project)} base=\"{SERVICE_BASE}\"/>", "</atlas>"]
+    if url_lines:
+        lines += url_lines
+    else:
+        lines.append(f"  <urls project={quoteattr(atlas.project)} base=\"{SERVICE_BASE}\"/>")
+    lines.append("</atlas>")
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -9,7 +9,16 @@ def _field(text):
     return f'"{text}"' if "," in text else text
 
 
-def write_ontology(path, ontology):
+# Records that switch layers rather than name anatomy: the seed-volume
+# overlay, the sample points and the projection map. Their annotation values
+# occur in no volume.
+LAYER_RECORDS = [(9999, "Seed correlation", "SEED", (255, 128, 0)),
+                 (10000, "Sample points", "SAMPLES", (0, 160, 255)),
+                 (10001, "Projection map", "PROJMAP", (200, 0, 200))]
+LAYER_ANNOTATION_BASE = 240
+
+
+def write_ontology(path, ontology, layer_records=False):
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write(",".join(COLUMNS) + "\n")
         for s in ontology.structures:
@@ -17,6 +26,13 @@ def write_ontology(path, ontology):
             row = [s.annotation, _field(s.name), s.acronym, parent, *s.color,
                    s.database_id, s.index - 1, s.level, mesh_name(s)]
             out.write(",".join(str(v) for v in row) + "\n")
+        if layer_records:
+            root = ontology.structures[0]
+            for k, (database_id, name, acronym, color) in enumerate(LAYER_RECORDS):
+                order = len(ontology.structures) + k
+                row = [LAYER_ANNOTATION_BASE + k, name, acronym, root.database_id, *color,
+                       database_id, order, 1, ""]
+                out.write(",".join(str(v) for v in row) + "\n")
 
 
 def mesh_name(structure):

@@ -1,0 +1,40 @@
+"""The atlases that the stand-in service packages and lists.
+
+Each entry gives the arguments of the atlas maker; the service builds the
+atlas with its own address as the service base.
+"""
+
+from dataclasses import dataclass
+
+
+@dataclass(frozen=True)
+class CatalogueAtlas:
+    id: int
+    name: str
+    project: str
+    version: int
+    space_names: tuple
+    space_ids: tuple
+    date_published: str
+
+    def options(self, root, service_base, replace=False):
+        # The maker's modules load slowly; the service needs them only to build.
+        from .atlas import AtlasOptions
+        return AtlasOptions(root, self.name, self.project, self.id, self.version, len(self.space_names),
+                            False, "msh", 8, replace, service_base=service_base,
+                            space_names=self.space_names, space_ids=self.space_ids)
+
+    @property
+    def package_name(self):
+        return f"{self.id}-{self.version}.zip"
+
+
+DEMO_BRAIN = CatalogueAtlas(9001, "Demo Brain", "DEMO", 1, ("Reference",), (1,), "2024-01-15")
+MOUSE = CatalogueAtlas(378, "Demo Mouse Brain", "MOUSE", 1, ("P56",), (1,), "2024-02-01")
+DEVELOPING = CatalogueAtlas(350, "Demo Developing Mouse Brain", "DEVMOUSE", 4,
+                            ("E13.5", "E18.5", "P4", "P56"), (1, 2, 3, 4), "2024-03-01")
+HUMAN = CatalogueAtlas(351, "Demo Human Brain", "HUMAN", 1, ("H0351.1001", "H0351.1002", "H0351.1003"),
+                       (9861, 10021, 12876), "2024-04-01")
+
+ATLASES = (DEMO_BRAIN, MOUSE, DEVELOPING, HUMAN)
+BY_ID = {a.id: a for a in ATLASES}
