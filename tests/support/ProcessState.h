@@ -43,6 +43,7 @@
 #if __has_include("data/BrainExpressionModel.h")
 #include "data/BrainExpressionModel.h"
 #include "data/ProjectionStreamLinesFactory.h"
+#include "data/RelationRandom.h"
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
@@ -83,6 +84,7 @@ inline void ResetData()
 #ifdef CORVANE_TEST_LINKS_DATA
     BrainExpressionModel::ResetPalette();
     SetProjectionStreamLinesFactory(nullptr);
+    GeneRelation::ResetRelationRandom();
 #endif
 }
 
