@@ -13,22 +13,36 @@ namespace {
 
 constexpr int kMultiples[8] = {32, 16, 8, 4, 2, 1, 64, 128};
 
+// Single precision throughout: the powers differ from double ones rounded
+// to float only in their last bits, at a fraction of the cost. The final
+// model's exponents need no power at all.
 float Power(float base, float exponent)
 {
-    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+    if (exponent == 1.0f)
+        return base;
+    if (exponent == -1.0f)
+        return 1.0f / base;
+    if (exponent == -2.0f)
+        return 1.0f / (base * base);
+    return std::pow(base, exponent);
 }
 
 float Logarithm(float value)
 {
-    return static_cast<float>(std::log(static_cast<double>(value)));
+    return std::log(value);
 }
 
-float Distance(float x0, float y0, float x1, float y1)
+float SquaredDistance(float x0, float y0, float x1, float y1)
 {
     float dx = x0 - x1;
     float dy = y0 - y1;
-    // A float square root is the double one rounded back to float.
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
+}
+
+// A float square root is the double one rounded back to float.
+float Distance(float x0, float y0, float x1, float y1)
+{
+    return std::sqrt(SquaredDistance(x0, y0, x1, y1));
 }
 
 int SlotOf(int multiple)
@@ -128,7 +142,8 @@ void BarnesHutMinimizer::RepulsionAtStart(std::int32_t index, int node, float& e
         return;
     float x = positions[2 * node];
     float y = positions[2 * node + 1];
-    float distance = Distance(x, y, cell.barycentreX, cell.barycentreY);
+    float squared = SquaredDistance(x, y, cell.barycentreX, cell.barycentreY);
+    float distance = std::sqrt(squared);
     if (cell.leaf < 0 && distance < 2.0f * cell.size) {
         for (std::int32_t child : cell.children) {
             if (child >= 0)
@@ -137,13 +152,20 @@ void BarnesHutMinimizer::RepulsionAtStart(std::int32_t index, int node, float& e
         return;
     }
     float weightFactor = weights[node] * repulsionFactor * cell.weight;
+    // One power serves the energy (d^r) and the direction (d^(r-2)).
+    float power = 1.0f;
+    if (repulsionExponent == 0.0f) {
+        energy += -(weightFactor * Logarithm(distance));
+    } else {
+        power = Power(distance, repulsionExponent);
+        energy += -(weightFactor * power / repulsionExponent);
+    }
     if (weights[node] != 0.0f && distance != 0.0f) {
-        float k = weightFactor * Power(distance, repulsionExponent - 2.0f);
+        float k = weightFactor * (power / squared);
         direction.x -= (cell.barycentreX - x) * k;
         direction.y -= (cell.barycentreY - y) * k;
         direction.curvature += std::fabs(repulsionExponent - 1.0f) * k;
     }
-    energy += RepulsionTerm(weightFactor, distance);
 }
 
 void BarnesHutMinimizer::RepulsionOfCandidates(std::int32_t index, int node, const float* xs, const float* ys,
@@ -189,7 +211,7 @@ float BarnesHutMinimizer::GravitationEnergy(int node, float x, float y) const
            attractionExponent;
 }
 
-float BarnesHutMinimizer::AddAttraction(int node, float direction[2]) const
+float BarnesHutMinimizer::AttractionAtStart(int node, float& energy, float direction[2]) const
 {
     float x = positions[2 * node];
     float y = positions[2 * node + 1];
@@ -198,10 +220,13 @@ float BarnesHutMinimizer::AddAttraction(int node, float direction[2]) const
         int other = neighbourIndex[e];
         float otherX = positions[2 * other];
         float otherY = positions[2 * other + 1];
-        float distance = Distance(x, y, otherX, otherY);
+        float squared = SquaredDistance(x, y, otherX, otherY);
+        float distance = std::sqrt(squared);
+        float power = Power(distance, attractionExponent);
+        energy += neighbourWeight[e] * power / attractionExponent;
         if (distance == 0.0f)
             continue;
-        float k = Power(distance, attractionExponent - 2.0f) * neighbourWeight[e];
+        float k = power / squared * neighbourWeight[e];
         direction[0] += (otherX - x) * k;
         direction[1] += (otherY - y) * k;
         curvature += std::fabs(attractionExponent - 1.0f) * k;
@@ -209,12 +234,15 @@ float BarnesHutMinimizer::AddAttraction(int node, float direction[2]) const
     return curvature;
 }
 
-float BarnesHutMinimizer::AddGravitation(int node, float direction[2]) const
+float BarnesHutMinimizer::GravitationAtStart(int node, float& energy, float direction[2]) const
 {
     float x = positions[2 * node];
     float y = positions[2 * node + 1];
-    float distance = Distance(x, y, barycentre[0], barycentre[1]);
-    float k = weights[node] * gravitationFactor * repulsionFactor * Power(distance, attractionExponent - 2.0f);
+    float squared = SquaredDistance(x, y, barycentre[0], barycentre[1]);
+    float power = Power(std::sqrt(squared), attractionExponent);
+    float factor = weights[node] * gravitationFactor * repulsionFactor;
+    energy = factor * power / attractionExponent;
+    float k = factor * (power / squared);
     direction[0] += (barycentre[0] - x) * k;
     direction[1] += (barycentre[1] - y) * k;
     return std::fabs(attractionExponent - 1.0f) * k;
@@ -223,17 +251,16 @@ float BarnesHutMinimizer::AddGravitation(int node, float direction[2]) const
 float BarnesHutMinimizer::EnergyAndDirection(int node, float result[2])
 {
     Direction repulsion;
-    float energy = 0.0f;
+    float repulsionEnergy = 0.0f;
     if (!tree.IsEmpty())
-        RepulsionAtStart(0, node, energy, repulsion);
-    float x = positions[2 * node];
-    float y = positions[2 * node + 1];
-    energy = energy + AttractionEnergy(node, x, y) + GravitationEnergy(node, x, y);
-
+        RepulsionAtStart(0, node, repulsionEnergy, repulsion);
     float direction[2] = {repulsion.x, repulsion.y};
+    float attractionEnergy = 0.0f;
+    float gravitationEnergy = 0.0f;
     float curvature = repulsion.curvature;
-    curvature += AddAttraction(node, direction);
-    curvature += AddGravitation(node, direction);
+    curvature += AttractionAtStart(node, attractionEnergy, direction);
+    curvature += GravitationAtStart(node, gravitationEnergy, direction);
+    float energy = repulsionEnergy + attractionEnergy + gravitationEnergy;
 
     result[0] = result[1] = 0.0f;
     if (curvature == 0.0f)
@@ -257,14 +284,19 @@ float BarnesHutMinimizer::EnergyAndDirection(int node, float result[2])
     return energy;
 }
 
-void BarnesHutMinimizer::CandidateEnergies(int node, const float* xs, const float* ys, float* energies)
+void BarnesHutMinimizer::CandidateEnergies(int node, const float* xs, const float* ys, unsigned mask,
+                                           float* energies)
 {
-    for (int i = 0; i < kCandidates; ++i)
-        energies[i] = 0.0f;
+    for (int i = 0; i < kCandidates; ++i) {
+        if (mask & (1u << i))
+            energies[i] = 0.0f;
+    }
     if (!tree.IsEmpty())
-        RepulsionOfCandidates(0, node, xs, ys, (1u << kCandidates) - 1, energies);
-    for (int i = 0; i < kCandidates; ++i)
-        energies[i] = energies[i] + AttractionEnergy(node, xs[i], ys[i]) + GravitationEnergy(node, xs[i], ys[i]);
+        RepulsionOfCandidates(0, node, xs, ys, mask, energies);
+    for (int i = 0; i < kCandidates; ++i) {
+        if (mask & (1u << i))
+            energies[i] = energies[i] + AttractionEnergy(node, xs[i], ys[i]) + GravitationEnergy(node, xs[i], ys[i]);
+    }
 }
 
 float BarnesHutMinimizer::RunSweep()
@@ -285,9 +317,18 @@ float BarnesHutMinimizer::RunSweep()
                 ys[i] = start[1] + direction[1] * static_cast<float>(kMultiples[i]);
             }
             float energies[kCandidates];
-            CandidateEnergies(node, xs, ys, energies);
-            StepChoice choice =
-                SearchStepMultiple(best, [&](int multiple) { return energies[SlotOf(multiple)]; });
+            // The multiples are asked for in pairs, which share their walks
+            // of the tree: most searches need two or four of them.
+            unsigned known = 0;
+            StepChoice choice = SearchStepMultiple(best, [&](int multiple) {
+                int slot = SlotOf(multiple);
+                if (!(known & (1u << slot))) {
+                    unsigned pair = 3u << (slot & ~1);
+                    CandidateEnergies(node, xs, ys, pair, energies);
+                    known |= pair;
+                }
+                return energies[slot];
+            });
             best = choice.energy;
             if (choice.multiple > 0) {
                 int slot = SlotOf(choice.multiple);
@@ -340,18 +381,18 @@ void ScaleIntoUnitSquare(const CellBox& box, RelationGraph& graph)
     float offsetX;
     float offsetY;
     if (width > height) {
-        if (width == 0.0f)
-            return;
         scale = 1.0f / width;
         offsetX = -box.minX;
         offsetY = (width - height) / 2.0f - box.minY;
     } else {
-        if (height == 0.0f)
-            return;
         scale = 1.0f / height;
         offsetX = (height - width) / 2.0f - box.minX;
         offsetY = -box.minY;
     }
+    // No extent, or one so small that its inverse overflows, would leave
+    // positions that are not numbers.
+    if (!std::isfinite(scale))
+        return;
     for (auto it = graph.Begin(); it != graph.End(); ++it) {
         GraphNode* node = it->second;
         float* position = node->GetPosition();

@@ -32,8 +32,7 @@ protected:
     const QuadTree& GetTree() const { return tree; }
 
 private:
-    // The eight multiples of the step search, all energies found in one
-    // walk of the tree.
+    // The eight multiples of the step search.
     static constexpr int kCandidates = 8;
 
     struct Direction
@@ -49,16 +48,17 @@ private:
     float RunSweep();
     // Energy at the node's own position, and its direction.
     float EnergyAndDirection(int node, float direction[2]);
-    void CandidateEnergies(int node, const float* xs, const float* ys, float* energies);
+    void CandidateEnergies(int node, const float* xs, const float* ys, unsigned mask, float* energies);
     void RepulsionAtStart(std::int32_t cell, int node, float& energy, Direction& direction) const;
     void RepulsionOfCandidates(std::int32_t cell, int node, const float* xs, const float* ys, unsigned mask,
                                float* energies) const;
     float RepulsionTerm(float weightFactor, float distance) const;
     float AttractionEnergy(int node, float x, float y) const;
     float GravitationEnergy(int node, float x, float y) const;
-    // Add to the direction and return their curvature.
-    float AddAttraction(int node, float direction[2]) const;
-    float AddGravitation(int node, float direction[2]) const;
+    // Energy at the node's own position, added to the direction; they
+    // return their curvature.
+    float AttractionAtStart(int node, float& energy, float direction[2]) const;
+    float GravitationAtStart(int node, float& energy, float direction[2]) const;
     void WriteBack() const;
 
     RelationGraph* graph;
@@ -82,7 +82,8 @@ private:
 
 // Maps `box` to 0..1 along its longer side with the shorter side centred,
 // carrying every node with it, and sizes each node by the root of its
-// weight. Nothing changes when the box has no extent.
+// weight. Nothing changes when the box has no extent, or one too small to
+// be inverted.
 void ScaleIntoUnitSquare(const CellBox& box, RelationGraph& graph);
 
 }

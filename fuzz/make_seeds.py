@@ -141,6 +141,7 @@ def main():
         generated_seeds(seeds, "stream_lines", scratch, "make_stream_lines.py",
                         ("lines.sl", "extreme.sl", "non_finite.sl", "second_line_cut_short.sl"))
         data_set_seeds(seeds, files)
+        generated_seeds(seeds, "relation_file", scratch, "relation_files.py", ("mixed.csv", "first_wins.csv"))
 
 
 if __name__ == "__main__":

@@ -188,9 +188,11 @@ TEST(UnitSquare, TheLongerSideSpansZeroToOneAndTheShorterIsCentred)
     RelationGraph graph;
     graph.AddEdge(1, 0, "a", "a", 2, 0, "b", "b", 4.0f);
     graph.FindNode(1)->GetPosition()[0] = 7.0f;
-    ScaleIntoUnitSquare(CellBox{1, 1, 1, 1}, graph);
-    EXPECT_EQ(graph.FindNode(1)->GetPosition()[0], 7.0f);
-    EXPECT_EQ(graph.FindNode(1)->GetSize(), 1.0f);
+    for (CellBox flat : {CellBox{1, 1, 1, 1}, CellBox{0, 0, 1e-39f, 0}}) {
+        ScaleIntoUnitSquare(flat, graph);
+        EXPECT_EQ(graph.FindNode(1)->GetPosition()[0], 7.0f);
+        EXPECT_EQ(graph.FindNode(1)->GetSize(), 1.0f);
+    }
 }
 
 }
