@@ -4,6 +4,7 @@
 #include "data/LayoutSchedule.h"
 #include "data/RelationGraph.h"
 
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -176,9 +177,8 @@ void BarnesHutMinimizer::RepulsionOfCandidates(std::int32_t index, int node, con
         return;
     float weightFactor = weights[node] * repulsionFactor * cell.weight;
     unsigned open = 0;
-    for (int i = 0; i < kCandidates; ++i) {
-        if (!(mask & (1u << i)))
-            continue;
+    for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+        int i = std::countr_zero(rest);
         float distance = Distance(xs[i], ys[i], cell.barycentreX, cell.barycentreY);
         if (cell.leaf < 0 && distance < 2.0f * cell.size)
             open |= 1u << i;
