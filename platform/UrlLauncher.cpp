@@ -1,17 +1,17 @@
 #include "platform/UrlLauncher.h"
 
+#include "platform/InstalledBackend.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <mutex>
 #include <thread>
 
 extern char** environ;
 
 namespace {
 
-std::mutex launcherMutex;
-std::shared_ptr<UrlLauncher> currentLauncher;
+InstalledBackend<UrlLauncher, XdgOpenLauncher> installed;
 
 }
 
@@ -33,14 +33,10 @@ bool XdgOpenLauncher::Open(const std::string& url)
 
 UrlLauncher& GetUrlLauncher()
 {
-    std::lock_guard lock(launcherMutex);
-    if (!currentLauncher)
-        currentLauncher = std::make_shared<XdgOpenLauncher>();
-    return *currentLauncher;
+    return installed.Get();
 }
 
 void SetUrlLauncher(std::shared_ptr<UrlLauncher> launcher)
 {
-    std::lock_guard lock(launcherMutex);
-    currentLauncher = std::move(launcher);
+    installed.Install(std::move(launcher));
 }

@@ -17,6 +17,9 @@
 #if __has_include("platform/SettingsStore.h")
 #include "platform/SettingsStore.h"
 #include "platform/UrlLauncher.h"
+#include "platform/Clipboard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/MouseCursor.h"
 #define CORVANE_TEST_LINKS_PLATFORM
 #endif
 
@@ -26,6 +29,7 @@
 #include "core/NetworkQueue.h"
 #include "core/ThreadCall.h"
 #include "core/UserPreferences.h"
+#include "core/VisualStyles.h"
 #define CORVANE_TEST_LINKS_CORE
 #endif
 
@@ -43,6 +47,7 @@
 #if __has_include("data/BrainExpressionModel.h")
 #include "data/BrainExpressionModel.h"
 #include "data/ProjectionStreamLinesFactory.h"
+#include "data/ExpressionCaches.h"
 #include "data/RelationRandom.h"
 #define CORVANE_TEST_LINKS_DATA
 #endif
@@ -54,6 +59,9 @@ inline void ResetPlatform()
 #ifdef CORVANE_TEST_LINKS_PLATFORM
     SettingsStore::ResetRegistryKey();
     SetUrlLauncher(nullptr);
+    SetMessageBoxes(nullptr);
+    SetClipboard(nullptr);
+    SetMouseCursor(nullptr);
 #endif
 }
 
@@ -68,6 +76,7 @@ inline void ResetCore()
     CurlTransfer::SetTimeouts(HttpTimeouts());
     UserPreferences::DestroyInstance();
     ResetFolderCaches();
+    SetVisualStylesLoader(nullptr);
 #endif
 }
 
@@ -84,6 +93,7 @@ inline void ResetData()
 #ifdef CORVANE_TEST_LINKS_DATA
     BrainExpressionModel::ResetPalette();
     SetProjectionStreamLinesFactory(nullptr);
+    ResetExpressionCaches();
     GeneRelation::ResetRelationRandom();
 #endif
 }

@@ -1,0 +1,34 @@
+#include "platform/MessageBoxes.h"
+
+#include "platform/InstalledBackend.h"
+
+#include <iostream>
+
+const char* const kUntranslatableMessageText = "An error occured while translating an application message.";
+
+namespace {
+
+InstalledBackend<MessageBoxes, StandardErrorMessageBoxes> installed;
+
+}
+
+void StandardErrorMessageBoxes::ShowError(const std::string& text)
+{
+    std::cerr << text << std::endl;
+}
+
+bool StandardErrorMessageBoxes::AskYesNo(const std::string& question)
+{
+    std::cerr << question << " (answered No)" << std::endl;
+    return false;
+}
+
+MessageBoxes& GetMessageBoxes()
+{
+    return installed.Get();
+}
+
+void SetMessageBoxes(std::shared_ptr<MessageBoxes> boxes)
+{
+    installed.Install(std::move(boxes));
+}

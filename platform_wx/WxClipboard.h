@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+// The desktop clipboard through wx: a bitmap goes on it as a wx bitmap,
+// which GTK offers to other programs as an image.
+class WxClipboard : public Clipboard
+{
+public:
+    void PutBitmap(std::vector<unsigned char> packedBitmap) override;
+};
