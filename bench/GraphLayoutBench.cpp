@@ -5,17 +5,30 @@
 
 #include "data/RelationGraph.h"
 #include "data/RelationRandom.h"
+#include "platform/MessageBoxes.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using GeneRelation::RelationGraph;
+
+// Answers Yes when the import asks whether to read past 5000 rows.
+class ReadOnMessageBoxes : public MessageBoxes
+{
+public:
+    void ShowError(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+};
 
 const std::string kScript = std::string(CORVANE_SOURCE_DIR) + "/bench/relation_graph.py";
 
@@ -53,6 +66,40 @@ void WriteLayout(const RelationGraph& graph, const std::filesystem::path& path)
         out << it->first << ' ' << it->second->GetPosition()[0] << ' ' << it->second->GetPosition()[1] << '\n';
 }
 
+double CpuSeconds(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The processor time a program takes, which a machine shared with other
+// work inflates far less than the wall-clock time; -1 when it fails.
+double ProgramCpuSeconds(const std::vector<std::string>& command)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : command)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0)
+        return -1.0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return CpuSeconds(usage);
+}
+
+template <typename Call> double OwnCpuSeconds(Call call)
+{
+    rusage before{};
+    rusage after{};
+    getrusage(RUSAGE_SELF, &before);
+    call();
+    getrusage(RUSAGE_SELF, &after);
+    return CpuSeconds(after) - CpuSeconds(before);
+}
+
 std::string Stress(const std::filesystem::path& folder, const std::filesystem::path& layout, const char* form)
 {
     std::string stress = bench::ProgramOutput(std::string(CORVANE_BENCH_PYTHON) + " " + kScript + " stress " +
@@ -78,7 +125,8 @@ int main(int argc, char** argv)
 
     GeneRelation::SeedRelationRandom(12345);
     RelationGraph graph;
-    graph.ImportFile((folder / "relations.csv").c_str(), [](const std::string&) { return true; });
+    SetMessageBoxes(std::make_shared<ReadOnMessageBoxes>());
+    graph.ImportFile((folder / "relations.csv").c_str());
     if (graph.GetNodeCount() != expectedNodes || EdgeCount(graph) != expectedEdges) {
         std::fprintf(stderr, "imported %d nodes and %d edges, not %d and %d\n", graph.GetNodeCount(),
                      EdgeCount(graph), expectedNodes, expectedEdges);
@@ -111,8 +159,16 @@ int main(int argc, char** argv)
 
     bench::PrintRatiosTo(recorder, "sfdp_Tplain", "sfdp -Tplain",
                          {{"RelationGraph::Layout time / sfdp time", "RelationGraph_Layout"}});
-    Place(graph, start);
-    graph.Layout();
+    // The least of three runs each.
+    double ourCpu = 1e9;
+    double sfdpCpu = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        Place(graph, start);
+        ourCpu = std::min(ourCpu, OwnCpuSeconds([&] { graph.Layout(); }));
+        sfdpCpu = std::min(sfdpCpu, ProgramCpuSeconds({"sfdp", "-Tplain", (folder / "relations.dot").string(),
+                                                        "-o", sfdpLayout.string()}));
+    }
+    bench::PrintRatio("RelationGraph::Layout processor time / sfdp processor time", ourCpu, sfdpCpu);
     const std::filesystem::path ourLayout = folder / "ours.txt";
     WriteLayout(graph, ourLayout);
     std::printf("\nStress over the largest component (lower is better):\n");

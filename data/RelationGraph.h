@@ -2,7 +2,6 @@
 
 #include "data/GraphNode.h"
 
-#include <functional>
 #include <map>
 #include <string>
 
@@ -16,10 +15,6 @@ class RelationGraph
 public:
     using NodeMap = std::map<int, GraphNode*>;
 
-    // Asked once when a relation file holds more than 5000 rows; true goes
-    // on to the end of the file.
-    using ContinueQuestion = std::function<bool(const std::string& question)>;
-
     RelationGraph() = default;
     virtual ~RelationGraph();
     RelationGraph(const RelationGraph&) = delete;
@@ -27,9 +22,10 @@ public:
 
     virtual void Clear();
     // Replaces the graph by the relations of a comma-separated file and lays
-    // it out. Throws std::runtime_error when the file cannot be opened (the
-    // graph is empty then). Without a question the answer is No.
-    virtual void ImportFile(const char* path, const ContinueQuestion& askToContinue = AnswerNo);
+    // it out; past 5000 rows the user is asked once whether to read on.
+    // Throws std::runtime_error when the file cannot be opened (the graph is
+    // empty then).
+    virtual void ImportFile(const char* path);
     // Places the nodes, then tells each its nearest neighbour and keeps the
     // average node size.
     virtual void Layout();
@@ -45,8 +41,6 @@ public:
     virtual float GetAverageValue() const { return averageSize; }
 
 private:
-    static bool AnswerNo(const std::string&) { return false; }
-
     NodeMap nodes;
     float averageSize = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/NumberConversions.h"
 #include "core/TextHelpers.h"
+#include "core/UserMessages.h"
 
 #include <boost/format.hpp>
 
@@ -57,7 +58,7 @@ bool ParseRelationLine(const std::vector<std::string>& fields, RelationLine& lin
 
 }
 
-void RelationGraph::ImportFile(const char* path, const ContinueQuestion& askToContinue)
+void RelationGraph::ImportFile(const char* path)
 {
     Clear();
     std::fstream file;
@@ -76,7 +77,7 @@ void RelationGraph::ImportFile(const char* path, const ContinueQuestion& askToCo
         if (!ParseRelationLine(fields, line))
             continue;
         if (accepted == kRowsBeforeAsking &&
-            !askToContinue("5000 rows have been imported so far. Do you want to continue?"))
+            !AskYesNo("5000 rows have been imported so far. Do you want to continue?"))
             break;
         ++accepted;
         AddEdge(line.idA, line.geneIdA, line.nameA.c_str(), line.symbolA.c_str(), line.idB, line.geneIdB,

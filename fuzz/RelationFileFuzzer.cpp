@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* path = WriteInputFile(data, size);
     RunRejectingBadInput([&] {
         GeneRelation::RelationGraph graph;
-        graph.ImportFile(path, [](const std::string&) { return true; });
+        graph.ImportFile(path);
         for (auto it = graph.Begin(); it != graph.End(); ++it) {
             const float* position = it->second->GetPosition();
             if (std::isnan(position[0]) || std::isnan(position[1]))

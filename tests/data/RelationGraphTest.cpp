@@ -2,12 +2,14 @@
 
 #include "support/Fixtures.h"
 #include "support/ProcessState.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,20 +186,16 @@ TEST_F(RelationFileTest, TheUserIsAskedOnceOnTheRowAfterFiveThousand)
     for (Case c : {Case{"rows_5000.csv", false, 0, 5000}, Case{"rows_5001.csv", false, 1, 5000},
                    Case{"rows_5001.csv", true, 1, 5001}, Case{"rows_6000.csv", true, 1, 6000},
                    Case{"rows_6000.csv", false, 1, 5000}}) {
-        std::vector<std::string> asked;
-        graph.ImportFile(File(c.file).c_str(), [&](const std::string& question) {
-            asked.push_back(question);
-            return c.answer;
-        });
-        EXPECT_EQ(static_cast<int>(asked.size()), c.questions) << c.file << " " << c.answer;
-        if (!asked.empty()) {
-            EXPECT_EQ(asked[0], "5000 rows have been imported so far. Do you want to continue?");
-        }
+        auto boxes = std::make_shared<ScriptedMessageBoxes>();
+        SetMessageBoxes(boxes);
+        boxes->QueueAnswer(c.answer);
+        graph.ImportFile(File(c.file).c_str());
+        const ScriptedMessageBoxes::Shown question{ScriptedMessageBoxes::Shown::Kind::Question,
+                                                   "5000 rows have been imported so far. Do you want to continue?"};
+        EXPECT_EQ(boxes->shown, std::vector<ScriptedMessageBoxes::Shown>(c.questions, question))
+            << c.file << " " << c.answer;
         EXPECT_EQ(EdgeCount(), c.edges) << c.file << " " << c.answer;
     }
-    // Without a question the answer is No.
-    graph.ImportFile(File("rows_5001.csv").c_str());
-    EXPECT_EQ(EdgeCount(), 5000);
 }
 
 TEST_F(RelationFileTest, AFileThatCannotBeOpenedLeavesAnEmptyGraph)
