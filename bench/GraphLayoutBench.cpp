@@ -76,18 +76,13 @@ double CpuSeconds(const rusage& usage)
 // work inflates far less than the wall-clock time; -1 when it fails.
 double ProgramCpuSeconds(const std::vector<std::string>& command)
 {
-    std::vector<char*> arguments;
-    for (const std::string& argument : command)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0)
+    rusage before{};
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    if (bench::TimeProgram(command) < 0.0)
         return -1.0;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1.0;
-    return CpuSeconds(usage);
+    getrusage(RUSAGE_CHILDREN, &after);
+    return CpuSeconds(after) - CpuSeconds(before);
 }
 
 template <typename Call> double OwnCpuSeconds(Call call)
