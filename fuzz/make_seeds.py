@@ -207,6 +207,7 @@ def main():
         nifti_seeds(seeds, scratch)
         atlas_list_seeds(seeds)
         mesh_seeds(seeds, scratch)
+        generated_seeds(seeds, "relation_file", scratch, "relation_files.py", ("mixed.csv", "first_wins.csv"))
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ProjectionStreamLinesFactory.h"
 #include "data/ExpressionCaches.h"
+#include "data/RelationRandom.h"
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
@@ -93,6 +94,7 @@ inline void ResetData()
     BrainExpressionModel::ResetPalette();
     SetProjectionStreamLinesFactory(nullptr);
     ResetExpressionCaches();
+    GeneRelation::ResetRelationRandom();
 #endif
 }
 

@@ -1,0 +1,175 @@
+#include "data/BarnesHutMinimizer.h"
+#include "data/RelationGraph.h"
+#include "data/RelationRandom.h"
+
+#include "support/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
+using namespace GeneRelation;
+
+namespace {
+
+// Counts the sweeps (one tree each) and keeps the last tree's box.
+class CountingMinimizer : public BarnesHutMinimizer
+{
+public:
+    using BarnesHutMinimizer::BarnesHutMinimizer;
+
+    int trees = 0;
+    CellBox lastBox{};
+
+protected:
+    void BuildTree() override
+    {
+        BarnesHutMinimizer::BuildTree();
+        ++trees;
+        if (!GetTree().IsEmpty())
+            lastBox = GetTree().GetCells()[0].box;
+    }
+};
+
+class GraphLayout : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetProcessState();
+        SeedRelationRandom(7);
+    }
+    void TearDown() override { ResetProcessState(); }
+
+    void Edge(int a, int b, float weight)
+    {
+        graph.AddEdge(a, 0, "", "", b, 0, "", "", weight);
+    }
+
+    std::map<int, std::pair<float, float>> Positions() const
+    {
+        std::map<int, std::pair<float, float>> positions;
+        for (auto it = graph.Begin(); it != graph.End(); ++it)
+            positions[it->first] = {it->second->GetPosition()[0], it->second->GetPosition()[1]};
+        return positions;
+    }
+
+    RelationGraph graph;
+};
+
+TEST_F(GraphLayout, GraphsOfNoneOrOneNodeStayAsTheyAre)
+{
+    CountingMinimizer(&graph).Minimize();
+    graph.GetOrAddNode(3, 0, "x", "x");
+    auto before = Positions();
+    CountingMinimizer minimizer(&graph);
+    minimizer.Minimize();
+    EXPECT_EQ(minimizer.trees, 0);
+    EXPECT_EQ(Positions(), before);
+    EXPECT_EQ(graph.FindNode(3)->GetSize(), 1.0f);
+}
+
+TEST_F(GraphLayout, RunsAHundredSweepsAndScalesWithTheLastTree)
+{
+    for (int i = 1; i <= 6; ++i)
+        Edge(i, i % 6 + 1, 1.0f + static_cast<float>(i));
+    Edge(1, 4, 0.5f);
+    CountingMinimizer minimizer(&graph);
+    minimizer.Minimize();
+    EXPECT_EQ(minimizer.trees, 100);
+
+    // Every size is sqrt(weight) / 2 over the longer side of the last box,
+    // and the box's corner nodes land close to the unit square's edges.
+    const CellBox& box = minimizer.lastBox;
+    float longer = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    ASSERT_GT(longer, 0.0f);
+    float low[2] = {1e9f, 1e9f};
+    float high[2] = {-1e9f, -1e9f};
+    for (auto it = graph.Begin(); it != graph.End(); ++it) {
+        const GraphNode* node = it->second;
+        EXPECT_FLOAT_EQ(node->GetSize(), std::sqrt(node->GetWeight()) * 0.5f / longer);
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], node->GetPosition()[axis]);
+            high[axis] = std::max(high[axis], node->GetPosition()[axis]);
+        }
+    }
+    int longAxis = box.maxX - box.minX > box.maxY - box.minY ? 0 : 1;
+    EXPECT_NEAR(low[longAxis], 0.0f, 0.05f);
+    EXPECT_NEAR(high[longAxis], 1.0f, 0.05f);
+    EXPECT_NEAR(low[1 - longAxis] + high[1 - longAxis], 1.0f, 0.05f);
+}
+
+TEST_F(GraphLayout, ANonFiniteTotalEndsTheSweepsAndPositionsStayFinite)
+{
+    // atof reads "nan" and "inf" from relation files.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        graph.Clear();
+        Edge(1, 2, 1.0f);
+        Edge(2, 3, bad);
+        Edge(3, 4, 1.0f);
+        CountingMinimizer minimizer(&graph);
+        minimizer.Minimize();
+        EXPECT_EQ(minimizer.trees, 1) << bad;
+        for (auto it = graph.Begin(); it != graph.End(); ++it) {
+            EXPECT_TRUE(std::isfinite(it->second->GetPosition()[0])) << bad;
+            EXPECT_TRUE(std::isfinite(it->second->GetPosition()[1])) << bad;
+        }
+    }
+}
+
+TEST_F(GraphLayout, ANodeWithoutDirectionKeepsItsPlace)
+{
+    Edge(1, 2, 1.0f);
+    Edge(2, 3, 1.0f);
+    // A node whose only edge has weight 0 feels no force at all.
+    Edge(9, 9, 0.0f);
+    float start[2] = {graph.FindNode(9)->GetPosition()[0], graph.FindNode(9)->GetPosition()[1]};
+    CountingMinimizer minimizer(&graph);
+    minimizer.Minimize();
+    EXPECT_EQ(minimizer.trees, 100);
+    const CellBox& box = minimizer.lastBox;
+    float width = box.maxX - box.minX;
+    float height = box.maxY - box.minY;
+    float scale = 1.0f / std::max(width, height);
+    float offsetX = width > height ? -box.minX : (height - width) / 2.0f - box.minX;
+    float offsetY = width > height ? (width - height) / 2.0f - box.minY : -box.minY;
+    EXPECT_FLOAT_EQ(graph.FindNode(9)->GetPosition()[0], (start[0] + offsetX) * scale);
+    EXPECT_FLOAT_EQ(graph.FindNode(9)->GetPosition()[1], (start[1] + offsetY) * scale);
+    EXPECT_EQ(graph.FindNode(9)->GetSize(), 0.0f);
+}
+
+TEST_F(GraphLayout, TwoDenseClustersJoinedByOneEdgeEndUpApart)
+{
+    for (int cluster = 0; cluster < 2; ++cluster) {
+        for (int i = 0; i < 10; ++i) {
+            for (int j = i + 1; j < 10; ++j)
+                Edge(cluster * 100 + i + 1, cluster * 100 + j + 1, 1.0f);
+        }
+    }
+    Edge(1, 101, 1.0f);
+    graph.Layout();
+
+    auto centre = [&](int cluster) {
+        std::pair<float, float> sum{0.0f, 0.0f};
+        for (int i = 0; i < 10; ++i) {
+            sum.first += graph.FindNode(cluster * 100 + i + 1)->GetPosition()[0] / 10.0f;
+            sum.second += graph.FindNode(cluster * 100 + i + 1)->GetPosition()[1] / 10.0f;
+        }
+        return sum;
+    };
+    auto a = centre(0);
+    auto b = centre(1);
+    float between = std::hypot(a.first - b.first, a.second - b.second);
+    for (int cluster = 0; cluster < 2; ++cluster) {
+        auto c = centre(cluster);
+        for (int i = 0; i < 10; ++i) {
+            const float* p = graph.FindNode(cluster * 100 + i + 1)->GetPosition();
+            EXPECT_LT(std::hypot(p[0] - c.first, p[1] - c.second), between / 3.0f) << cluster << " " << i;
+        }
+    }
+}
+
+}
