@@ -4,6 +4,7 @@
 // the same context and run, into a 1000 x 700 framebuffer on llvmpipe.
 
 #include "BenchSupport.h"
+#include "LitOrthoScene.h"
 
 #include "gl/GLBeginEndScope.h"
 #include "gl/GLIcosahedron.h"
@@ -59,15 +60,7 @@ std::vector<float> InterleavedTriangles(const std::vector<Glyph>& glyphs)
 // The lit, depth-tested state a layer of glyphs draws in.
 void SetUpScene()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
+    SetUpLitOrthoScene(kWidth, kHeight, 10);
     glColor3f(0.8f, 0.4f, 0.2f);
 }
 

@@ -7,6 +7,7 @@
 // compiled and drawn as tubes against the same vertices from one buffer.
 
 #include "BenchSupport.h"
+#include "LitOrthoScene.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
@@ -92,16 +93,7 @@ struct MeshScene
     void SetUpView() const
     {
         const unsigned* size = space->GetDimensions();
-        float depth = static_cast<float>(size[2]) + 10;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, size[0], 0, size[1], -depth, depth);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
+        SetUpLitOrthoScene(size[0], size[1], size[2] + 10.0);
         glClearColor(0, 0, 0, 1);
     }
 
