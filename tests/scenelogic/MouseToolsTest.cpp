@@ -44,9 +44,6 @@ class MouseToolTest : public MeshSetTest
 protected:
     MouseToolTest()
     {
-        renderer.width = WindowSize;
-        renderer.height = WindowSize;
-        renderer.model = &model;
         planeTool.SetRenderer(&renderer);
         glState.state = OrthographicView(1);
         for (int a = 0; a < 3; ++a)
@@ -65,7 +62,7 @@ protected:
     }
 
     BrainExpressionModel model{atlas.get()};
-    FakeSceneRenderer renderer;
+    FakeSceneRenderer renderer{WindowSize, WindowSize, &model};
     FakeGLStateReader glState;
     MovePlaneMouseTool planeTool{&glState};
 };
@@ -245,7 +242,9 @@ TEST_F(MouseToolTest, AQuickClickOnASectionHighlightsTheStructureUnderIt)
         EXPECT_EQ(c.result, planeTool.MouseUp(MouseButtonLeft, c.x, windowY, 0, 1000 + c.held)) << c.what;
         EXPECT_EQ(c.readsDepth, !glState.depthReads.empty()) << c.what;
         if (c.readsDepth)
+        {
             EXPECT_EQ((std::pair<int, int>{c.x, c.y}), glState.depthReads[0]) << c.what;
+        }
         const BrainStructure* now = model.GetHighlightedStructure();
         if (!c.highlighted)
             EXPECT_EQ(other, now) << c.what;

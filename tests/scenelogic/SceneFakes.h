@@ -11,6 +11,11 @@
 class FakeSceneRenderer : public SceneRenderer
 {
 public:
+    FakeSceneRenderer(int width, int height, BrainExpressionModel* model)
+        : width(width), height(height), model(model)
+    {
+    }
+
     int GetWidth() override { return width; }
     int GetHeight() override { return height; }
     BrainExpressionModel* GetModel() override { return model; }
@@ -23,9 +28,9 @@ public:
     void ViewImages() override {}
     void HideSectionImage() override {}
 
-    int width = 0;
-    int height = 0;
-    BrainExpressionModel* model = nullptr;
+    int width;
+    int height;
+    BrainExpressionModel* model;
     std::vector<bool> animating;
     std::vector<std::pair<int, int>> pans;
     int invalidations = 0;

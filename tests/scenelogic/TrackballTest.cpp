@@ -22,15 +22,8 @@ void ExpectQuaternion(const Quaternion& expected, const Quaternion& actual, floa
 class TrackballTest : public MeshSetTest
 {
 protected:
-    TrackballTest()
-    {
-        renderer.width = 200;
-        renderer.height = 100;
-        renderer.model = &model;
-    }
-
     BrainExpressionModel model{atlas.get()};
-    FakeSceneRenderer renderer;
+    FakeSceneRenderer renderer{200, 100, &model};
     Trackball ball{&renderer};
 };
 
