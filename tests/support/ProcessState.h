@@ -52,6 +52,11 @@
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
+#if __has_include("scene/TrackballMath.h")
+#include "scene/TrackballMath.h"
+#define CORVANE_TEST_LINKS_SCENE
+#endif
+
 namespace process_state {
 
 inline void ResetPlatform()
@@ -105,10 +110,18 @@ inline void ResetGl()
 #endif
 }
 
+inline void ResetScene()
+{
+#ifdef CORVANE_TEST_LINKS_SCENE
+    ResetTrackballCompositionCount();
+#endif
+}
+
 }
 
 inline void ResetProcessState()
 {
+    process_state::ResetScene();
     process_state::ResetGl();
     process_state::ResetData();
     process_state::ResetAtlas();
