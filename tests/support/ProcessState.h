@@ -51,6 +51,11 @@
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
+#if __has_include("scene/TileCaches.h")
+#include "scene/TileCaches.h"
+#define CORVANE_TEST_LINKS_SCENE
+#endif
+
 namespace process_state {
 
 inline void ResetPlatform()
@@ -96,6 +101,13 @@ inline void ResetData()
 #endif
 }
 
+inline void ResetScene()
+{
+#ifdef CORVANE_TEST_LINKS_SCENE
+    DestroyTileCaches();
+#endif
+}
+
 inline void ResetGl()
 {
 #ifdef CORVANE_TEST_LINKS_GL
@@ -107,6 +119,7 @@ inline void ResetGl()
 
 inline void ResetProcessState()
 {
+    process_state::ResetScene();
     process_state::ResetGl();
     process_state::ResetData();
     process_state::ResetAtlas();
