@@ -130,9 +130,6 @@ protected:
     {
         ResetProcessState();
         ThreadCall::SetMainDispatcher(guiLoop);
-        ASSERT_EQ(RunFixtureScript("jpeg_images.py", {folder.Path().string()}), 0);
-        std::ifstream file(folder.Path() / "rgb.jpg", std::ios::binary);
-        jpeg.assign(std::istreambuf_iterator<char>(file), {});
         ASSERT_GT(jpeg.size(), 100u);
 
         auto& handlers = server.Handlers();
@@ -163,6 +160,14 @@ protected:
         server.Start();
     }
 
+    static void SetUpTestSuite()
+    {
+        TemporaryFolder folder;
+        ASSERT_EQ(RunFixtureScript("jpeg_images.py", {folder.Path().string()}), 0);
+        std::ifstream file(folder.Path() / "rgb.jpg", std::ios::binary);
+        jpeg.assign(std::istreambuf_iterator<char>(file), {});
+    }
+
     void TearDown() override
     {
         server.ReleaseAll();
@@ -186,8 +191,7 @@ protected:
 
     std::shared_ptr<PumpedGuiDispatcher> guiLoop = std::make_shared<PumpedGuiDispatcher>();
     LoopbackHttpServer server;
-    TemporaryFolder folder;
-    std::string jpeg;
+    static inline std::string jpeg;
     std::atomic<int> tileRequests{0};
     std::string lastTarget;
     MemoryTileCache cache;
