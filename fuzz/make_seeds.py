@@ -187,6 +187,18 @@ def mesh_seeds(seeds, scratch):
         write(seeds, target, name, read(os.path.join(scratch, "meshes", name)))
 
 
+def zoomify_properties_seeds(seeds):
+    documents = {
+        "upper.xml": b'<IMAGE_PROPERTIES WIDTH="1000" HEIGHT="800" NUMTILES="25" NUMIMAGES="1" VERSION="1.8" '
+                     b'TILESIZE="256" />',
+        "lower.xml": b'<?xml version="1.0"?>\n<image_properties width="512" height="512" numtiles="5" tilesize="256"/>',
+        "wrong_root.xml": b'<IMAGE WIDTH="1" HEIGHT="1" TILESIZE="1"/>',
+        "unfinished.xml": b'<IMAGE_PROPERTIES WIDTH="-7" HEIGHT="99999999999" TILESIZE="x',
+    }
+    for name, text in documents.items():
+        write(seeds, "zoomify_properties", name, text)
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -208,6 +220,7 @@ def main():
         atlas_list_seeds(seeds)
         mesh_seeds(seeds, scratch)
         generated_seeds(seeds, "relation_file", scratch, "relation_files.py", ("mixed.csv", "first_wins.csv"))
+        zoomify_properties_seeds(seeds)
 
 
 if __name__ == "__main__":

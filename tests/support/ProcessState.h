@@ -52,7 +52,8 @@
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
-#if __has_include("scene/TrackballMath.h")
+#if __has_include("scene/TileCaches.h")
+#include "scene/TileCaches.h"
 #include "scene/TrackballMath.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
@@ -103,17 +104,18 @@ inline void ResetData()
 #endif
 }
 
+inline void ResetScene()
+{
+#ifdef CORVANE_TEST_LINKS_SCENE
+    DestroyTileCaches();
+    ResetTrackballCompositionCount();
+#endif
+}
+
 inline void ResetGl()
 {
 #ifdef CORVANE_TEST_LINKS_GL
     SetGLContextMaker(nullptr);
-#endif
-}
-
-inline void ResetScene()
-{
-#ifdef CORVANE_TEST_LINKS_SCENE
-    ResetTrackballCompositionCount();
 #endif
 }
 
