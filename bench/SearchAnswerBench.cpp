@@ -37,8 +37,8 @@ public:
     void OnQueryFailed(GeneQuery*, const std::string&) override {}
 };
 
-// The list's project names no URL set of the atlas, so the search asks the
-// server nothing and the answer is fed by hand.
+// The list's project names no URL set of the paged-search atlas, so the
+// search asks the server nothing and the answer is fed by hand.
 int ReadAnswer(Atlas* atlas, const std::string& answer)
 {
     PagedGeneList list(10);
@@ -88,13 +88,13 @@ int main(int argc, char** argv)
     if (!Run(std::string(CORVANE_BENCH_PYTHON) + " " + fixtures + "make_search_answer.py' '" + file + "' "
              + std::to_string(kEntries))
         || !Run(std::string(CORVANE_BENCH_PYTHON) + " " + fixtures + "make_model_atlases.py' '" + CORVANE_SOURCE_DIR
-                + "/tools/make-demo-atlas' '" + folder.string() + "' 'Search Other'")) {
+                + "/tools/make-demo-atlas' '" + folder.string() + "' 'Search Mouse'")) {
         std::fprintf(stderr, "could not write the answer or the atlas in %s\n", folder.c_str());
         return 1;
     }
     std::ifstream stream(file, std::ios::binary);
     std::string answer((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Atlas atlas((folder / "Atlases" / "Search Other").string());
+    Atlas atlas((folder / "Atlases" / "Search Mouse").string());
     // The reader's first run touches its code and heap before the timed ones.
     ReadAnswer(&atlas, answer);
 
