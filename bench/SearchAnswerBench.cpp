@@ -1,0 +1,112 @@
+// Reading a 1,000-entry gene-search answer as the transfer hands it over, in
+// 4 KiB chunks, into a result list, compared with expat's own command-line
+// checker, xmlwf, on the same file: xmlwf parses the file and does nothing
+// with it, so the ratio is what turning records into list entries costs
+// beyond parsing, plus the start of a process that xmlwf pays and we do not.
+#include "atlas/Atlas.h"
+#include "data/GeneExpression.h"
+#include "data/GeneQuery.h"
+#include "data/GeneQueryCompletionListener.h"
+#include "data/PagedGeneList.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntries = 1000;
+constexpr std::size_t kChunkBytes = 4096;
+
+class PageEnd : public GeneQueryCompletionListener
+{
+public:
+    void OnQueryReceiving(GeneQuery*) override {}
+    void OnQueryComplete(GeneQuery*) override {}
+    void OnQueryFailed(GeneQuery*, const std::string&) override {}
+};
+
+// The list's project names no URL set of the paged-search atlas, so the
+// search asks the server nothing and the answer is fed by hand.
+int ReadAnswer(Atlas* atlas, const std::string& answer)
+{
+    PagedGeneList list(10);
+    list.SearchByText(atlas, "NONE", "", "");
+    PageEnd end;
+    GeneQuery query(&list, &end);
+    query.StartTextSearch(atlas, "");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(answer.data());
+    for (std::size_t offset = 0; offset < answer.size(); offset += kChunkBytes)
+        query.DataReceived(bytes + offset, static_cast<int>(std::min(kChunkBytes, answer.size() - offset)));
+    query.DownloadComplete(nullptr, 0);
+    int filled = 0;
+    for (int row = 0; row < list.GetGeneCount(); ++row)
+        filled += list.GetGene(row) != nullptr;
+    return filled;
+}
+
+void ParseSearchAnswer(benchmark::State& state, Atlas* atlas, const std::string& answer)
+{
+    int filled = 0;
+    for (auto _ : state)
+        filled = ReadAnswer(atlas, answer);
+    if (filled != kEntries)
+        state.SkipWithError("the answer did not fill the list");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(answer.size()));
+}
+
+void Xmlwf(benchmark::State& state, const std::string& path)
+{
+    bench::TimeProgramPerIteration(state, {"xmlwf", path});
+}
+
+bool Run(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    fs::path folder = fs::temp_directory_path() / ("search_answer_bench_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::string file = (folder / "answer.xml").string();
+    std::string fixtures = std::string("'") + CORVANE_SOURCE_DIR + "/tests/fixtures/";
+    if (!Run(std::string(CORVANE_BENCH_PYTHON) + " " + fixtures + "make_search_answer.py' '" + file + "' "
+             + std::to_string(kEntries))
+        || !Run(std::string(CORVANE_BENCH_PYTHON) + " " + fixtures + "make_model_atlases.py' '" + CORVANE_SOURCE_DIR
+                + "/tools/make-demo-atlas' '" + folder.string() + "' 'Search Mouse'")) {
+        std::fprintf(stderr, "could not write the answer or the atlas in %s\n", folder.c_str());
+        return 1;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::string answer((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    Atlas atlas((folder / "Atlases" / "Search Mouse").string());
+    // The reader's first run touches its code and heap before the timed ones.
+    ReadAnswer(&atlas, answer);
+
+    benchmark::RegisterBenchmark("ParseSearchAnswer", ParseSearchAnswer, &atlas, answer)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Xmlwf", Xmlwf, file)->UseManualTime()->Unit(benchmark::kMillisecond);
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    fs::remove_all(folder);
+
+    bench::PrintRatiosTo(recorder, "Xmlwf", "xmlwf on the same 250 KB file",
+                         {{"read a 1,000-entry search answer in 4 KiB chunks / xmlwf", "ParseSearchAnswer"}});
+    return 0;
+}
