@@ -199,6 +199,25 @@ def zoomify_properties_seeds(seeds):
         write(seeds, "zoomify_properties", name, text)
 
 
+def search_answer_seeds(seeds):
+    # Gene-search answers against the two-space fixture atlas (spaces
+    # "Reference" and "Reference2"): a full page, a space it lacks, an
+    # oversized total and one cut short.
+    series = ("<image-series><id>%d</id><storage-directory>/d/</storage-directory>"
+              "<plane-of-section>coronal</plane-of-section><score>0.5</score><age>%s</age>"
+              "<correlation-search-available>true</correlation-search-available></image-series>")
+    gene = "<gene><id>%d</id><gene-symbol>S%d</gene-symbol><name>n</name><image-series>%s</image-series></gene>"
+    answers = {
+        "page.xml": ("\x00", "23", "".join(gene % (g, g, series % (g, "Reference2")) for g in range(10))),
+        "spaces.xml": ("\x10", "3", gene % (1, 1, series % (1, "") + series % (2, "Nowhere") + series % (3, "Reference"))),
+        "huge.xml": ("\x05", "99999999999", gene % (1, 1, series % (1, ""))),
+        "cut.xml": ("\x30", "40", gene % (1, 1, series % (1, "")) + "<gene><id>2</id><image-ser"),
+    }
+    for name, (split, total, genes) in answers.items():
+        write(seeds, "search_answer", name,
+              (split + '<?xml version="1.0"?><genes total-entries="%s">' % total + genes + "</genes>").encode())
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -222,25 +241,6 @@ def main():
         generated_seeds(seeds, "relation_file", scratch, "relation_files.py", ("mixed.csv", "first_wins.csv"))
         zoomify_properties_seeds(seeds)
         search_answer_seeds(seeds)
-
-
-def search_answer_seeds(seeds):
-    # Gene-search answers against the two-space fixture atlas (spaces
-    # "Reference" and "Reference2"): a full page, a space it lacks, an
-    # oversized total and one cut short.
-    series = ("<image-series><id>%d</id><storage-directory>/d/</storage-directory>"
-              "<plane-of-section>coronal</plane-of-section><score>0.5</score><age>%s</age>"
-              "<correlation-search-available>true</correlation-search-available></image-series>")
-    gene = "<gene><id>%d</id><gene-symbol>S%d</gene-symbol><name>n</name><image-series>%s</image-series></gene>"
-    answers = {
-        "page.xml": ("\x00", "23", "".join(gene % (g, g, series % (g, "Reference2")) for g in range(10))),
-        "spaces.xml": ("\x10", "3", gene % (1, 1, series % (1, "") + series % (2, "Nowhere") + series % (3, "Reference"))),
-        "huge.xml": ("\x05", "99999999999", gene % (1, 1, series % (1, ""))),
-        "cut.xml": ("\x30", "40", gene % (1, 1, series % (1, "")) + "<gene><id>2</id><image-ser"),
-    }
-    for name, (split, total, genes) in answers.items():
-        write(seeds, "search_answer", name,
-              (split + '<?xml version="1.0"?><genes total-entries="%s">' % total + genes + "</genes>").encode())
 
 
 if __name__ == "__main__":
