@@ -31,6 +31,12 @@ bool JSONElementHandler::Value(const char*, int)
     return true;
 }
 
+const std::string& JSONElementHandler::GetContainerKey() const
+{
+    static const std::string kTopLevel;
+    return openKeys.empty() ? kTopLevel : openKeys.back();
+}
+
 bool JSONElementHandler::OpenContainer()
 {
     openKeys.push_back(currentKey);

@@ -24,6 +24,10 @@ public:
     virtual bool Value(const char* text, int length);
 
     const std::string& GetCurrentKey() const { return currentKey; }
+    // The key under which the innermost open container was opened; empty at
+    // the top level. Inside an override of EndMap or EndArray, before the
+    // base step, this names the container being closed.
+    const std::string& GetContainerKey() const;
 
 private:
     bool OpenContainer();

@@ -66,9 +66,7 @@ void GeneFetcher::Fetch(const std::string& fetchName, const std::string& url,
         position = {fetchPosition[0], fetchPosition[1], fetchPosition[2]};
     else
         position = {-1.0f, -1.0f, -1.0f};
-    CancelRequest();
-    request = NetFile::Open(url, this, true);
-    if (!request)
+    if (!StartRequest(url, true))
         throw std::runtime_error("Could not connect to server.");
 }
 
@@ -84,6 +82,13 @@ void GeneFetcher::Cancel()
 const float* GeneFetcher::GetPosition() const
 {
     return position[0] < 0 ? nullptr : position.data();
+}
+
+bool GeneFetcher::StartRequest(const std::string& url, bool accumulate)
+{
+    CancelRequest();
+    request = NetFile::Open(url, this, accumulate);
+    return request != nullptr;
 }
 
 void GeneFetcher::CancelRequest()

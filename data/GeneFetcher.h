@@ -46,8 +46,16 @@ public:
     // Null when the fetch was given none (a first value below 0).
     virtual const float* GetPosition() const;
 
-private:
+protected:
+    GeneFetchCompletionListener* GetListener() const { return listener; }
+    // Cancels a running transfer and opens one for the url; false when
+    // none could be made.
+    bool StartRequest(const std::string& url, bool accumulate);
     void CancelRequest();
+    // For a transfer that has ended and deleted itself.
+    void ForgetRequest() { request = nullptr; }
+
+private:
 
     std::string name;
     GeneFetchCompletionListener* listener = nullptr;

@@ -157,6 +157,14 @@ def json_seeds(seeds):
         write(seeds, "json", name, b"\x03" + text)
 
 
+def microarray_seeds(seeds, scratch):
+    # The fixture answers, each read whole and in chunks of 4 bytes.
+    os.makedirs(scratch)
+    run_generator("make_microarray_answers.py", scratch)
+    for name in sorted(os.listdir(scratch)):
+        write(seeds, "microarray_samples", name, b"\x03" + read(os.path.join(scratch, name)))
+
+
 def nifti_seeds(seeds, scratch):
     generated_seeds(seeds, "nifti", scratch, "nifti_volumes.py",
                     ("volume.nii", "volume.nii.gz", "gzip_command.nii.gz", "optional_fields.nii.gz",
@@ -235,6 +243,7 @@ def main():
         data_set_seeds(seeds, files)
         bookmarks_seeds(seeds, atlases, scratch)
         json_seeds(seeds)
+        microarray_seeds(seeds, os.path.join(scratch, "microarray"))
         nifti_seeds(seeds, scratch)
         atlas_list_seeds(seeds)
         mesh_seeds(seeds, scratch)
