@@ -1,5 +1,6 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 
@@ -41,6 +42,15 @@ void LoopbackHttpServer::Start()
     if (port <= 0)
         throw std::runtime_error("The test server could not bind a loopback port.");
     listener = std::thread([this] { server->listen_after_bind(); });
+    // httplib's stop() does nothing until the listening loop runs: a server
+    // stopped right after its start would otherwise keep listening, and
+    // Stop() would wait for it for ever.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("The test server did not start listening.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void LoopbackHttpServer::Stop()
