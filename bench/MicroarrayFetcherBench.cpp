@@ -99,10 +99,7 @@ int main(int argc, char** argv)
             benchmark::DoNotOptimize(ReadInChunks(document));
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
     })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("json_verify", [&](benchmark::State& state) {
-        bench::TimeProgramPerIteration(state, {"/bin/sh", "-c", "exec json_verify -q -c -u < '" + file.string() + "'"});
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    bench::RegisterJsonVerify(file.string(), document.size());
 
     std::unique_ptr<Atlas> atlas;
     if (MakeAtlas())
