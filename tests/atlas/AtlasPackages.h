@@ -4,8 +4,8 @@
 #include <string>
 
 // The folder into which tests/fixtures/make_atlas_packages.py wrote `part`
-// ("archives", "installed" or "packages"), written on first use in this
-// test program; see the script for what each part holds.
+// ("archives", "installed" or "packages"), this process's own copy; see the
+// script for what each part holds.
 const std::filesystem::path& AtlasPackageFixtures(const std::string& part);
 
 // Limits the size of every file the process writes, so that writes fail as

@@ -6,7 +6,7 @@
 #include "atlas/GeneColorModes.h"
 #include "atlas/Image3d.h"
 #include "atlas/SearchConfig.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -24,23 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo atlas, written once by the project's independent maker.
+// Installs copies of the demo atlas, written by the project's independent maker.
 class AtlasSetTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        demo = new TemporaryFolder;
-        ASSERT_EQ(RunProgram({CORVANE_TEST_PYTHON, (fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(),
-                              "--out", demo->Path().string()}),
-                  0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete demo;
-        demo = nullptr;
-    }
-
     AtlasSetTest()
         : workingDirectory(folder.Path().string())
     {
@@ -56,7 +43,7 @@ protected:
     fs::path InstallDemo(const std::string& folderName)
     {
         fs::path target = Installed() / folderName;
-        fs::copy(demo->Path() / "Atlases" / "Demo Brain", target, fs::copy_options::recursive);
+        fs::copy(SharedDemoAtlasFolder() / "Atlases" / "Demo Brain", target, fs::copy_options::recursive);
         return target;
     }
 
@@ -68,12 +55,10 @@ protected:
         std::ofstream(atlas / "Info.xml") << info.replace(at, text.size(), replacement);
     }
 
-    static TemporaryFolder* demo;
     TemporaryFolder folder;
     ScopedWorkingDirectory workingDirectory;
 };
 
-TemporaryFolder* AtlasSetTest::demo = nullptr;
 
 TEST_F(AtlasSetTest, ScanKeepsOneUsableAtlasPerId)
 {

@@ -3,7 +3,7 @@
 #include "core/FileStream.h"
 #include "core/MemoryStreamRef.h"
 
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -24,14 +24,7 @@ namespace {
 class NiftiReaderTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = std::make_unique<TemporaryFolder>();
-        ASSERT_EQ(RunFixtureScript("nifti_volumes.py", {folder->Path().string()}), 0);
-    }
-    static void TearDownTestSuite() { folder.reset(); }
-
-    static fs::path File(const std::string& name) { return *folder / name; }
+    static fs::path File(const std::string& name) { return SharedFixtureFolder("nifti_volumes.py", {"{out}"}) / name; }
 
     // The float form of a file, read through a file stream.
     static std::vector<float> ReadFloats(const std::string& name, std::array<int, 3>* dimensions)
@@ -50,10 +43,8 @@ protected:
         return ThrownText<std::runtime_error>([&] { NiftiReader reader(&stream); });
     }
 
-    static std::unique_ptr<TemporaryFolder> folder;
 };
 
-std::unique_ptr<TemporaryFolder> NiftiReaderTest::folder;
 
 TEST_F(NiftiReaderTest, PlainAndGzippedVolumesGiveNumpysLog2Form)
 {

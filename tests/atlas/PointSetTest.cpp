@@ -1,6 +1,6 @@
 #include "atlas/PointSet.h"
 
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ScopedDecimalCommaLocale.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
@@ -39,23 +39,11 @@ const Expected kInvalid = {0, 0, 0, -1, 0, 0, 0};
 class SurfacePointsTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        files = new TemporaryFolder;
-        ASSERT_EQ(RunFixtureScript("surface_points.py", {files->Path().string()}), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete files;
-        files = nullptr;
-    }
 
-    static std::string File(const std::string& name) { return (*files / name).string(); }
+    static std::string File(const std::string& name) { return (SharedFixtureFolder("surface_points.py", {"{out}"}) / name).string(); }
 
-    static TemporaryFolder* files;
 };
 
-TemporaryFolder* SurfacePointsTest::files = nullptr;
 
 TEST_F(SurfacePointsTest, KeepsStoredIdsAndCoordinates)
 {

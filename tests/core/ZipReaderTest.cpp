@@ -3,7 +3,7 @@
 #include "core/ZipReader.h"
 
 #include "support/ThrownText.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,19 +53,10 @@ std::map<std::string, std::string> ExtractAll(IOStream* stream)
 class ZipReaderTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = std::make_unique<TemporaryFolder>();
-        ASSERT_EQ(RunFixtureScript("make_zip_archives.py", {folder->Path().string()}), 0);
-    }
-    static void TearDownTestSuite() { folder.reset(); }
+    static fs::path Archive(const std::string& name) { return SharedFixtureFolder("make_zip_archives.py", {"{out}"}) / name; }
 
-    static fs::path Archive(const std::string& name) { return *folder / name; }
-
-    static std::unique_ptr<TemporaryFolder> folder;
 };
 
-std::unique_ptr<TemporaryFolder> ZipReaderTest::folder;
 
 TEST_F(ZipReaderTest, ListsAndExtractsStoredAndDeflatedFilesOfPythonArchives)
 {
@@ -183,8 +174,7 @@ TEST_F(ZipReaderTest, DamagedArchivesGiveTheirErrors)
 // that many files is read whole, one of more is refused.
 TEST(ZipReaderEntryCountTest, ReadsTheLargestClassicDirectoryAndRefusesLarger)
 {
-    TemporaryFolder folder;
-    ASSERT_EQ(RunFixtureScript("make_zip_archives.py", {folder.Path().string(), "--many-entries"}), 0);
+    const fs::path folder = SharedFixtureFolder("make_zip_archives.py", {"{out}", "--many-entries"});
     ArchiveStreams largest(folder / "classic_65535.zip");
     for (IOStream* stream : largest.All()) {
         ZipReader reader(stream);

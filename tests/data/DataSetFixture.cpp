@@ -7,7 +7,7 @@
 #include "core/FileStream.h"
 #include "core/NumberConversions.h"
 #include "data/GeneExpression.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 
@@ -36,16 +36,12 @@ struct ExpectedDataSet
     std::vector<ExpectedPoint> points;
 };
 
+// The data-set files are only read, so every process reads the shared copy;
+// the atlases are opened, which writes into them, so each process has its own.
 const fs::path& GeneratedRoot()
 {
-    static TemporaryFolder folder;
-    static bool written = RunFixtureScript("make_data_sets.py",
-                                           {folder.Path().string(),
-                                            (fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string()})
-                       == 0;
-    if (!written)
-        throw std::runtime_error("make_data_sets.py failed");
-    return folder.Path();
+    static const fs::path shared = SharedFixtureFolder("make_data_sets.py", {"{out}", DemoAtlasMaker()});
+    return shared;
 }
 
 ExpectedDataSet Expected(const std::string& name)
@@ -93,7 +89,7 @@ ExpectedDataSet Expected(const std::string& name)
 }
 
 DataSetTest::DataSetTest()
-    : workingDirectory((GeneratedRoot() / "main").string())
+    : workingDirectory(ProcessCopyOf(GeneratedRoot() / "main").string())
 {
     ResetProcessState();
 }
@@ -110,7 +106,7 @@ fs::path DataSetTest::File(const std::string& name)
 
 fs::path DataSetTest::FixedGridRoot()
 {
-    return GeneratedRoot() / "fixed";
+    return ProcessCopyOf(GeneratedRoot() / "fixed");
 }
 
 Atlas* DataSetTest::AtlasOf(const std::string& project)

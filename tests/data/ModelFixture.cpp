@@ -5,24 +5,13 @@
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ProcessState.h"
 
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path& AtlasesFolder()
-{
-    static TemporaryFolder folder;
-    return folder.Path();
-}
-
-}
 
 void PrintTo(const ModelEvent& event, std::ostream* out)
 {
@@ -57,12 +46,8 @@ Atlas* ModelTest::OpenAtlas(const std::string& name)
     static std::map<std::string, std::unique_ptr<Atlas>> open;
     std::unique_ptr<Atlas>& atlas = open[name];
     if (!atlas) {
-        if (RunFixtureScript("make_model_atlases.py",
-                             {(fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(),
-                              AtlasesFolder().string(), name})
-            != 0)
-            throw std::runtime_error("make_model_atlases.py failed for " + name);
-        atlas = std::make_unique<Atlas>((AtlasesFolder() / "Atlases" / name).string());
+        const fs::path& atlases = ProcessCopyOf(SharedFixtureFolder("make_model_atlases.py", {DemoAtlasMaker(), "{out}", name}));
+        atlas = std::make_unique<Atlas>((atlases / "Atlases" / name).string());
     }
     return atlas.get();
 }

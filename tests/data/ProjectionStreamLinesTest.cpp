@@ -1,7 +1,7 @@
 #include "core/MemoryStream.h"
 #include "data/ProjectionStreamLines.h"
 
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -44,20 +44,14 @@ bool IsFinite(const Vector3& v)
 class ProjectionStreamLinesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = std::make_unique<TemporaryFolder>();
-        ASSERT_EQ(RunFixtureScript("make_stream_lines.py", {folder->Path().string()}), 0);
-    }
-    static void TearDownTestSuite() { folder.reset(); }
-
-    static std::string File(const std::string& name) { return (*folder / name).string(); }
+    static fs::path Folder() { return SharedFixtureFolder("make_stream_lines.py", {"{out}"}); }
+    static std::string File(const std::string& name) { return (Folder() / name).string(); }
 
     // The file's bytes after a few bytes of something else, with the stream
     // at the start of the file's bytes.
     static std::unique_ptr<MemoryStream> InMemory(const std::string& name, std::int64_t before = 0)
     {
-        std::string bytes = ReadWholeFile(*folder / name);
+        std::string bytes = ReadWholeFile(Folder() / name);
         auto stream = std::make_unique<MemoryStream>(before + static_cast<std::int64_t>(bytes.size()));
         stream->Seek(before);
         stream->Write(bytes.data(), bytes.size());
@@ -65,10 +59,8 @@ protected:
         return stream;
     }
 
-    static std::unique_ptr<TemporaryFolder> folder;
 };
 
-std::unique_ptr<TemporaryFolder> ProjectionStreamLinesTest::folder;
 
 TEST_F(ProjectionStreamLinesTest, ReadsThinnedLinesInFileOrderWithNormals)
 {

@@ -1,6 +1,6 @@
 #include "data/RelationGraph.h"
 
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ProcessState.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TemporaryFolder.h"
@@ -112,23 +112,12 @@ TEST_F(RelationGraphTest, EachLayoutAveragesItsOwnSizes)
 class RelationFileTest : public RelationGraphTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new TemporaryFolder();
-        ASSERT_EQ(RunFixtureScript("relation_files.py", {folder->Path().string()}), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
 
-    std::string File(const std::string& name) const { return (folder->Path() / name).string(); }
+    static std::filesystem::path Folder() { return SharedFixtureFolder("relation_files.py", {"{out}"}); }
+    std::string File(const std::string& name) const { return (Folder() / name).string(); }
 
-    static TemporaryFolder* folder;
 };
 
-TemporaryFolder* RelationFileTest::folder = nullptr;
 
 TEST_F(RelationFileTest, LinesAreReadByTheirNumberOfFields)
 {
@@ -205,8 +194,8 @@ TEST_F(RelationFileTest, AFileThatCannotBeOpenedLeavesAnEmptyGraph)
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { graph.ImportFile(missing.c_str()); }),
               "Gene relation file could not be opened: " + missing);
     EXPECT_EQ(graph.GetNodeCount(), 0);
-    EXPECT_EQ(ThrownText<std::runtime_error>([&] { graph.ImportFile(folder->Path().string().c_str()); }),
-              "Gene relation file could not be opened: " + folder->Path().string());
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { graph.ImportFile(Folder().string().c_str()); }),
+              "Gene relation file could not be opened: " + Folder().string());
 }
 
 }

@@ -1,13 +1,15 @@
 #include "SearchFixture.h"
 
 #include "atlas/Atlas.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -89,17 +91,19 @@ void SearchTest::SetUp()
 
 Atlas* SearchTest::OpenSearchAtlas(const std::string& name)
 {
-    static TemporaryFolder folder;
+    // The shared atlas names a placeholder service; this process's copy is
+    // pointed at its own loopback server.
+    static const std::string placeholder = "http://search-service.invalid";
     static std::map<std::string, std::unique_ptr<Atlas>> open;
     std::unique_ptr<Atlas>& atlas = open[name];
     if (!atlas) {
-        if (RunFixtureScript("make_model_atlases.py",
-                             {"--base", Server().server.Url(""),
-                              (fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(),
-                              folder.Path().string(), name})
-            != 0)
-            throw std::runtime_error("make_model_atlases.py failed for " + name);
-        atlas = std::make_unique<Atlas>((folder.Path() / "Atlases" / name).string());
+        const fs::path& atlases = ProcessCopyOf(
+            SharedFixtureFolder("make_model_atlases.py", {"--base", placeholder, DemoAtlasMaker(), "{out}", name}));
+        const fs::path folder = atlases / "Atlases" / name;
+        std::string info = ReadWholeFile(folder / "Info.xml");
+        boost::replace_all(info, placeholder, Server().server.Url(""));
+        std::ofstream(folder / "Info.xml", std::ios::binary | std::ios::trunc) << info;
+        atlas = std::make_unique<Atlas>(folder.string());
     }
     return atlas.get();
 }

@@ -4,6 +4,7 @@
 #include "atlas/BrainOntology.h"
 #include "support/Fixtures.h"
 #include "support/ProcessState.h"
+#include "support/SharedFixtures.h"
 
 #include <stdexcept>
 
@@ -11,16 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& DemoAtlas()
+fs::path DemoAtlas()
 {
-    static TemporaryFolder made;
-    static bool ready = RunProgram({(fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(),
-                                    "--out", made.Path().string()})
-        == 0;
-    if (!ready)
-        throw std::runtime_error("make-demo-atlas failed");
-    static const fs::path atlas = made / "Atlases" / "Demo Brain";
-    return atlas;
+    return SharedDemoAtlasFolder() / "Atlases" / "Demo Brain";
 }
 
 }
