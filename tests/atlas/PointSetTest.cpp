@@ -35,7 +35,7 @@ void ExpectPoint(const SamplePoint& point, const Expected& expected, const std::
 
 const Expected kInvalid = {0, 0, 0, -1, 0, 0, 0};
 
-// The surface files of tests/fixtures/surface_points.py, written once.
+// The surface files of tests/fixtures/surface_points.py, shared by every test process.
 class SurfacePointsTest : public testing::Test
 {
 protected:
