@@ -211,7 +211,7 @@ TEST_F(TextBoxDrawing, DrawsTextOverItsBackgroundInsideTheBox)
     EXPECT_GT(textPixels, 10);
 }
 
-TEST_F(TextBoxDrawing, EmptyOrUnreadableTextDrawsNothing)
+TEST_F(TextBoxDrawing, EmptyTextAndUnmadeBoxesDrawNothing)
 {
     GDIGLTextBox box(40, 1, false, 0, fonts);
     box.SetBackground(true);
@@ -222,6 +222,13 @@ TEST_F(TextBoxDrawing, EmptyOrUnreadableTextDrawsNothing)
     box.SetText("Wm");
     box.SetText("");
     box.Draw(10, 10);
+
+    // A box whose image cannot be made stays empty.
+    GDIGLTextBox unmade(-5, 1, false, 0, fonts);
+    unmade.SetText("Wm");
+    unmade.Draw(10, 10);
+    EXPECT_EQ(unmade.GetLineHeight(), 0);
+    EXPECT_EQ(unmade.GetHeight(), 0);
     EXPECT_EQ(box.GetTextWidth(), 0);
     std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }));

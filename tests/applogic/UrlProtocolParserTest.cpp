@@ -90,21 +90,11 @@ struct LinkCase
     std::string error;
 };
 
-class UrlProtocolParserTest : public ::testing::Test
+TEST(UrlProtocolParser, LinksBecomeDownloads)
 {
-protected:
-    void SetUp() override
-    {
-        ResetProcessState();
-        SetMessageBoxes(boxes);
-    }
-    void TearDown() override { ResetProcessState(); }
-
-    std::shared_ptr<ScriptedMessageBoxes> boxes = std::make_shared<ScriptedMessageBoxes>();
-};
-
-TEST_F(UrlProtocolParserTest, LinksBecomeDownloads)
-{
+    ResetProcessState();
+    auto boxes = std::make_shared<ScriptedMessageBoxes>();
+    SetMessageBoxes(boxes);
     const std::string many = "zeph://h/d?datasets=";
     const std::vector<LinkCase> cases = {
         // The scheme separator, and links too short to hold one.
@@ -195,9 +185,10 @@ TEST_F(UrlProtocolParserTest, LinksBecomeDownloads)
             questions.push_back(shown.text);
         EXPECT_EQ(questions, test.questions);
     }
+    ResetProcessState();
 }
 
-TEST_F(UrlProtocolParserTest, KeepsDisplayOptionsForTheWindow)
+TEST(UrlProtocolParser, KeepsDisplayOptionsForTheWindow)
 {
     UrlProtocolParser parser("zeph://h/d?atlas=1&colormap=first&exprRange=-100000,100000&atlas=2&colormap=Hot%20Cold");
     EXPECT_EQ(parser.GetAtlasId(), 2u);
