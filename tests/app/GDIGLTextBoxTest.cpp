@@ -155,7 +155,7 @@ TEST(GDIGLTextBox, AlphaIsTheGreenCoverageOfWhiteOnBlack)
     EXPECT_GT(partial, 10);
 }
 
-class TextBoxDrawing : public ::testing::Test
+class GDIGLTextBoxDrawing : public ::testing::Test
 {
 protected:
     static constexpr int size = 64;
@@ -181,7 +181,7 @@ protected:
     OffscreenFramebuffer framebuffer{size, size};
 };
 
-TEST_F(TextBoxDrawing, DrawsTextOverItsBackgroundInsideTheBox)
+TEST_F(GDIGLTextBoxDrawing, DrawsTextOverItsBackgroundInsideTheBox)
 {
     GDIGLTextBox box(40, 2, false, 0, fonts);
     box.SetText("Wm");
@@ -211,7 +211,7 @@ TEST_F(TextBoxDrawing, DrawsTextOverItsBackgroundInsideTheBox)
     EXPECT_GT(textPixels, 10);
 }
 
-TEST_F(TextBoxDrawing, EmptyTextAndUnmadeBoxesDrawNothing)
+TEST_F(GDIGLTextBoxDrawing, EmptyTextAndUnmadeBoxesDrawNothing)
 {
     GDIGLTextBox box(40, 1, false, 0, fonts);
     box.SetBackground(true);
