@@ -226,6 +226,18 @@ def search_answer_seeds(seeds):
               (split + '<?xml version="1.0"?><genes total-entries="%s">' % total + genes + "</genes>").encode())
 
 
+def url_protocol_seeds(seeds):
+    # The first byte is the number of downloads already queued.
+    links = {
+        "data_sets.txt": b"\x00zeph://h/d/?atlas=2&datasets=1,2(300/-20/x),\"3,4\"&colormap=Hot&exprRange=-1,2.5",
+        "microarray.txt": b"\x09zeph://h/m?atlas=351&probes=1&selectedDonor=3&well=4&structure=5",
+        "percent.txt": b"\x03zeph://h/a%20b%?datasets=7&q=x%20y%zz%%&flag&x=y=z",
+        "bad_colour.txt": b"\x00zeph://h/d?datasets=1,2(1/2/3/4",
+    }
+    for name, content in links.items():
+        write(seeds, "url_protocol", name, content)
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -250,6 +262,7 @@ def main():
         generated_seeds(seeds, "relation_file", scratch, "relation_files.py", ("mixed.csv", "first_wins.csv"))
         zoomify_properties_seeds(seeds)
         search_answer_seeds(seeds)
+        url_protocol_seeds(seeds)
 
 
 if __name__ == "__main__":
