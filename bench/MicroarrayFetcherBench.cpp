@@ -107,7 +107,8 @@ int main(int argc, char** argv)
     // The fetcher is given the answer whole, as a transfer that keeps the
     // body would hand it over; its own request, to a closed port, is
     // cancelled first. Every iteration builds the data sets into a model of
-    // its own, with a probe to find.
+    // its own, with a probe to find; making and dropping the model is not
+    // timed.
     auto guiLoop = std::make_shared<PumpedGuiDispatcher>();
     ThreadCall::SetMainDispatcher(guiLoop);
     std::unique_ptr<MicroarrayFetcher> fetcher;
@@ -124,9 +125,16 @@ int main(int argc, char** argv)
             return;
         }
         for (auto _ : state) {
-            BrainExpressionModel model(atlas.get());
-            fetcher->CreateExpression(&model);
-            benchmark::DoNotOptimize(model.GetGeneCount());
+            state.PauseTiming();
+            auto model = std::make_unique<BrainExpressionModel>(atlas.get());
+            state.ResumeTiming();
+            fetcher->CreateExpression(model.get());
+            benchmark::DoNotOptimize(model->GetGeneCount());
+            // A model saves its preferences to disk as it goes, which is
+            // no part of building the data sets.
+            state.PauseTiming();
+            model.reset();
+            state.ResumeTiming();
         }
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 // checker, xmlwf, on the same file: xmlwf parses the file and does nothing
 // with it, so the ratio is what turning records into list entries costs
 // beyond parsing, plus the start of a process that xmlwf pays and we do not.
+// A second ratio takes expat itself in this process as the floor.
 #include "atlas/Atlas.h"
 #include "data/GeneExpression.h"
 #include "data/GeneQuery.h"
@@ -12,6 +13,7 @@
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include <unistd.h>
 
@@ -71,6 +73,28 @@ void Xmlwf(benchmark::State& state, const std::string& path)
     bench::TimeProgramPerIteration(state, {"xmlwf", path});
 }
 
+// Expat in this process, through the same chunks, with handlers that do
+// nothing: what xmlwf does without the start of a process, which on these
+// machines outweighs the parse of a 250 KB answer.
+void PlainExpat(benchmark::State& state, const std::string& answer)
+{
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, [](void*, const char*, const char**) {}, [](void*, const char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const char*, int) {});
+        bool parsed = true;
+        for (std::size_t offset = 0; parsed && offset < answer.size(); offset += kChunkBytes)
+            parsed = XML_Parse(parser, answer.data() + offset,
+                               static_cast<int>(std::min(kChunkBytes, answer.size() - offset)), XML_FALSE)
+                     != XML_STATUS_ERROR;
+        parsed = parsed && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_ERROR;
+        XML_ParserFree(parser);
+        if (!parsed)
+            state.SkipWithError("expat rejected the answer");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(answer.size()));
+}
+
 bool Run(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
@@ -101,6 +125,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ParseSearchAnswer", ParseSearchAnswer, &atlas, answer)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Xmlwf", Xmlwf, file)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PlainExpat", PlainExpat, answer)->Unit(benchmark::kMillisecond);
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
@@ -108,5 +133,7 @@ int main(int argc, char** argv)
 
     bench::PrintRatiosTo(recorder, "Xmlwf", "xmlwf on the same 250 KB file",
                          {{"read a 1,000-entry search answer in 4 KiB chunks / xmlwf", "ParseSearchAnswer"}});
+    bench::PrintRatiosTo(recorder, "PlainExpat", "expat parsing the same chunks in this process",
+                         {{"read a 1,000-entry search answer in 4 KiB chunks / expat", "ParseSearchAnswer"}});
     return 0;
 }

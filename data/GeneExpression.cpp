@@ -80,7 +80,8 @@ bool GeneExpression::AddSpace(AtlasSpace* space)
     expressors[space];
     groups[space];
     if (space && space->GetParentAtlas()->GetSpaceCount() > 1)
-        title = (boost::format("%1% (%2%)") % symbol % space->GetName()).str();
+        // Joined by hand: a search answer titles a thousand entries.
+        title = symbol + " (" + space->GetName() + ")";
     else
         title = symbol;
     return true;

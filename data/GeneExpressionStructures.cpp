@@ -32,6 +32,10 @@ void GeneExpression::BuildStructureValues(const unsigned* dimensions, const floa
 
         const float* s = space->GetViewVolumeSpacing();
         std::vector<Expressor>& table = expressors[space];
+        // Groups are counted before they are filled: grown one expressor at
+        // a time, each would reallocate at every doubling, for every data set
+        // of a many-probe answer.
+        std::vector<std::size_t> groupSizes(spaceGroups.size());
         for (Expressor& point : table) {
             if (!point.structure) {
                 float value = annotation->SampleAt(point.x * s[0], point.y * s[1], point.z * s[2]);
@@ -40,7 +44,7 @@ void GeneExpression::BuildStructureValues(const unsigned* dimensions, const floa
             }
             auto index = static_cast<std::size_t>(point.structure->index);
             if (index < spaceGroups.size())
-                spaceGroups[index].expressors.push_back(&point);
+                ++groupSizes[index];
             // Intensities of damaged files may be infinite or not numbers;
             // they would make every statistic meaningless.
             if (point.intensity >= 0 && std::isfinite(point.intensity)) {
@@ -48,6 +52,13 @@ void GeneExpression::BuildStructureValues(const unsigned* dimensions, const floa
                 sum += point.intensity;
                 sumOfSquares += static_cast<double>(point.intensity) * point.intensity;
             }
+        }
+        for (std::size_t i = 0; i < spaceGroups.size(); ++i)
+            spaceGroups[i].expressors.reserve(groupSizes[i]);
+        for (Expressor& point : table) {
+            auto index = static_cast<std::size_t>(point.structure->index);
+            if (index < spaceGroups.size())
+                spaceGroups[index].expressors.push_back(&point);
         }
 
         auto lines = streamLines.find(space);

@@ -260,19 +260,19 @@ void GeneQuery::EndElement(const char* name)
     const char* parent = ElementAt(0);
     if (abandoned || !parent)
         return;
-    std::string key = std::string(parent) + "/" + name;
-    if (!ReadField(key)) {
-        const char* recordKey = IsProjectionMode() ? "data-sets/data-set" : "image-series/image-series";
-        if (key == recordKey && !AddRecord())
+    elementKey.assign(parent).append("/").append(name);
+    bool projection = IsProjectionMode();
+    if (!ReadField(elementKey, projection)) {
+        const char* recordKey = projection ? "data-sets/data-set" : "image-series/image-series";
+        if (elementKey == recordKey && !AddRecord())
             return;
     }
     if (std::strcmp(name, "gene") == 0)
         record = Record();
 }
 
-bool GeneQuery::ReadField(const std::string& key)
+bool GeneQuery::ReadField(const std::string& key, bool projection)
 {
-    bool projection = IsProjectionMode();
     const std::string& value = characters;
     if (key == (projection ? "data-set/structure-id" : "gene/id"))
         record.geneId = StringToInt(value.c_str());

@@ -67,7 +67,7 @@ private:
     void Start(Atlas* searchAtlas, const std::string& searchText, int dataSetId, int target, int contrast);
     std::string MakePageUrl() const;
     bool IsProjectionMode() const;
-    bool ReadField(const std::string& key);
+    bool ReadField(const std::string& key, bool projection);
     // False when the list, and with it this query, was deleted meanwhile.
     bool AddRecord();
     // Parses a piece of the answer; false when the list, and with it this
@@ -92,6 +92,9 @@ private:
     Record record;
     PagedGeneList* results;
     std::string characters;
+    // "parent/element" of the element that ends, kept to spare an
+    // allocation for each element of the answer.
+    std::string elementKey;
     // Set while expat runs; a page started from inside a callback then only
     // marks the running document abandoned, and the parser is reset once
     // expat has returned.

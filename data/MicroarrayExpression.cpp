@@ -69,7 +69,7 @@ void MicroarrayExpression::SetSampleValues(const float* values, std::shared_ptr<
         throw std::invalid_argument("Microarray samples need their values.");
     AddSpace(space);
     if (space->GetAtlas()->GetSpaceCount() > 1)
-        title = (boost::format("%1% - %2%") % symbol % probeName).str();
+        title = symbol + " - " + probeName;
     else
         title = symbol;
     samplePoints[space] = points;
@@ -137,7 +137,8 @@ void MicroarrayExpression::SetSamplePoints(AtlasSpace* space, std::shared_ptr<Po
         bool valued = sample.index >= 0 && static_cast<std::size_t>(sample.index) < valueCount;
         if (!placed || !valued)
             continue;
-        Expressor expressor;
+        // Built in place: a copy through the stack stalls on every sample.
+        Expressor& expressor = expressors.emplace_back();
         expressor.id = static_cast<int>(i + 1);
         expressor.x = sample.x;
         expressor.y = sample.y;
@@ -146,7 +147,6 @@ void MicroarrayExpression::SetSamplePoints(AtlasSpace* space, std::shared_ptr<Po
         expressor.density = 6000.0f;
         if (sample.structureId != 0)
             expressor.structure = ontology->FindStructureById(sample.structureId);
-        expressors.push_back(expressor);
         keys.emplace_back(sample.id, expressor.id);
     }
     sampleIndex[space].Assign(std::move(keys));

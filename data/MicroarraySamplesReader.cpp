@@ -3,7 +3,9 @@
 #include "core/NumberConversions.h"
 #include "core/TextHelpers.h"
 
+#include <charconv>
 #include <exception>
+#include <system_error>
 
 namespace {
 
@@ -18,6 +20,20 @@ std::string Text(const char* text, int length)
 unsigned int Unsigned(const std::string& text)
 {
     return static_cast<unsigned int>(ParseUnsigned(text));
+}
+
+// The C library's reading of a level, quicker for the plain JSON number
+// that nearly every level is: both round the decimal correctly, and text
+// that is not such a number whole goes to the C library.
+float ReadLevel(const char* text, int length)
+{
+    if (!text)
+        return 0.0f;
+    double value = 0;
+    auto [end, error] = std::from_chars(text, text + length, value);
+    if (error == std::errc() && end == text + length)
+        return static_cast<float>(value);
+    return static_cast<float>(StringToDouble(Text(text, length).c_str()));
 }
 
 SamplePoint EmptySample()
@@ -41,6 +57,7 @@ MicroarraySamplesReader::MicroarraySamplesReader(const std::vector<int>& spaceId
     , currentSample(EmptySample())
 {
     donorIds.reserve(kExpectedEntries);
+    donorSamples.reserve(kExpectedEntries);
     for (int id : spaceIds)
         spaceSamples[id];
 }
@@ -182,6 +199,7 @@ void MicroarraySamplesReader::EndSample()
         currentSample.index = static_cast<int>(points.size());
         points.push_back(currentSample);
         donorIds.push_back(currentDonor);
+        donorSamples.push_back(&samples);
     }
     currentDonor = 0;
     currentSample = EmptySample();
@@ -191,7 +209,7 @@ void MicroarraySamplesReader::EndSample()
 bool MicroarraySamplesReader::Value(const char* text, int length)
 {
     if (inLevels)
-        return Level(Text(text, length).c_str());
+        return Level(text, length);
     if (inProbes) {
         ProbeField(Text(text, length));
         return true;
@@ -203,15 +221,18 @@ bool MicroarraySamplesReader::Value(const char* text, int length)
     return true;
 }
 
-bool MicroarraySamplesReader::Level(const char* text)
+bool MicroarraySamplesReader::Level(const char* text, int length)
 {
     if (levelCounter >= donorIds.size())
         return false;
-    int donor = donorIds[levelCounter++];
-    MicroarraySpaceSamples& samples = spaceSamples[donor];
-    if (samples.values.size() > samples.points->GetPoints().size() * donorIds.size())
+    MicroarraySpaceSamples& samples = *donorSamples[levelCounter++];
+    // A space holds one block of its point count for every level array
+    // begun so far, however many probes outnumber the samples; more would be
+    // a damaged answer growing without bound.
+    std::size_t limit = samples.points->GetPoints().size() * static_cast<std::size_t>(levelBlockCount);
+    if (samples.values.size() >= limit)
         return false;
-    samples.values.push_back(static_cast<float>(StringToDouble(text)));
+    samples.values.push_back(ReadLevel(text, length));
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     bool Value(const char* text, int length) override;
 
 private:
-    bool Level(const char* text);
+    bool Level(const char* text, int length);
     void ProbeField(const std::string& text);
     bool MriValue(const char* text);
     void SampleField(const std::string& text);
@@ -54,6 +54,8 @@ private:
 
     JSONParser parser;
     std::vector<int> donorIds;
+    // The samples of each entry of `donorIds`, found once for all levels.
+    std::vector<MicroarraySpaceSamples*> donorSamples;
     std::unordered_map<int, MicroarraySpaceSamples> spaceSamples;
     std::list<MicroarrayProbe> probes;
 

@@ -19,14 +19,25 @@ int Find(const std::vector<std::pair<int, int>>& pairs, int wanted)
 
 void SampleKeyIndex::Assign(std::vector<std::pair<int, int>> pairs)
 {
-    std::stable_sort(pairs.begin(), pairs.end(), FirstLess);
-    pairs.erase(std::unique(pairs.begin(), pairs.end(),
-                            [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first == b.first; }),
-                pairs.end());
+    // A data set is built for every probe of an answer, each over the same
+    // samples, which mostly come in key order: then both sides are sorted as
+    // given.
+    bool keysRise = std::adjacent_find(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+                        return a.first >= b.first;
+                    }) == pairs.end();
+    if (!keysRise) {
+        // The ids rise in the given order, so by key and then id the first
+        // pair of each key leads its run.
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    pairs.end());
+    }
     byId.resize(pairs.size());
     std::transform(pairs.begin(), pairs.end(), byId.begin(),
                    [](const std::pair<int, int>& pair) { return std::pair<int, int>{pair.second, pair.first}; });
-    std::sort(byId.begin(), byId.end(), FirstLess);
+    if (!keysRise)
+        std::sort(byId.begin(), byId.end());
     byKey = std::move(pairs);
 }
 

@@ -10,7 +10,7 @@
 class SampleKeyIndex
 {
 public:
-    // (sample key, expressor id) pairs in sample order, the ids distinct; of
+    // (sample key, expressor id) pairs in sample order, the ids rising; of
     // the pairs that share a key only the first is kept.
     void Assign(std::vector<std::pair<int, int>> pairs);
     void Clear();

@@ -121,6 +121,14 @@ protected:
 
     MicroarrayFetcher& Fetcher() { return *listener.owned; }
 
+    // Fetches an answer that must read whole and builds its data sets.
+    void FetchInto(const std::string& target, BrainExpressionModel& model)
+    {
+        Fetch(target);
+        ASSERT_EQ(listener.ended, (std::vector<std::string>{"complete"}));
+        Fetcher().CreateExpression(&model);
+    }
+
     std::vector<float> Levels(GeneExpression* dataSet, int space)
     {
         auto* probe = dynamic_cast<MicroarrayExpression*>(dataSet);
@@ -213,15 +221,35 @@ TEST_F(MicroarrayFetcherTest, SamplesWithoutDonorAreDroppedAndPositionsFollowAto
 
 TEST_F(MicroarrayFetcherTest, ADroppedProbeKeepsItsLevelBlockSoLaterProbesTakeTheirOwn)
 {
-    Fetch("/answer/dropped_probe.json");
-    ASSERT_EQ(listener.ended, (std::vector<std::string>{"complete"}));
     BrainExpressionModel model(atlas);
-    Fetcher().CreateExpression(&model);
+    ASSERT_NO_FATAL_FAILURE(FetchInto("/answer/dropped_probe.json", model));
     ASSERT_EQ(model.GetGeneCount(), 2);
     EXPECT_EQ(model.GetGene(1)->GetId(), 703);
     EXPECT_EQ(model.GetGene(1)->name, "last gene") << "nothing of the dropped probe passes on";
     EXPECT_THAT(Levels(model.GetGene(1), 0), ElementsAre(5.0f));
     EXPECT_THAT(Levels(model.GetGene(1), 1), ElementsAre(6.0f));
+}
+
+TEST_F(MicroarrayFetcherTest, ProbesMayOutnumberTheSamples)
+{
+    BrainExpressionModel model(atlas);
+    ASSERT_NO_FATAL_FAILURE(FetchInto("/answer/more_probes_than_samples.json", model));
+    ASSERT_EQ(model.GetGeneCount(), 5);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(model.GetGene(p)->GetId(), 1301 + p);
+        EXPECT_THAT(Levels(model.GetGene(p), 0), ElementsAre(10.0f * p + 1, 10.0f * p + 3));
+        EXPECT_THAT(Levels(model.GetGene(p), 1), ElementsAre(10.0f * p + 2));
+    }
+}
+
+TEST_F(MicroarrayFetcherTest, LevelsGivenAsTextAreReadAsByAtof)
+{
+    BrainExpressionModel model(atlas);
+    ASSERT_NO_FATAL_FAILURE(FetchInto("/answer/level_texts.json", model));
+    ASSERT_EQ(model.GetGeneCount(), 1);
+    EXPECT_THAT(Levels(model.GetGene(0), 0), ElementsAre(2.5f, std::numeric_limits<float>::infinity()));
+    EXPECT_THAT(Levels(model.GetGene(0), 1), ElementsAre(16.0f));
 }
 
 TEST_F(MicroarrayFetcherTest, MalformedAnswersFailWithTheSentenceForTheUser)
