@@ -1,6 +1,7 @@
 #include "scene/TiledImageLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -11,9 +12,18 @@ namespace {
 // coarser.
 constexpr double kOverviewMicronsPerPixel = 60.8;
 
+// A centre this far out shows nothing anyway; clamping it keeps every sum
+// below in range.
+constexpr int kFarthestCentre = 1 << 30;
+
 int CeilDivide(int value, int divisor)
 {
-    return (value + divisor - 1) / divisor;
+    return value / divisor + (value % divisor != 0 ? 1 : 0);
+}
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 }
@@ -58,19 +68,23 @@ TiledImageLayout ComputeTiledImageLayout(const TiledImageRequest& request)
     layout.micronsPerPixel = static_cast<float>(F * b);
     layout.overviewMicronsPerPixel = static_cast<float>(Fo * b);
 
-    const int PW = request.panelWidth;
-    const int PH = request.panelHeight;
+    const std::int64_t PW = request.panelWidth;
+    const std::int64_t PH = request.panelHeight;
+    const int centreX = std::clamp(request.centreX, -kFarthestCentre, kFarthestCentre);
+    const int centreY = std::clamp(request.centreY, -kFarthestCentre, kFarthestCentre);
     int* window = layout.window;
-    window[0] = request.centreX / F - PW / 2;
-    window[1] = request.centreY / F - PH / 2;
-    window[2] = window[0] + PW;
-    window[3] = window[1] + PH;
+    window[0] = ClampToInt(centreX / F - PW / 2);
+    window[1] = ClampToInt(centreY / F - PH / 2);
+    window[2] = ClampToInt(std::int64_t{window[0]} + PW);
+    window[3] = ClampToInt(std::int64_t{window[1]} + PH);
 
     int* overview = layout.overviewRect;
-    overview[0] = static_cast<int>((request.centreX - PW * 0.5 * F) / Fo) - request.left / Fo;
-    overview[1] = static_cast<int>((request.centreY - PH * 0.5 * F) / Fo) - request.top / Fo;
-    overview[2] = static_cast<int>(std::int64_t{PW} * F / Fo) + overview[0];
-    overview[3] = static_cast<int>(std::int64_t{PH} * F / Fo) + overview[1];
+    const std::int64_t ox0 = static_cast<std::int64_t>((centreX - PW * 0.5 * F) / Fo) - request.left / Fo;
+    const std::int64_t oy0 = static_cast<std::int64_t>((centreY - PH * 0.5 * F) / Fo) - request.top / Fo;
+    overview[0] = ClampToInt(ox0);
+    overview[1] = ClampToInt(oy0);
+    overview[2] = ClampToInt(PW * F / Fo + ox0);
+    overview[3] = ClampToInt(PH * F / Fo + oy0);
 
     layout.firstColumn = std::max(0, window[0] / T);
     layout.firstRow = std::max(0, window[1] / T);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -121,6 +122,11 @@ TEST(TiledImageLayout, AWindowBesideTheImageFetchesNothing)
     EXPECT_EQ(ComputeTiledImageLayout(request).TileCount(), 0);
     request.centreX = -3000;
     EXPECT_EQ(ComputeTiledImageLayout(request).TileCount(), 0);
+    // Centres at the ends of the int range stay in range through the sums.
+    for (int far : {INT_MAX, INT_MIN}) {
+        request.centreX = request.centreY = far;
+        EXPECT_EQ(ComputeTiledImageLayout(request).TileCount(), 0) << far;
+    }
 }
 
 TEST(TiledImageLayout, EmptySizesAreRefused)
