@@ -238,6 +238,18 @@ def url_protocol_seeds(seeds):
         write(seeds, "url_protocol", name, content)
 
 
+def tile_placement_seeds(seeds, scratch):
+    # vips-made tiles behind the sizes of their pyramid and a probed point.
+    folder = os.path.join(scratch, "pyramids")
+    run_generator("make_zoomify_pyramids.py", folder)
+    for name, tile_size, sizes, tile in (
+            ("level0.bin", 256, (1000, 800, 500, 400), "section256/TileGroup/0-0-0.jpg"),
+            ("edge_tile.bin", 256, (1000, 800, 990, 790), "section256/TileGroup/2-3-3.jpg"),
+            ("tiles100.bin", 100, (1000, 800, 20, 30), "section100/TileGroup/2-2-1.jpg")):
+        write(seeds, "tile_placement", name,
+              struct.pack("<5i", tile_size, *sizes) + read(os.path.join(folder, tile)))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -263,6 +275,7 @@ def main():
         zoomify_properties_seeds(seeds)
         search_answer_seeds(seeds)
         url_protocol_seeds(seeds)
+        tile_placement_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":
