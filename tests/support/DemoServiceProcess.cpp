@@ -47,7 +47,7 @@ std::string ReadFirstLine(int fd, std::chrono::seconds timeout)
 DemoServiceProcess::DemoServiceProcess(const std::vector<std::string>& extraArguments)
 {
     std::vector<std::string> command = {CORVANE_TEST_PYTHON, (ToolsFolder() / "corvane-demo-service").string(),
-                                        "--root", root.Path().string(), "--port", "0"};
+                                        "--root", CORVANE_TEST_SERVICE_ROOT, "--port", "0"};
     command.insert(command.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> arguments;
     for (const std::string& argument : command)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "support/TemporaryFolder.h"
-
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 // tools/corvane-demo-service in a process of its own on a free loopback
-// port, with its data in a temporary folder. The constructor returns once
+// port. Its data is kept in the build tree and shared by every service that
+// the tests start, so the atlases are built once. The constructor returns once
 // the service has printed its address; the destructor stops it (SIGTERM)
 // and waits for it. Throws std::runtime_error when the service does not
 // start.
@@ -29,7 +28,6 @@ public:
     int Stop();
 
 private:
-    TemporaryFolder root;
     pid_t child = -1;
     int exitStatus = -1;
     std::string base;

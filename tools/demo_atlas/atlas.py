@@ -42,6 +42,7 @@ class AtlasOptions:
     service_base: str = ""  # URL sets and section images of the stand-in service
     space_names: tuple = ()  # names in place of space_name, 2, 3, ...
     space_ids: tuple = ()  # space ids in place of 1, 2, 3, ...
+    gene_project: str = ""  # project of the atlas's own URL set when it is not the atlas's
 
 
 class AtlasError(Exception):
@@ -123,7 +124,7 @@ def make_atlas(options):
             _write_space(os.path.join(work, "Spaces", space.name), k, grids, ontology, options)
             if options.service_base:
                 _write_section_series(os.path.join(work, "Spaces", space.name), space)
-        url_lines = url_set_lines(options.project, options.id, options.service_base) if options.service_base else None
+        url_lines = url_set_lines(options.gene_project or options.project, options.id, options.service_base) if options.service_base else None
         write_description(os.path.join(work, "Info.xml"), atlas, url_lines)
         os.chmod(work, 0o755)
         if os.path.lexists(target):

@@ -16,13 +16,23 @@ class CatalogueAtlas:
     space_names: tuple
     space_ids: tuple
     date_published: str
+    # The project of the gene data sets and of the atlas's own URL set where
+    # it is not the atlas's project: the mouse atlas's project is the
+    # projection project, which the data sets of projection archives are
+    # filed under, so its gene data sets need a project of their own.
+    gene_project: str = ""
+
+    @property
+    def gene_data_project(self):
+        return self.gene_project or self.project
 
     def options(self, root, service_base, replace=False):
         # The maker's modules load slowly; the service needs them only to build.
         from .atlas import AtlasOptions
         return AtlasOptions(root, self.name, self.project, self.id, self.version, len(self.space_names),
                             False, "msh", 8, replace, service_base=service_base,
-                            space_names=self.space_names, space_ids=self.space_ids)
+                            space_names=self.space_names, space_ids=self.space_ids,
+                            gene_project=self.gene_data_project)
 
     @property
     def package_name(self):
@@ -30,7 +40,7 @@ class CatalogueAtlas:
 
 
 DEMO_BRAIN = CatalogueAtlas(9001, "Demo Brain", "DEMO", 1, ("Reference",), (1,), "2024-01-15")
-MOUSE = CatalogueAtlas(378, "Demo Mouse Brain", "MOUSE", 1, ("P56",), (1,), "2024-02-01")
+MOUSE = CatalogueAtlas(378, "Demo Mouse Brain", "0378", 2, ("P56",), (1,), "2024-02-01", "MOUSE")
 DEVELOPING = CatalogueAtlas(350, "Demo Developing Mouse Brain", "DEVMOUSE", 4,
                             ("E13.5", "E18.5", "P4", "P56"), (1, 2, 3, 4), "2024-03-01")
 HUMAN = CatalogueAtlas(351, "Demo Human Brain", "HUMAN", 1, ("H0351.1001", "H0351.1002", "H0351.1003"),

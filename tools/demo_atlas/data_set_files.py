@@ -26,6 +26,17 @@ def zip_bytes(entries, compression=zipfile.ZIP_DEFLATED):
     return buffer.getvalue()
 
 
+def with_zip_entry(archive, name, content, compression=zipfile.ZIP_DEFLATED):
+    """The zip archive's bytes with one more entry at the end."""
+    buffer = io.BytesIO(archive)
+    buffer.seek(0, io.SEEK_END)
+    with zipfile.ZipFile(buffer, "a") as extended:
+        info = zipfile.ZipInfo(name, _ENTRY_DATE)
+        info.external_attr = 0o644 << 16
+        extended.writestr(info, content, compress_type=compression)
+    return buffer.getvalue()
+
+
 def write_zip(path, entries, compression=zipfile.ZIP_DEFLATED):
     with zipfile.ZipFile(path, "w") as archive:
         for name, content in entries:

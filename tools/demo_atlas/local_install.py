@@ -9,7 +9,6 @@ import argparse
 import configparser
 import glob
 import os
-import re
 import sys
 import time
 import urllib.error
@@ -18,9 +17,9 @@ import xml.etree.ElementTree as ElementTree
 from urllib.parse import urlsplit
 
 from .catalogue import BY_ID, DEMO_BRAIN, MOUSE
+from .url_sets import rebased
 
 _LOOPBACK = ("127.0.0.1", "localhost", "::1", "[::1]")
-_SERVICE_BASE = re.compile(r"https?://(127\.0\.0\.1|localhost):[0-9]+(?=/atlas/)")
 
 
 def wait_for(service_base, seconds=60):
@@ -36,20 +35,30 @@ def wait_for(service_base, seconds=60):
 
 
 def installed_ids(atlases_root):
+    """{atlas id: (its "Info.xml", its version)} of the installed atlases."""
     found = {}
     for info in glob.glob(os.path.join(atlases_root, "Atlases", "*", "Info.xml")):
         try:
-            found[int(ElementTree.parse(info).getroot().get("id", "0"))] = info
+            root = ElementTree.parse(info).getroot()
+            found[int(root.get("id", "0"))] = (info, int(root.get("version", "0")))
         except (ElementTree.ParseError, ValueError):
             continue
     return found
+
+
+def wanted_atlases(installed):
+    """The demo atlases to write into a root with these installed atlases:
+    "Demo Brain" and the mouse atlas into an empty root; later the mouse
+    atlas when it is missing or older than the service's."""
+    wanted = [MOUSE] if installed else [DEMO_BRAIN, MOUSE]
+    return [a for a in wanted if a.id not in installed or installed[a.id][1] < a.version]
 
 
 def rebase(info, service_base):
     """Points a demo atlas's URL sets at the service's current address."""
     with open(info, encoding="utf-8") as source:
         text = source.read()
-    changed = _SERVICE_BASE.sub(service_base, text)
+    changed = rebased(text, service_base)
     if changed != text:
         with open(info, "w", encoding="utf-8", newline="\n") as target:
             target.write(changed)
@@ -58,12 +67,11 @@ def rebase(info, service_base):
 def install(atlases_root, service_base):
     from .atlas import make_atlas
     installed = installed_ids(atlases_root)
-    wanted = [MOUSE] if installed else [DEMO_BRAIN, MOUSE]
-    for atlas in wanted:
-        if atlas.id not in installed:
-            print(f"Installing the demo atlas {atlas.name} into {atlases_root}")
-            make_atlas(atlas.options(atlases_root, service_base))
-    for atlas_id, info in installed.items():
+    for atlas in wanted_atlases(installed):
+        print(f"Installing the demo atlas {atlas.name} into {atlases_root}")
+        make_atlas(atlas.options(atlases_root, service_base, replace=atlas.id in installed))
+        installed.pop(atlas.id, None)
+    for atlas_id, (info, _) in installed.items():
         if atlas_id in BY_ID:
             rebase(info, service_base)
 

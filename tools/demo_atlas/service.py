@@ -111,8 +111,7 @@ class DemoService:
             atlas = BY_ID.get(int(match.group(1)))
             if atlas is None or atlas.version != int(match.group(2)):
                 raise NotFound(f"no package {match.group(1)}-{match.group(2)}")
-            with open(self.packages.package_path(atlas), "rb") as package:
-                return Response(200, ZIP, package.read())
+            return Response(200, ZIP, self.packages.package(atlas))
         if path == "/Corvane2/windows-appcast.xml":
             return Response(200, XML, appcast(self.base, self.version, self.build))
         if path == "/Corvane2/downloads/" + INSTALLER_NAME.format(build=self.build):

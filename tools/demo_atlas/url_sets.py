@@ -7,6 +7,7 @@ the base SERVICE/atlas/<id>/projection for projection searches, maps and
 injection-site downloads.
 """
 
+import re
 from xml.sax.saxutils import escape, quoteattr
 
 PROJECTION_PROJECT = "0378"
@@ -14,6 +15,7 @@ PROJECTION_ATLASES = (310, 378)
 # Atlases whose gene searches are paged: the program fills start and rows.
 PAGED_SEARCH_ATLASES = (310, 350, 378)
 HUMAN_ATLAS = 351
+_SERVICE_BASE = re.compile(r"https?://(127\.0\.0\.1|localhost):[0-9]+(?=/atlas/)")
 
 
 def atlas_base(service_base, atlas_id):
@@ -68,8 +70,18 @@ def _url_set(project, base, templates):
 
 
 def url_set_lines(project, atlas_id, service_base):
-    """The Info.xml lines of every URL set of the atlas."""
+    """The Info.xml lines of every URL set of the atlas; project names its
+    own set, which must not be the projection project of an atlas that has
+    a projection set."""
+    if atlas_id in PROJECTION_ATLASES and project == PROJECTION_PROJECT:
+        raise ValueError(f'the own URL set of atlas {atlas_id} cannot be named "{PROJECTION_PROJECT}"')
     lines = _url_set(project, atlas_base(service_base, atlas_id), _templates(atlas_id, False))
     if atlas_id in PROJECTION_ATLASES:
         lines += _url_set(PROJECTION_PROJECT, projection_base(service_base, atlas_id), _templates(atlas_id, True))
     return lines
+
+
+def rebased(info_text, service_base):
+    """The text of a demo atlas's "Info.xml" with its URL sets pointing at the
+    service at service_base."""
+    return _SERVICE_BASE.sub(service_base, info_text)

@@ -72,7 +72,7 @@ def metadata(atlas, space, data_set, info_url):
                                                         ("default-image-intensity-range", "0,300,0,300,0,300")]
         return _series_xml(fields, "primary-injection-structure",
                            [("name", structure.name), ("abbreviation", structure.acronym)], sections)
-    fields = [("project-code", atlas.project)] + fields + [("default-image-intensity-range", "0,255,0,255,0,255")]
+    fields = [("project-code", atlas.gene_data_project)] + fields + [("default-image-intensity-range", "0,255,0,255,0,255")]
     gene = data_set.gene
     return _series_xml(fields, "gene", [("name", gene.name), ("gene-symbol", gene.symbol),
                                         ("entrez-id", gene.entrez_id)], sections)
