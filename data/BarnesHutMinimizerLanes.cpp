@@ -5,13 +5,13 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
-// glibc's libmvec: powf over eight lanes, within one unit in the last place
-// as the scalar powf.
-extern "C" __m256 _ZGVdN8vv_powf(__m256 bases, __m256 exponents);
-
 // No FMA: a fused multiply-add would round differently from the scalar
 // arithmetic that the lanes must repeat.
 #define CORVANE_LANES __attribute__((target("avx2")))
+
+// glibc's libmvec: powf over eight lanes, within one unit in the last place
+// as the scalar powf.
+extern "C" CORVANE_LANES __m256 _ZGVdN8vv_powf(__m256 bases, __m256 exponents);
 #endif
 
 namespace GeneRelation {
