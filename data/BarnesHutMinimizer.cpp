@@ -317,9 +317,10 @@ float BarnesHutMinimizer::RunSweep()
                 ys[i] = start[1] + direction[1] * static_cast<float>(kMultiples[i]);
             }
             float energies[kCandidates];
-            // The multiples are asked for in pairs, which share their walks
-            // of the tree: most searches need two or four of them.
-            unsigned known = 0;
+            // Without eight lanes the multiples are asked for in pairs,
+            // which share their walks of the tree: most searches need two or
+            // four of them.
+            unsigned known = AllCandidateEnergies(node, xs, ys, energies) ? 0xffu : 0u;
             StepChoice choice = SearchStepMultiple(best, [&](int multiple) {
                 int slot = SlotOf(multiple);
                 if (!(known & (1u << slot))) {

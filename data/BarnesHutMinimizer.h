@@ -30,6 +30,13 @@ protected:
     // Rebuilds the tree from the positions at the start of a sweep.
     virtual void BuildTree();
     const QuadTree& GetTree() const { return tree; }
+    // The energies of the node at the candidate points whose bits are set
+    // in mask, from walks shared by pairs of candidates.
+    void CandidateEnergies(int node, const float* xs, const float* ys, unsigned mask, float* energies);
+    // The energies of the node at all eight candidate points from one walk
+    // of the tree, a candidate to a lane; false, computing nothing, where
+    // the processor has no AVX2.
+    bool AllCandidateEnergies(int node, const float* xs, const float* ys, float* energies) const;
 
 private:
     // The eight multiples of the step search.
@@ -48,7 +55,6 @@ private:
     float RunSweep();
     // Energy at the node's own position, and its direction.
     float EnergyAndDirection(int node, float direction[2]);
-    void CandidateEnergies(int node, const float* xs, const float* ys, unsigned mask, float* energies);
     void RepulsionAtStart(std::int32_t cell, int node, float& energy, Direction& direction) const;
     void RepulsionOfCandidates(std::int32_t cell, int node, const float* xs, const float* ys, unsigned mask,
                                float* energies) const;

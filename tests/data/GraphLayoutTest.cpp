@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -170,6 +171,66 @@ TEST_F(GraphLayout, TwoDenseClustersJoinedByOneEdgeEndUpApart)
             EXPECT_LT(std::hypot(p[0] - c.first, p[1] - c.second), between / 3.0f) << cluster << " " << i;
         }
     }
+}
+
+// Checks, at every tree, that the eight-lane walk gives the energies of
+// the pair walks at points spread over the tree's box.
+class LaneCheckingMinimizer : public BarnesHutMinimizer
+{
+public:
+    explicit LaneCheckingMinimizer(RelationGraph* graph)
+        : BarnesHutMinimizer(graph)
+        , nodes(graph->GetNodeCount())
+    {
+    }
+
+    const int nodes;
+    int compared = 0;
+    int trees = 0;
+
+protected:
+    void BuildTree() override
+    {
+        BarnesHutMinimizer::BuildTree();
+        if (GetTree().IsEmpty())
+            return;
+        const CellBox& box = GetTree().GetCells()[0].box;
+        for (int node = 0; node < nodes; ++node) {
+            float xs[8];
+            float ys[8];
+            for (int i = 0; i < 8; ++i) {
+                xs[i] = box.minX + (box.maxX - box.minX) * static_cast<float>((node + i) % 9) / 8.0f;
+                ys[i] = box.minY + (box.maxY - box.minY) * static_cast<float>((node * 3 + i) % 7) / 6.0f;
+            }
+            float lanes[8];
+            if (!AllCandidateEnergies(node, xs, ys, lanes))
+                return;
+            float pairs[8];
+            CandidateEnergies(node, xs, ys, 0xffu, pairs);
+            for (int i = 0; i < 8; ++i) {
+                // The lanes' powers may differ from the scalar ones in the
+                // last bit, and terms of a thousand or more cancel to the
+                // energies of a few units here.
+                EXPECT_NEAR(lanes[i], pairs[i], 1e-4f * std::max(1.0f, std::fabs(pairs[i])))
+                    << "tree " << trees << " node " << node << " candidate " << i;
+            }
+            ++compared;
+        }
+        ++trees;
+    }
+};
+
+TEST_F(GraphLayout, TheEightLaneWalkGivesThePairWalksEnergies)
+{
+    for (int i = 1; i <= 40; ++i) {
+        Edge(i, i % 40 + 1, 1.0f);
+        Edge(i, (i * 7) % 40 + 1, 0.5f + static_cast<float>(i % 3) * 0.25f);
+    }
+    LaneCheckingMinimizer minimizer(&graph);
+    minimizer.Minimize();
+    if (minimizer.compared == 0)
+        GTEST_SKIP() << "the processor has no AVX2";
+    EXPECT_EQ(minimizer.trees, 100);
 }
 
 }

@@ -24,7 +24,9 @@ struct SearchServer
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 targets.push_back(request.target);
-                auto found = answers.find(request.path);
+                auto found = answers.find(request.target);
+                if (found == answers.end())
+                    found = answers.find(request.path);
                 if (found == answers.end()) {
                     response.status = 404;
                     response.set_content("no such search", "text/plain");

@@ -43,7 +43,7 @@ struct SearchAnswer
 // The network test's pumped GUI loop, and one search server for the whole
 // program, whose atlases (tests/fixtures/make_model_atlases.py) point their
 // search templates at it. The server records every requested target and
-// answers from `answers` by path; unknown paths get 404.
+// answers from `answers` by whole target, else by path; unknown paths get 404.
 class SearchTest : public NetworkTest
 {
 protected:
@@ -52,6 +52,7 @@ protected:
     // "Search Mouse", "Search Projection", "Search Developing",
     // "Search Developing Old" or "Search Other".
     static Atlas* OpenSearchAtlas(const std::string& name);
+    // `path` is a path alone or a whole target with its query.
     static void Answer(const std::string& path, const SearchAnswer& answer);
     // Requested targets ("/path?query") in arrival order.
     static std::vector<std::string> RequestedTargets();
