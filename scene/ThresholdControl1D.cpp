@@ -1,0 +1,234 @@
+#include "scene/ThresholdControl1D.h"
+
+#include "atlas/Colormap.h"
+#include "core/ToolCursor.h"
+#include "data/BrainExpressionModel.h"
+#include "gl/GLBeginEndScope.h"
+#include "scene/PixelCentreShift.h"
+#include "gl/GLDisplay.h"
+#include "scene/SceneRenderer.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+constexpr int ArrowCursor = 0;
+constexpr int WestEastCursor = 3;
+constexpr int SizeAllCursor = 6;
+
+}
+
+ThresholdControl1D::ThresholdControl1D(SceneRenderer* renderer, const float range[2], Colormap* colourMap)
+    : renderer(renderer), colourMap(colourMap)
+{
+    if (range[0] != 0 || range[1] != 0) {
+        minimum = range[0];
+        maximum = range[1];
+    }
+    lowLabel = renderer->GetDisplay()->CreateTextBox(50, 1, true, 0);
+    highLabel = renderer->GetDisplay()->CreateTextBox(50, 1, true, 2);
+}
+
+BrainExpressionModel* ThresholdControl1D::GetModel()
+{
+    return renderer->GetModel();
+}
+
+int ThresholdControl1D::GetWidth()
+{
+    return ThresholdBar::Length;
+}
+
+int ThresholdControl1D::GetHeight()
+{
+    return lowLabel->GetLineHeight() + ThresholdBar::Height;
+}
+
+void ThresholdControl1D::SetOffset(int dx, int dy)
+{
+    offsetX = dx;
+    offsetY = dy;
+}
+
+void ThresholdControl1D::SetRange(float newMinimum, float newMaximum)
+{
+    minimum = newMinimum;
+    maximum = newMaximum;
+}
+
+void ThresholdControl1D::SetColormap(Colormap* newColourMap)
+{
+    if (newColourMap == colourMap)
+        return;
+    colourMap = newColourMap;
+    barTextureStale = true;
+}
+
+void ThresholdControl1D::SetSymmetric(bool on)
+{
+    symmetric = on;
+    if (!on)
+        return;
+    float window[2];
+    GetThreshold(window);
+    float lower = window[0];
+    float upper = window[1];
+    GetBar().MakeSymmetric(&lower, &upper);
+    if (lower != window[0] || upper != window[1])
+        SetThreshold(lower, upper, true);
+}
+
+ThresholdBar ThresholdControl1D::GetBar()
+{
+    ThresholdBar bar = ThresholdBar::Place(renderer->GetWidth(), lowLabel->GetLineHeight(), offsetX, offsetY);
+    bar.minimum = minimum;
+    bar.maximum = maximum;
+    return bar;
+}
+
+void ThresholdControl1D::BuildBarTexture()
+{
+    barTexture->Create(256, 1, GL_BGRA, GL_LINEAR);
+    const bool mapped = colourMap && colourMap->IsValid();
+    for (int i = 0; i < 256; ++i) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i), static_cast<unsigned char>(i)};
+        if (mapped)
+            colourMap->GetEntry(i, rgb);
+        std::uint8_t* pixel = &barTexture->pixels[static_cast<std::size_t>(i) * 4];
+        pixel[0] = rgb[2];
+        pixel[1] = rgb[1];
+        pixel[2] = rgb[0];
+        pixel[3] = 255;
+    }
+    barTexture->SetModified();
+    barTextureStale = false;
+}
+
+void ThresholdControl1D::Draw()
+{
+    if (barTextureStale || barTexture->width == 0)
+        BuildBarTexture();
+    const ThresholdBar bar = GetBar();
+    float window[2];
+    GetThreshold(window);
+    int xLow = 0;
+    int xHigh = 0;
+    bar.HandlePositions(window[0], window[1], &xLow, &xHigh);
+
+    // Unshifted, as every texture here: the line art alone is shifted onto
+    // pixel centres. The full ramp spans the window; outside it the end
+    // colours.
+    barTexture->DrawRegion(0, 1, 1, 0, bar.left, bar.bottom, xLow, bar.top);
+    barTexture->DrawRegion(1, 1, 256, 0, xLow, bar.bottom, xHigh, bar.top);
+    barTexture->DrawRegion(255, 1, 256, 0, xHigh, bar.bottom, bar.right, bar.top);
+
+    const int labelY = bar.bottom - lowLabel->GetLineHeight() - 5;
+    lowLabel->SetText(bar.LowerLabel(window[0]));
+    highLabel->SetText(bar.UpperLabel(window[1]));
+    lowLabel->Draw(xLow - lowLabel->GetTextWidth() / 2, labelY);
+    // Right-aligned in its box, so that its text is centred under the handle.
+    highLabel->Draw(xHigh + highLabel->GetTextWidth() / 2 - 50, labelY);
+
+    PixelCentreShift shift;
+    glColor3f(0.5f, 0.5f, 0.5f);
+    {
+        GLBeginEndScope outline(GL_LINE_LOOP);
+        glVertex2i(bar.left, bar.bottom);
+        glVertex2i(bar.right, bar.bottom);
+        glVertex2i(bar.right, bar.top);
+        glVertex2i(bar.left, bar.top);
+    }
+    for (int handle : {xLow, xHigh}) {
+        glColor3f(1, 1, 1);
+        glRecti(handle - 2, bar.bottom - 3, handle + 1, bar.top + 3);
+        glColor3f(0, 0, 0);
+        GLBeginEndScope outline(GL_LINE_LOOP);
+        glVertex2i(handle - 2, bar.bottom - 3);
+        glVertex2i(handle + 1, bar.bottom - 3);
+        glVertex2i(handle + 1, bar.top + 3);
+        glVertex2i(handle - 2, bar.top + 3);
+    }
+}
+
+int ThresholdControl1D::WindowY(int y)
+{
+    return renderer->GetHeight() - y - 1;
+}
+
+ThresholdBar::Part ThresholdControl1D::PartUnder(int x, int windowY, bool keepGrab)
+{
+    const ThresholdBar bar = GetBar();
+    float window[2];
+    GetThreshold(window);
+    int xLow = 0;
+    int xHigh = 0;
+    bar.HandlePositions(window[0], window[1], &xLow, &xHigh);
+    return bar.PartAt(x, windowY, xLow, xHigh, keepGrab ? &grabOffset : nullptr);
+}
+
+void ThresholdControl1D::SetCursorFor(ThresholdBar::Part part)
+{
+    switch (part) {
+    case ThresholdBar::UpperHandle:
+    case ThresholdBar::LowerHandle:
+        SetToolCursor(WestEastCursor);
+        break;
+    case ThresholdBar::Window:
+        SetToolCursor(SizeAllCursor);
+        break;
+    default:
+        SetToolCursor(ArrowCursor);
+        break;
+    }
+}
+
+void ThresholdControl1D::DragTo(int x)
+{
+    float window[2];
+    GetThreshold(window);
+    float lower = window[0];
+    float upper = window[1];
+    if (GetBar().Drag(dragPart, x, grabOffset, symmetric, &lower, &upper))
+        SetThreshold(lower, upper, true);
+}
+
+bool ThresholdControl1D::MouseDown(int, int x, int y, int, int)
+{
+    const int windowY = WindowY(y);
+    if (!GetBar().Contains(x, windowY)) {
+        SetToolCursor(ArrowCursor);
+        return false;
+    }
+    dragPart = PartUnder(x, windowY, true);
+    SetCursorFor(dragPart);
+    dragging = true;
+    GetModel()->SetInteracting(true);
+    return true;
+}
+
+bool ThresholdControl1D::MouseMove(int x, int y, int, int)
+{
+    const int windowY = WindowY(y);
+    if (dragging) {
+        SetCursorFor(dragPart);
+        DragTo(x);
+        return true;
+    }
+    if (!GetBar().Contains(x, windowY)) {
+        SetToolCursor(ArrowCursor);
+        return false;
+    }
+    SetCursorFor(PartUnder(x, windowY, false));
+    return true;
+}
+
+bool ThresholdControl1D::MouseUp(int, int x, int y, int, int)
+{
+    if (dragging)
+        DragTo(x);
+    dragging = false;
+    dragPart = ThresholdBar::None;
+    GetModel()->SetInteracting(false);
+    SetCursorFor(PartUnder(x, WindowY(y), false));
+    return true;
+}
