@@ -1,11 +1,10 @@
 #include "scene/ExpressionThresholdControl.h"
 
-#include "core/ToolCursor.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "gl/GLBeginEndScope.h"
-#include "scene/PixelCentreShift.h"
 #include "gl/GLDisplay.h"
+#include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
 #include <GL/glew.h>
@@ -15,33 +14,16 @@
 namespace {
 
 constexpr int ArrowCursor = 0;
+constexpr int NorthSouthCursor = 2;
+constexpr int WestEastCursor = 3;
+constexpr int NorthEastSouthWestCursor = 4;
+constexpr int NorthWestSouthEastCursor = 5;
+constexpr int SizeAllCursor = 6;
 
 ExpressionThresholdControl::RandomDraw OwnRandomDraw()
 {
     auto generator = std::make_shared<std::mt19937>(std::random_device{}());
     return [generator] { return std::uniform_real_distribution<double>(0.0, 1.0)(*generator); };
-}
-
-int CursorOf(DensityPlot::Part part)
-{
-    switch (part) {
-    case DensityPlot::LowerRightCorner:
-    case DensityPlot::UpperLeftCorner:
-        return 5;
-    case DensityPlot::LowerLeftCorner:
-    case DensityPlot::UpperRightCorner:
-        return 4;
-    case DensityPlot::LowerEdge:
-    case DensityPlot::UpperEdge:
-        return 2;
-    case DensityPlot::RightEdge:
-    case DensityPlot::LeftEdge:
-        return 3;
-    case DensityPlot::Inside:
-        return 6;
-    default:
-        return ArrowCursor;
-    }
 }
 
 void Line(int x0, int y0, int x1, int y1)
@@ -60,7 +42,7 @@ void Triangle(int x0, int y0, int x1, int y1, int x2, int y2)
 }
 
 ExpressionThresholdControl::ExpressionThresholdControl(SceneRenderer* renderer, GeneExpression* dataSet, RandomDraw draw)
-    : renderer(renderer), dataSet(dataSet), draw(draw ? std::move(draw) : OwnRandomDraw())
+    : OverlayDragControl(renderer), dataSet(dataSet), draw(draw ? std::move(draw) : OwnRandomDraw())
 {
     GLDisplay* display = renderer->GetDisplay();
     intensityTitle = display->CreateTextBox(DensityPlot::Size, 1, true, 1);
@@ -75,11 +57,6 @@ ExpressionThresholdControl::ExpressionThresholdControl(SceneRenderer* renderer, 
     intensityMaximum = dataSet->displayRange.second;
 }
 
-BrainExpressionModel* ExpressionThresholdControl::GetModel()
-{
-    return renderer->GetModel();
-}
-
 int ExpressionThresholdControl::GetWidth()
 {
     return intensityTitle->GetLineHeight() + DensityPlot::Size;
@@ -92,7 +69,7 @@ int ExpressionThresholdControl::GetHeight()
 
 DensityPlot ExpressionThresholdControl::GetPlot()
 {
-    return DensityPlot::Place(renderer->GetWidth(), densityTitle->GetLineHeight(), intensityMinimum, intensityMaximum);
+    return DensityPlot::Place(GetRenderer()->GetWidth(), densityTitle->GetLineHeight(), intensityMinimum, intensityMaximum);
 }
 
 DensityPlot::Thresholds ExpressionThresholdControl::ReadThresholds()
@@ -129,7 +106,7 @@ void ExpressionThresholdControl::Draw()
 {
     RebuildPlotImageIfNeeded();
     RefreshColourStrip();
-    const int W = renderer->GetWidth();
+    const int W = GetRenderer()->GetWidth();
     const DensityPlot plot = GetPlot();
     const DensityPlot::Rectangle rectangle = plot.RectangleOf(ReadThresholds());
 
@@ -166,7 +143,7 @@ void ExpressionThresholdControl::Draw()
 
 void ExpressionThresholdControl::DrawLabels(const DensityPlot& plot, const DensityPlot::Rectangle& rectangle)
 {
-    const int W = renderer->GetWidth();
+    const int W = GetRenderer()->GetWidth();
     const DensityPlot::Thresholds thresholds = ReadThresholds();
     lowerIntensityLabel->SetText(plot.LowerIntensityLabel(thresholds.intensityLower));
     upperIntensityLabel->SetText(plot.UpperIntensityLabel(thresholds.intensityUpper));
@@ -209,67 +186,48 @@ void ExpressionThresholdControl::DrawLabels(const DensityPlot& plot, const Densi
     Triangle(rectangle.xHigh, upperLeaderY, rectangle.xHigh - 5, upperLeaderY - 5, rectangle.xHigh + 5, upperLeaderY - 5);
 }
 
-int ExpressionThresholdControl::WindowY(int y)
+bool ExpressionThresholdControl::Contains(int x, int windowY)
 {
-    return renderer->GetHeight() - y - 1;
+    return GetPlot().Contains(x, windowY);
 }
 
-DensityPlot::Part ExpressionThresholdControl::PartUnder(int x, int windowY, bool keepGrab)
+int ExpressionThresholdControl::PartUnder(int x, int windowY, bool keepGrab)
 {
     const DensityPlot plot = GetPlot();
     return plot.PartAt(x, windowY, plot.RectangleOf(ReadThresholds()), keepGrab ? &grabX : nullptr,
                        keepGrab ? &grabY : nullptr);
 }
 
-void ExpressionThresholdControl::DragTo(int x, int windowY)
+int ExpressionThresholdControl::CursorOf(int part)
+{
+    switch (part) {
+    case DensityPlot::LowerRightCorner:
+    case DensityPlot::UpperLeftCorner:
+        return NorthWestSouthEastCursor;
+    case DensityPlot::LowerLeftCorner:
+    case DensityPlot::UpperRightCorner:
+        return NorthEastSouthWestCursor;
+    case DensityPlot::LowerEdge:
+    case DensityPlot::UpperEdge:
+        return NorthSouthCursor;
+    case DensityPlot::RightEdge:
+    case DensityPlot::LeftEdge:
+        return WestEastCursor;
+    case DensityPlot::Inside:
+        return SizeAllCursor;
+    default:
+        return ArrowCursor;
+    }
+}
+
+void ExpressionThresholdControl::DragTo(int part, int x, int windowY)
 {
     const DensityPlot plot = GetPlot();
     const DensityPlot::Thresholds current = ReadThresholds();
-    const DensityPlot::Rectangle moved = plot.Drag(dragPart, x, windowY, grabX, grabY, plot.RectangleOf(current));
+    const DensityPlot::Rectangle moved =
+        plot.Drag(static_cast<DensityPlot::Part>(part), x, windowY, grabX, grabY, plot.RectangleOf(current));
     const DensityPlot::Thresholds thresholds = plot.ThresholdsOf(moved, current);
     BrainExpressionModel* model = GetModel();
     model->SetExpressionLevelThreshold(thresholds.intensityLower, thresholds.intensityUpper, true);
     model->SetExpressionDensityThreshold(thresholds.densityLower, thresholds.densityUpper, true);
-}
-
-bool ExpressionThresholdControl::MouseDown(int, int x, int y, int, int)
-{
-    const int windowY = WindowY(y);
-    if (!GetPlot().Contains(x, windowY)) {
-        SetToolCursor(ArrowCursor);
-        return false;
-    }
-    dragPart = PartUnder(x, windowY, true);
-    SetToolCursor(CursorOf(dragPart));
-    dragging = true;
-    GetModel()->SetInteracting(true);
-    return true;
-}
-
-bool ExpressionThresholdControl::MouseMove(int x, int y, int, int)
-{
-    const int windowY = WindowY(y);
-    if (dragging) {
-        SetToolCursor(CursorOf(dragPart));
-        DragTo(x, windowY);
-        return true;
-    }
-    if (!GetPlot().Contains(x, windowY)) {
-        SetToolCursor(ArrowCursor);
-        return false;
-    }
-    SetToolCursor(CursorOf(PartUnder(x, windowY, false)));
-    return true;
-}
-
-bool ExpressionThresholdControl::MouseUp(int, int x, int y, int, int)
-{
-    const int windowY = WindowY(y);
-    if (dragging)
-        DragTo(x, windowY);
-    dragging = false;
-    dragPart = DensityPlot::None;
-    GetModel()->SetInteracting(false);
-    SetToolCursor(CursorOf(PartUnder(x, windowY, false)));
-    return true;
 }

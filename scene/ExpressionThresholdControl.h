@@ -2,13 +2,12 @@
 
 #include "gl/GLTextBox.h"
 #include "gl/GLTexture.h"
-#include "gl/MouseListener.h"
 #include "scene/DensityPlot.h"
+#include "scene/OverlayDragControl.h"
 
 #include <functional>
 #include <memory>
 
-class BrainExpressionModel;
 class GeneExpression;
 class SceneRenderer;
 
@@ -17,7 +16,7 @@ class SceneRenderer;
 // colour, the gene colour map along the intensity axis, and a rectangle of
 // the model's intensity and density thresholds whose edges, corners and
 // inside drag both thresholds at once.
-class ExpressionThresholdControl : public MouseListener
+class ExpressionThresholdControl : public OverlayDragControl
 {
 public:
     // A uniform draw in [0, 1] that decides who keeps a shared pixel.
@@ -27,10 +26,6 @@ public:
     ExpressionThresholdControl(SceneRenderer* renderer, GeneExpression* dataSet, RandomDraw draw = {});
     ExpressionThresholdControl(const ExpressionThresholdControl&) = delete;
     ExpressionThresholdControl& operator=(const ExpressionThresholdControl&) = delete;
-
-    bool MouseDown(int button, int x, int y, int modifiers, int time) override;
-    bool MouseUp(int button, int x, int y, int modifiers, int time) override;
-    bool MouseMove(int x, int y, int modifiers, int time) override;
 
     // Needs the display's context current.
     virtual void Draw();
@@ -44,17 +39,18 @@ public:
     // The plot image as last built: for tests and for the draw.
     const GLTexture& GetPlotImage() const { return *plotImage; }
 
+protected:
+    bool Contains(int x, int windowY) override;
+    int PartUnder(int x, int windowY, bool keepGrab) override;
+    int CursorOf(int part) override;
+    void DragTo(int part, int x, int windowY) override;
+
 private:
-    BrainExpressionModel* GetModel();
-    int WindowY(int y);
     DensityPlot::Thresholds ReadThresholds();
     void RebuildPlotImageIfNeeded();
     void RefreshColourStrip();
-    void DragTo(int x, int windowY);
-    DensityPlot::Part PartUnder(int x, int windowY, bool keepGrab);
     void DrawLabels(const DensityPlot& plot, const DensityPlot::Rectangle& rectangle);
 
-    SceneRenderer* renderer;
     GeneExpression* dataSet;
     RandomDraw draw;
     int cachedColourMode = -1;
@@ -65,10 +61,8 @@ private:
     std::shared_ptr<GLTextBox> upperIntensityLabel;
     std::shared_ptr<GLTextBox> lowerDensityLabel;
     std::shared_ptr<GLTextBox> upperDensityLabel;
-    DensityPlot::Part dragPart = DensityPlot::None;
     int grabX = 0;
     int grabY = 0;
-    bool dragging = false;
     float intensityMinimum = 0;
     float intensityMaximum = 0;
 };

@@ -2,9 +2,9 @@
 
 #include "data/BrainExpressionModel.h"
 #include "gl/GLBeginEndScope.h"
-#include "scene/PixelCentreShift.h"
 #include "scene/IconTextures.h"
 #include "scene/ImageModeAvailability.h"
+#include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
 #include <GL/glew.h>

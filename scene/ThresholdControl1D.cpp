@@ -1,11 +1,9 @@
 #include "scene/ThresholdControl1D.h"
 
 #include "atlas/Colormap.h"
-#include "core/ToolCursor.h"
-#include "data/BrainExpressionModel.h"
 #include "gl/GLBeginEndScope.h"
-#include "scene/PixelCentreShift.h"
 #include "gl/GLDisplay.h"
+#include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
 #include <GL/glew.h>
@@ -19,7 +17,7 @@ constexpr int SizeAllCursor = 6;
 }
 
 ThresholdControl1D::ThresholdControl1D(SceneRenderer* renderer, const float range[2], Colormap* colourMap)
-    : renderer(renderer), colourMap(colourMap)
+    : OverlayDragControl(renderer), colourMap(colourMap)
 {
     if (range[0] != 0 || range[1] != 0) {
         minimum = range[0];
@@ -27,11 +25,6 @@ ThresholdControl1D::ThresholdControl1D(SceneRenderer* renderer, const float rang
     }
     lowLabel = renderer->GetDisplay()->CreateTextBox(50, 1, true, 0);
     highLabel = renderer->GetDisplay()->CreateTextBox(50, 1, true, 2);
-}
-
-BrainExpressionModel* ThresholdControl1D::GetModel()
-{
-    return renderer->GetModel();
 }
 
 int ThresholdControl1D::GetWidth()
@@ -80,7 +73,7 @@ void ThresholdControl1D::SetSymmetric(bool on)
 
 ThresholdBar ThresholdControl1D::GetBar()
 {
-    ThresholdBar bar = ThresholdBar::Place(renderer->GetWidth(), lowLabel->GetLineHeight(), offsetX, offsetY);
+    ThresholdBar bar = ThresholdBar::Place(GetRenderer()->GetWidth(), lowLabel->GetLineHeight(), offsetX, offsetY);
     bar.minimum = minimum;
     bar.maximum = maximum;
     return bar;
@@ -113,7 +106,7 @@ void ThresholdControl1D::Draw()
     GetThreshold(window);
     int xLow = 0;
     int xHigh = 0;
-    bar.HandlePositions(window[0], window[1], &xLow, &xHigh);
+    HandlePositions(bar, &xLow, &xHigh);
 
     // Unshifted, as every texture here: the line art alone is shifted onto
     // pixel centres. The full ramp spans the window; outside it the end
@@ -150,85 +143,46 @@ void ThresholdControl1D::Draw()
     }
 }
 
-int ThresholdControl1D::WindowY(int y)
+bool ThresholdControl1D::Contains(int x, int windowY)
 {
-    return renderer->GetHeight() - y - 1;
+    return GetBar().Contains(x, windowY);
 }
 
-ThresholdBar::Part ThresholdControl1D::PartUnder(int x, int windowY, bool keepGrab)
+void ThresholdControl1D::HandlePositions(const ThresholdBar& bar, int* xLow, int* xHigh)
 {
-    const ThresholdBar bar = GetBar();
     float window[2];
     GetThreshold(window);
+    bar.HandlePositions(window[0], window[1], xLow, xHigh);
+}
+
+int ThresholdControl1D::PartUnder(int x, int windowY, bool keepGrab)
+{
+    const ThresholdBar bar = GetBar();
     int xLow = 0;
     int xHigh = 0;
-    bar.HandlePositions(window[0], window[1], &xLow, &xHigh);
+    HandlePositions(bar, &xLow, &xHigh);
     return bar.PartAt(x, windowY, xLow, xHigh, keepGrab ? &grabOffset : nullptr);
 }
 
-void ThresholdControl1D::SetCursorFor(ThresholdBar::Part part)
+int ThresholdControl1D::CursorOf(int part)
 {
     switch (part) {
     case ThresholdBar::UpperHandle:
     case ThresholdBar::LowerHandle:
-        SetToolCursor(WestEastCursor);
-        break;
+        return WestEastCursor;
     case ThresholdBar::Window:
-        SetToolCursor(SizeAllCursor);
-        break;
+        return SizeAllCursor;
     default:
-        SetToolCursor(ArrowCursor);
-        break;
+        return ArrowCursor;
     }
 }
 
-void ThresholdControl1D::DragTo(int x)
+void ThresholdControl1D::DragTo(int part, int x, int)
 {
     float window[2];
     GetThreshold(window);
     float lower = window[0];
     float upper = window[1];
-    if (GetBar().Drag(dragPart, x, grabOffset, symmetric, &lower, &upper))
+    if (GetBar().Drag(static_cast<ThresholdBar::Part>(part), x, grabOffset, symmetric, &lower, &upper))
         SetThreshold(lower, upper, true);
-}
-
-bool ThresholdControl1D::MouseDown(int, int x, int y, int, int)
-{
-    const int windowY = WindowY(y);
-    if (!GetBar().Contains(x, windowY)) {
-        SetToolCursor(ArrowCursor);
-        return false;
-    }
-    dragPart = PartUnder(x, windowY, true);
-    SetCursorFor(dragPart);
-    dragging = true;
-    GetModel()->SetInteracting(true);
-    return true;
-}
-
-bool ThresholdControl1D::MouseMove(int x, int y, int, int)
-{
-    const int windowY = WindowY(y);
-    if (dragging) {
-        SetCursorFor(dragPart);
-        DragTo(x);
-        return true;
-    }
-    if (!GetBar().Contains(x, windowY)) {
-        SetToolCursor(ArrowCursor);
-        return false;
-    }
-    SetCursorFor(PartUnder(x, windowY, false));
-    return true;
-}
-
-bool ThresholdControl1D::MouseUp(int, int x, int y, int, int)
-{
-    if (dragging)
-        DragTo(x);
-    dragging = false;
-    dragPart = ThresholdBar::None;
-    GetModel()->SetInteracting(false);
-    SetCursorFor(PartUnder(x, WindowY(y), false));
-    return true;
 }

@@ -2,12 +2,11 @@
 
 #include "gl/GLTextBox.h"
 #include "gl/GLTexture.h"
-#include "gl/MouseListener.h"
+#include "scene/OverlayDragControl.h"
 #include "scene/ThresholdBar.h"
 
 #include <memory>
 
-class BrainExpressionModel;
 class Colormap;
 class SceneRenderer;
 
@@ -15,7 +14,7 @@ class SceneRenderer;
 // set a window of the model. Dragging a handle moves one end of the window,
 // dragging between the handles moves the whole window; the model counts as
 // interacting while a drag lasts. Subclasses say which window it edits.
-class ThresholdControl1D : public MouseListener
+class ThresholdControl1D : public OverlayDragControl
 {
 public:
     // A range of (0, 0) stands for (0, 255). The renderer's display makes
@@ -23,10 +22,6 @@ public:
     ThresholdControl1D(SceneRenderer* renderer, const float range[2], Colormap* colourMap);
     ThresholdControl1D(const ThresholdControl1D&) = delete;
     ThresholdControl1D& operator=(const ThresholdControl1D&) = delete;
-
-    bool MouseDown(int button, int x, int y, int modifiers, int time) override;
-    bool MouseUp(int button, int x, int y, int modifiers, int time) override;
-    bool MouseMove(int x, int y, int modifiers, int time) override;
 
     // Needs the display's context current.
     virtual void Draw();
@@ -48,18 +43,18 @@ public:
     ThresholdBar GetBar();
 
 protected:
-    BrainExpressionModel* GetModel();
     Colormap* GetColormap() const { return colourMap; }
 
+    bool Contains(int x, int windowY) override;
+    int PartUnder(int x, int windowY, bool keepGrab) override;
+    int CursorOf(int part) override;
+    void DragTo(int part, int x, int windowY) override;
+
 private:
-    int WindowY(int y);
-    void DragTo(int x);
-    void SetCursorFor(ThresholdBar::Part part);
-    // keepGrab: a press, which remembers where the window was grabbed.
-    ThresholdBar::Part PartUnder(int x, int windowY, bool keepGrab);
+    // The handles' columns for the current window.
+    void HandlePositions(const ThresholdBar& bar, int* xLow, int* xHigh);
     void BuildBarTexture();
 
-    SceneRenderer* renderer;
     Colormap* colourMap;
     std::shared_ptr<GLTexture> barTexture = std::make_shared<GLTexture>();
     std::shared_ptr<GLTextBox> lowLabel;
@@ -68,9 +63,7 @@ private:
     int offsetY = 0;
     float minimum = 0;
     float maximum = 255;
-    ThresholdBar::Part dragPart = ThresholdBar::None;
     int grabOffset = 0;
-    bool dragging = false;
     bool barTextureStale = true;
     bool symmetric = false;
 };
