@@ -4,6 +4,7 @@
 #include "data/GeneExpression.h"
 #include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
+#include "scene/OutlineRectangle.h"
 #include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
@@ -128,11 +129,7 @@ void ExpressionThresholdControl::Draw()
     {
         PixelCentreShift shift;
         glColor3f(1, 1, 1);
-        GLBeginEndScope outline(GL_LINE_LOOP);
-        glVertex2i(rectangle.xLow, rectangle.yLow);
-        glVertex2i(rectangle.xHigh, rectangle.yLow);
-        glVertex2i(rectangle.xHigh, rectangle.yHigh);
-        glVertex2i(rectangle.xLow, rectangle.yHigh);
+        OutlineRectangle(rectangle.xLow, rectangle.yLow, rectangle.xHigh, rectangle.yHigh);
     }
     glPushMatrix();
     glTranslatef(static_cast<float>(W - 162), static_cast<float>(plot.bottom), 0);

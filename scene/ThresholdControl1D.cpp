@@ -1,8 +1,8 @@
 #include "scene/ThresholdControl1D.h"
 
 #include "atlas/Colormap.h"
-#include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
+#include "scene/OutlineRectangle.h"
 #include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
@@ -124,22 +124,12 @@ void ThresholdControl1D::Draw()
 
     PixelCentreShift shift;
     glColor3f(0.5f, 0.5f, 0.5f);
-    {
-        GLBeginEndScope outline(GL_LINE_LOOP);
-        glVertex2i(bar.left, bar.bottom);
-        glVertex2i(bar.right, bar.bottom);
-        glVertex2i(bar.right, bar.top);
-        glVertex2i(bar.left, bar.top);
-    }
+    OutlineRectangle(bar.left, bar.bottom, bar.right, bar.top);
     for (int handle : {xLow, xHigh}) {
         glColor3f(1, 1, 1);
         glRecti(handle - 2, bar.bottom - 3, handle + 1, bar.top + 3);
         glColor3f(0, 0, 0);
-        GLBeginEndScope outline(GL_LINE_LOOP);
-        glVertex2i(handle - 2, bar.bottom - 3);
-        glVertex2i(handle + 1, bar.bottom - 3);
-        glVertex2i(handle + 1, bar.top + 3);
-        glVertex2i(handle - 2, bar.top + 3);
+        OutlineRectangle(handle - 2, bar.bottom - 3, handle + 1, bar.top + 3);
     }
 }
 
