@@ -169,6 +169,8 @@ bool ExpressionStructureControl::Contains(int px, int py) const
 
 void ExpressionStructureControl::ProbeAt(int px)
 {
+    if (!dataSet)
+        return;
     AtlasSpace* space = scene->GetAtlasSpace();
     const std::shared_ptr<PointSet> points = dataSet->GetSamplePoints(space);
     const std::vector<SamplePoint>* samples = PointsOf(points);
