@@ -275,7 +275,8 @@ void ExpressionRenderer::Draw(bool selectionPass, int nameBase)
     }
 }
 
-void ExpressionRenderer::DrawSelectionNames(int nameBase)
+template <class Candidate, class Visit>
+void ExpressionRenderer::VisitShownPoints(bool withExcluded, Candidate candidate, Visit visit)
 {
     std::vector<ExpressorGroup>* groups = GetGroups();
     if (!groups)
@@ -286,12 +287,20 @@ void ExpressionRenderer::DrawSelectionNames(int nameBase)
             continue;
         for (const Expressor* expressor : group.expressors) {
             int index = 0;
-            if (!expressor || !rules.Shows(*expressor, &index))
-                continue;
-            painter->LoadName(static_cast<unsigned>(static_cast<std::int64_t>(nameBase) + expressor->id));
-            painter->Cube(expressor->x, expressor->y, expressor->z, GetGlyphSize(expressor));
+            if (expressor && candidate(*expressor) && (withExcluded || !IsExcluded(*expressor))
+                && rules.Shows(*expressor, &index))
+                visit(*expressor);
         }
     }
+}
+
+void ExpressionRenderer::DrawSelectionNames(int nameBase)
+{
+    auto every = [](const Expressor&) { return true; };
+    VisitShownPoints(true, every, [&](const Expressor& expressor) {
+        painter->LoadName(static_cast<unsigned>(static_cast<std::int64_t>(nameBase) + expressor.id));
+        painter->Cube(expressor.x, expressor.y, expressor.z, GetGlyphSize(&expressor));
+    });
 }
 
 void ExpressionRenderer::DrawHighlight(const Expressor* expressor)
@@ -312,28 +321,19 @@ float ExpressionRenderer::Pick(const Vector3& origin, const Vector3& direction, 
         return -1.0f;
     *expressorId = 0;
     float best = FLT_MAX;
-    std::vector<ExpressorGroup>* groups = GetGroups();
-    if (!groups)
-        return best;
-    ExpressorRules rules(*GetModel(), *GetSpace(), *dataSet);
-    for (const ExpressorGroup& group : *groups) {
-        if (group.expressors.empty() || !rules.InFilter(group.structure))
-            continue;
-        for (const Expressor* expressor : group.expressors) {
-            int index = 0;
-            if (!expressor || IsExcluded(*expressor) || !rules.Shows(*expressor, &index))
-                continue;
-            Vector3 position{expressor->x, expressor->y, expressor->z};
-            float radius = std::max(GetGlyphSize(expressor), 0.15f);
-            if (!(PointLineDistance(origin, direction, position) <= radius))
-                continue;
-            float distance = Distance(origin, position) - radius;
-            if (distance < best) {
-                best = distance;
-                *expressorId = expressor->id;
-            }
+    // Few points lie on the ray: the distance goes before the other tests.
+    float radius = 0;
+    auto onRay = [&](const Expressor& expressor) {
+        radius = std::max(GetGlyphSize(&expressor), 0.15f);
+        return PointLineDistance(origin, direction, {expressor.x, expressor.y, expressor.z}) <= radius;
+    };
+    VisitShownPoints(false, onRay, [&](const Expressor& expressor) {
+        float distance = Distance(origin, {expressor.x, expressor.y, expressor.z}) - radius;
+        if (distance < best) {
+            best = distance;
+            *expressorId = expressor.id;
         }
-    }
+    });
     return best;
 }
 

@@ -74,6 +74,10 @@ protected:
 private:
     void DrawGroup(const ExpressorGroup& group, const ExpressorRules& rules, bool fast);
     void DrawSelectionNames(int nameBase);
+    // Each candidate point of the groups in the filter that passes the
+    // value, threshold, box and colour tests, and the exclusion unless told
+    // not to.
+    template <class Candidate, class Visit> void VisitShownPoints(bool withExcluded, Candidate candidate, Visit visit);
     // Lists for every structure of the ontology and at least every group.
     bool MakeLists(std::size_t groupCount);
 

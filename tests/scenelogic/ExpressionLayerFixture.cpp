@@ -88,15 +88,8 @@ ExpressorGroup& ExpressionLayerTest::Group(const std::string& acronym)
 Expressor* ExpressionLayerTest::AddPoint(const std::string& acronym, float x, float y, float z, float intensity,
                                          float density)
 {
-    Expressor point;
-    point.id = static_cast<int>(points.size()) + 1;
-    point.x = x;
-    point.y = y;
-    point.z = z;
-    point.intensity = intensity;
-    point.density = density;
-    point.structure = Structure(acronym);
-    points.push_back(point);
+    points.push_back({.id = static_cast<int>(points.size()) + 1, .x = x, .y = y, .z = z, .intensity = intensity,
+                      .density = density, .structure = Structure(acronym)});
     Group(acronym).expressors.push_back(&points.back());
     return &points.back();
 }
