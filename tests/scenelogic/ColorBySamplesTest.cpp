@@ -29,19 +29,10 @@ protected:
         const float values[] = {0.5f, 3.0f, 1.0f};
         auto points = std::make_shared<PointSet>();
         int structure = Structure("MO1-3")->databaseId;
-        points->GetPoints() = {Point(0, 11, structure), Point(1, 12, structure), Point(99, 11, structure)};
+        points->GetPoints() = {SampleAt(0, 11, structure), SampleAt(1, 12, structure), SampleAt(99, 11, structure)};
         probe.SetSampleValues(values, points, Space());
         model.SetExpressionFilter(atlas->GetOntology()->CreateFullStructureMask(), false);
         model.SetExpressionWindow(0, 4, false);
-    }
-
-    static SamplePoint Point(int valueIndex, int key, int structureId)
-    {
-        SamplePoint point;
-        point.index = valueIndex;
-        point.id = key;
-        point.structureId = structureId;
-        return point;
     }
 
     // Whether each of the two samples shows data rather than the grey.

@@ -28,6 +28,15 @@ fs::path MeshFixture(const std::string& name)
     return files / name;
 }
 
+SamplePoint SampleAt(int valueIndex, int key, int structureId)
+{
+    SamplePoint point;
+    point.index = valueIndex;
+    point.id = key;
+    point.structureId = structureId;
+    return point;
+}
+
 MeshSetTest::MeshSetTest()
 {
     ResetProcessState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atlas/Atlas.h"
+#include "atlas/SamplePoint.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -34,3 +35,7 @@ protected:
 };
 
 std::filesystem::path MeshFixture(const std::string& name);
+
+// A microarray sample point at the origin with its value index, sample key
+// and structure id.
+SamplePoint SampleAt(int valueIndex, int key, int structureId);
