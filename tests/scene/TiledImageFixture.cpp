@@ -5,16 +5,13 @@
 #include "core/ThreadCall.h"
 #include "platform/MessageBoxes.h"
 #include "scene/TileCaches.h"
-#include "support/Fixtures.h"
+#include "support/SharedFixtures.h"
 #include "support/ProcessState.h"
-
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -36,36 +33,11 @@ void WriteFile(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-void MakeFixtures(const fs::path& out)
-{
-    if (RunFixtureScript("make_zoomify_pyramids.py", {(out / "pyramids").string()}) != 0)
-        throw std::runtime_error("make_zoomify_pyramids.py failed");
-    if (RunProgram({(fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(), "--out",
-                    (out / "atlas").string(), "--service-base", kServiceBase}) != 0)
-        throw std::runtime_error("make-demo-atlas failed");
 }
 
-}
-
-const fs::path& TiledImageFixtures()
+fs::path ZoomifyPyramids()
 {
-    // Made in a folder of this process's own and renamed into place, so
-    // tests running side by side never see half a fixture.
-    static const fs::path made = [] {
-        const fs::path cache = fs::current_path() / "fixture-cache" / "tiled-image-1";
-        if (fs::exists(cache))
-            return cache;
-        fs::create_directories(cache.parent_path());
-        const fs::path building = cache.string() + "." + std::to_string(getpid());
-        fs::remove_all(building);
-        MakeFixtures(building);
-        std::error_code error;
-        fs::rename(building, cache, error);
-        if (error)
-            fs::remove_all(building);
-        return cache;
-    }();
-    return made;
+    return SharedFixtureFolder("make_zoomify_pyramids.py", {"{out}"});
 }
 
 ImageBuffer DecodeJpegFile(const fs::path& file)
@@ -82,7 +54,6 @@ TiledImageTest::TiledImageTest()
     CreateTileCaches();
     ThreadCall::SetMainDispatcher(guiLoop);
     SetMessageBoxes(messageBoxes);
-    const fs::path fixtures = TiledImageFixtures();
 
     auto& handlers = server.Handlers();
     handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken)/(.*))",
@@ -106,12 +77,12 @@ TiledImageTest::TiledImageTest()
                      }
                      response.set_content(ReadFile(path), "image/jpeg");
                  });
-    handlers.Get("/atlas/9001/imageservice", [fixtures](const httplib::Request&, httplib::Response& response) {
-        response.set_content(ReadFile(fixtures / "pyramids" / "overview.jpg"), "image/jpeg");
+    handlers.Get("/atlas/9001/imageservice", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(ReadFile(ZoomifyPyramids() / "overview.jpg"), "image/jpeg");
     });
     server.Start();
 
-    fs::copy(fixtures / "atlas" / "Atlases" / "Demo Brain", folder / "Demo Brain", fs::copy_options::recursive);
+    fs::copy(SharedDemoAtlasFolder({"--service-base", kServiceBase}) / "Atlases" / "Demo Brain", folder / "Demo Brain", fs::copy_options::recursive);
     const fs::path info = folder / "Demo Brain" / "Info.xml";
     std::string text = ReadFile(info);
     const std::string base = server.Url("");
@@ -153,5 +124,5 @@ std::vector<std::string> TiledImageTest::TileRequests() const
 
 fs::path TiledImageTest::Pyramid(const std::string& name)
 {
-    return TiledImageFixtures() / "pyramids" / name;
+    return ZoomifyPyramids() / name;
 }

@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-// The vips pyramids of make_zoomify_pyramids.py and a demo atlas whose
-// service base is "http://service.invalid", made once per build folder and
-// shared by every test process.
-const std::filesystem::path& TiledImageFixtures();
+// The vips pyramids of make_zoomify_pyramids.py, shared by every test process.
+std::filesystem::path ZoomifyPyramids();
 
 // Decodes a JPEG file with the program's decoder.
 ImageBuffer DecodeJpegFile(const std::filesystem::path& file);

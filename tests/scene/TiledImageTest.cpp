@@ -143,7 +143,7 @@ TEST_F(TiledImagePanel, PanelTexturesHoldTheDecodedTileRegionsByteForByte)
         if (c.overlay) {
             EXPECT_TRUE(Pixels(panel->GetOverlayTexture()) == expected);
         }
-        const ImageBuffer overview = DecodeJpegFile(TiledImageFixtures() / "pyramids" / "overview.jpg");
+        const ImageBuffer overview = DecodeJpegFile(ZoomifyPyramids() / "overview.jpg");
         EXPECT_TRUE(panel->GetOverviewPixels().pixels == overview.pixels);
         // Every request named an existing tile, with no group number.
         const std::vector<std::string> requests = TileRequests();
