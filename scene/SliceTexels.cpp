@@ -1,0 +1,166 @@
+#include "scene/SliceTexels.h"
+
+#include "atlas/BrainOntology.h"
+#include "atlas/Colormap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int FullWeight = 65536;
+
+// A colour already multiplied by the blend weight, channel by channel in
+// texel order.
+using WeightedColour = std::array<std::uint32_t, 3>;
+
+WeightedColour Weighted(unsigned red, unsigned green, unsigned blue, std::uint32_t weight)
+{
+    return {blue * weight, green * weight, red * weight};
+}
+
+// Grid lines every step voxels from the origin; 0 stands for no grid, as
+// a spacing too coarse or not positive leaves no step of a voxel or more.
+int GridStep(float spacing)
+{
+    float length = spacing >= 500 ? 10000.0f : 1000.0f;
+    float step = length / spacing;
+    if (!(step >= 1) || step > static_cast<float>(std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(step);
+}
+
+struct AxisLines
+{
+    std::vector<char> grid;
+    std::vector<char> origin;
+};
+
+AxisLines LinesAlong(unsigned count, int origin, float spacing)
+{
+    AxisLines lines{std::vector<char>(count, 0), std::vector<char>(count, 0)};
+    int step = GridStep(spacing);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        long long offset = static_cast<long long>(i) - origin;
+        lines.grid[i] = step > 0 && offset % step == 0;
+        lines.origin[i] = offset == 0;
+    }
+    return lines;
+}
+
+std::uint32_t BlendWeight(const SliceSource& source)
+{
+    if (!source.colormap || !source.colormap->IsValid())
+        return 0;
+    // An alpha outside 0 to 1 would push a channel past its byte.
+    double weight = std::trunc(static_cast<double>(source.annotationAlpha) * FullWeight + 0.5);
+    if (!(weight > 0))
+        return 0;
+    return static_cast<std::uint32_t>(std::min<double>(weight, FullWeight));
+}
+
+// The weighted colour of every annotation value.
+std::vector<WeightedColour> ColoursByValue(const SliceSource& source, std::size_t valueCount, std::uint32_t weight)
+{
+    std::vector<WeightedColour> colours(valueCount, WeightedColour{0, 0, 0});
+    if (weight == 0)
+        return colours;
+    const WeightedColour green = Weighted(0, 255, 0, weight);
+    for (std::size_t value = 0; value < valueCount; ++value)
+    {
+        if (value != 0 && source.ontology && source.highlight)
+        {
+            const BrainStructure* structure =
+                source.ontology->GetStructureByAnnotationId(static_cast<unsigned short>(value));
+            if (structure->selfMask.Intersects(*source.highlight))
+            {
+                colours[value] = green;
+                continue;
+            }
+        }
+        unsigned char rgb[3];
+        source.colormap->GetEntry(static_cast<int>(value), rgb);
+        colours[value] = Weighted(rgb[0], rgb[1], rgb[2], weight);
+    }
+    return colours;
+}
+
+// Grey values brightened or darkened where a grid line crosses.
+std::array<std::uint8_t, 256> GridGreys(const unsigned size[3])
+{
+    bool large = std::max({size[0], size[1], size[2]}) >= 256;
+    std::array<std::uint8_t, 256> greys;
+    for (int g = 0; g < 256; ++g)
+    {
+        int onGrid = large ? (g <= 200 ? g + 55 : g) : (g < 11 ? g + 30 : g - 10);
+        greys[g] = static_cast<std::uint8_t>(onGrid);
+    }
+    return greys;
+}
+
+template <typename Annotation>
+void Walk(const SliceSource& source, const Annotation* annotation, std::size_t valueCount, int axis, unsigned slice,
+          std::uint8_t* texels)
+{
+    int u, v;
+    SliceAxes(axis, &u, &v);
+    const std::size_t stride[3] = {1, source.size[0], std::size_t(source.size[0]) * source.size[1]};
+    const unsigned width = source.size[u];
+    const unsigned height = source.size[v];
+
+    const std::uint32_t weight = BlendWeight(source);
+    const std::vector<WeightedColour> colours = ColoursByValue(source, valueCount, weight);
+    // Without a colour map the weight is 0 and the origin lines vanish with
+    // the colours.
+    const WeightedColour blue = Weighted(0, 0, 200, weight);
+    const std::array<std::uint8_t, 256> gridGreys = GridGreys(source.size);
+    std::array<std::uint32_t, 256> greyParts;
+    for (std::uint32_t g = 0; g < 256; ++g)
+        greyParts[g] = g * (FullWeight - weight);
+    const AxisLines columns = LinesAlong(width, source.origin[u], source.spacing[u]);
+    const AxisLines rows = LinesAlong(height, source.origin[v], source.spacing[v]);
+
+    for (unsigned j = 0; j < height; ++j)
+    {
+        const std::size_t rowStart = slice * stride[axis] + j * stride[v];
+        const bool rowOnGrid = rows.grid[j];
+        const bool rowOnOrigin = rows.origin[j];
+        std::uint8_t* out = texels + std::size_t(j) * width * 4;
+        for (unsigned i = 0; i < width; ++i, out += 4)
+        {
+            const std::size_t voxel = rowStart + i * stride[u];
+            unsigned g = source.reference ? source.reference[voxel] : 0;
+            if (rowOnGrid || columns.grid[i])
+                g = gridGreys[g];
+            const WeightedColour& colour = (rowOnOrigin || columns.origin[i])
+                ? blue
+                : colours[annotation ? annotation[voxel] : 0];
+            const std::uint32_t grey = greyParts[g];
+            out[0] = static_cast<std::uint8_t>((colour[0] + grey) >> 16);
+            out[1] = static_cast<std::uint8_t>((colour[1] + grey) >> 16);
+            out[2] = static_cast<std::uint8_t>((colour[2] + grey) >> 16);
+            out[3] = 255;
+        }
+    }
+}
+
+}
+
+void SliceAxes(int axis, int* u, int* v)
+{
+    *u = axis == 0 ? 1 : 0;
+    *v = axis == 2 ? 1 : 2;
+}
+
+void BuildSliceTexels(const SliceSource& source, int axis, unsigned slice, std::uint8_t* texels)
+{
+    if (source.annotation16)
+        Walk(source, source.annotation16, 65536, axis, slice, texels);
+    else
+        Walk(source, source.annotation8, 256, axis, slice, texels);
+}
