@@ -118,11 +118,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    std::printf("\nRatios in the steady state (our time / numpy's time; below 1: we are faster):\n");
+    std::printf("\nRatios in the steady state (numpy's time / our time; above 1: we are faster):\n");
     for (int bits : {8, 16})
         for (int axis = 0; axis < 3; ++axis)
             bench::PrintRatio(std::to_string(bits) + "-bit annotation, axis " + std::to_string(axis),
-                              recorder.Seconds(OursName(bits, axis)), recorder.Seconds(NumpyName(bits, axis)));
+                              recorder.Seconds(NumpyName(bits, axis)), recorder.Seconds(OursName(bits, axis)));
     std::printf("\nMilliseconds a rebuild (goal: under 10):\n");
     for (int bits : {8, 16})
         for (int axis = 0; axis < 3; ++axis)

@@ -64,29 +64,48 @@ std::uint32_t BlendWeight(const SliceSource& source)
     return static_cast<std::uint32_t>(std::min<double>(weight, FullWeight));
 }
 
-// The weighted colour of every annotation value.
-std::vector<WeightedColour> ColoursByValue(const SliceSource& source, std::size_t valueCount, std::uint32_t weight)
+// One value's weighted colour: green when its structure is highlighted,
+// else its colour-map entry.
+WeightedColour ColourOf(const SliceSource& source, std::size_t value, std::uint32_t weight)
 {
-    std::vector<WeightedColour> colours(valueCount, WeightedColour{0, 0, 0});
+    if (value != 0 && source.ontology && source.highlight
+        && source.ontology->GetStructureByAnnotationId(static_cast<unsigned short>(value))
+               ->selfMask.Intersects(*source.highlight))
+        return Weighted(0, 255, 0, weight);
+    unsigned char rgb[3];
+    source.colormap->GetEntry(static_cast<int>(value), rgb);
+    return Weighted(rgb[0], rgb[1], rgb[2], weight);
+}
+
+// The weighted colours of the annotation values up to the last that the
+// colour map or the ontology tells apart; every later value looks like the
+// last of the voxel type.
+struct ValueColours
+{
+    std::vector<WeightedColour> distinct;
+    WeightedColour beyond{0, 0, 0};
+
+    const WeightedColour& operator[](std::size_t value) const
+    {
+        return value < distinct.size() ? distinct[value] : beyond;
+    }
+};
+
+ValueColours ColoursByValue(const SliceSource& source, std::size_t valueCount, std::uint32_t weight)
+{
+    ValueColours colours;
     if (weight == 0)
         return colours;
-    const WeightedColour green = Weighted(0, 255, 0, weight);
-    for (std::size_t value = 0; value < valueCount; ++value)
-    {
-        if (value != 0 && source.ontology && source.highlight)
-        {
-            const BrainStructure* structure =
-                source.ontology->GetStructureByAnnotationId(static_cast<unsigned short>(value));
-            if (structure->selfMask.Intersects(*source.highlight))
-            {
-                colours[value] = green;
-                continue;
-            }
-        }
-        unsigned char rgb[3];
-        source.colormap->GetEntry(static_cast<int>(value), rgb);
-        colours[value] = Weighted(rgb[0], rgb[1], rgb[2], weight);
-    }
+    std::size_t distinct = static_cast<std::size_t>(std::max(source.colormap->GetEntryCount(), 1));
+    if (source.ontology)
+        for (int i = 0; i < source.ontology->GetStructureCount(); ++i)
+            distinct = std::max<std::size_t>(
+                distinct, source.ontology->GetStructureByIndex(static_cast<unsigned>(i))->annotationId + 1u);
+    distinct = std::min(distinct, valueCount);
+    colours.distinct.resize(distinct);
+    for (std::size_t value = 0; value < distinct; ++value)
+        colours.distinct[value] = ColourOf(source, value, weight);
+    colours.beyond = ColourOf(source, valueCount - 1, weight);
     return colours;
 }
 
@@ -114,7 +133,7 @@ void Walk(const SliceSource& source, const Annotation* annotation, std::size_t v
     const unsigned height = source.size[v];
 
     const std::uint32_t weight = BlendWeight(source);
-    const std::vector<WeightedColour> colours = ColoursByValue(source, valueCount, weight);
+    const ValueColours colours = ColoursByValue(source, valueCount, weight);
     // Without a colour map the weight is 0 and the origin lines vanish with
     // the colours.
     const WeightedColour blue = Weighted(0, 0, 200, weight);
