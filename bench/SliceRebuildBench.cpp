@@ -6,16 +6,13 @@
 #include "BenchSupport.h"
 
 #include "atlas/Atlas.h"
-#include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
-#include "atlas/Image3d.h"
 #include "scene/SliceTexels.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -55,22 +52,8 @@ struct SliceInput
     explicit SliceInput(const fs::path& folder)
         : atlas(std::make_unique<Atlas>(folder.string()))
     {
-        AtlasSpace* space = atlas->GetSpace(0);
-        const BrainOntology* ontology = atlas->GetOntology();
-        highlight = ontology->FindStructureById(Highlight)->GetSubtreeMask();
-        std::copy_n(space->GetTissueVolumeDimensions(), 3, source.size);
-        std::copy_n(space->GetOrigin(), 3, source.origin);
-        std::copy_n(space->GetTissueVolumeSpacing(), 3, source.spacing);
-        Image3d* annotation = space->GetAnnotationImage();
-        if (annotation->PixelType() == typeid(unsigned short))
-            source.annotation16 = static_cast<const std::uint16_t*>(annotation->ConstData());
-        else
-            source.annotation8 = static_cast<const std::uint8_t*>(annotation->ConstData());
-        source.reference = static_cast<const std::uint8_t*>(space->GetNisslImage()->ConstData());
-        source.colormap = atlas->GetAnnotationColormap();
-        source.annotationAlpha = Alpha;
-        source.ontology = ontology;
-        source.highlight = &highlight;
+        highlight = atlas->GetOntology()->FindStructureById(Highlight)->GetSubtreeMask();
+        source = ReadSliceSource(atlas->GetSpace(0), Alpha, &highlight);
     }
 
     std::unique_ptr<Atlas> atlas;

@@ -3,7 +3,6 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
-#include "atlas/Image3d.h"
 #include "core/RayIntersection.h"
 #include "data/BrainExpressionModel.h"
 #include "gl/GLBeginEndScope.h"
@@ -14,8 +13,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <stdexcept>
-#include <typeinfo>
 
 namespace {
 
@@ -42,19 +39,6 @@ Vector3 InPlane(int axis, float depth, float a, float b)
 void Vertex(const Vector3& p)
 {
     glVertex3f(p.x, p.y, p.z);
-}
-
-// The volume's voxels when it holds exactly a volume of `size`, else null,
-// so that a volume that is missing or of another grid is never read.
-const void* VoxelsOfSize(const Image3d* volume, const unsigned size[3])
-{
-    if (!volume || !volume->IsLoaded())
-        return nullptr;
-    const unsigned* dims = volume->GetDimensions();
-    if (!std::equal(dims, dims + 3, size)
-        || volume->GetVoxelCount() != std::size_t(size[0]) * std::size_t(size[1]) * size[2])
-        return nullptr;
-    return volume->ConstData();
 }
 
 }
@@ -142,44 +126,12 @@ void MPRRenderer::DrawSection(int axis)
 
 void MPRRenderer::RebuildTexture(int axis, int slice)
 {
-    SliceSource source;
-    std::copy_n(space->GetTissueVolumeDimensions(), 3, source.size);
-    std::copy_n(space->GetOrigin(), 3, source.origin);
-    std::copy_n(space->GetTissueVolumeSpacing(), 3, source.spacing);
-
-    Image3d* annotation = space->GetAnnotationImage();
-    const void* labels = VoxelsOfSize(annotation, source.size);
-    if (annotation->PixelType() == typeid(unsigned char))
-        source.annotation8 = static_cast<const std::uint8_t*>(labels);
-    else if (annotation->PixelType() == typeid(unsigned short))
-        source.annotation16 = static_cast<const std::uint16_t*>(labels);
-    else
-        throw std::runtime_error("Annotation image pixel type not supported");
-
-    // The reference stain may not have been made yet: its section is grey 0
-    // rather than no section at all.
-    try
-    {
-        Image3d* reference = space->GetNisslImage();
-        if (reference->PixelType() == typeid(unsigned char))
-            source.reference = static_cast<const std::uint8_t*>(VoxelsOfSize(reference, source.size));
-    }
-    catch (const std::runtime_error&)
-    {
-        source.reference = nullptr;
-    }
-
-    Atlas* atlas = space->GetAtlas();
-    const BrainOntology* ontology = atlas->GetOntology();
     const BrainStructure* highlighted = model->GetHighlightedStructure();
-    const StructureMask highlight = highlighted ? highlighted->GetSubtreeMask() : ontology->CreateStructureMask();
-    source.colormap = atlas->GetAnnotationColormap();
-    source.annotationAlpha = model->GetAnnotationAlpha();
-    source.ontology = ontology;
-    source.highlight = &highlight;
-
+    const StructureMask highlight = highlighted ? highlighted->GetSubtreeMask()
+                                                : space->GetAtlas()->GetOntology()->CreateStructureMask();
     GLTexture& texture = textures[axis];
-    BuildSliceTexels(source, axis, static_cast<unsigned>(slice), texture.pixels.data());
+    BuildSliceTexels(ReadSliceSource(space, model->GetAnnotationAlpha(), &highlight), axis,
+                     static_cast<unsigned>(slice), texture.pixels.data());
     texture.SetModified();
 }
 

@@ -1,6 +1,9 @@
 #include "scene/SliceTexels.h"
 
+#include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
+#include "atlas/Image3d.h"
 #include "atlas/Colormap.h"
 
 #include <algorithm>
@@ -8,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -168,6 +173,19 @@ void Walk(const SliceSource& source, const Annotation* annotation, std::size_t v
     }
 }
 
+// The volume's voxels when it holds exactly a volume of `size`, else null,
+// so that a volume that is missing or of another grid is never read.
+const void* VoxelsOfSize(const Image3d* volume, const unsigned size[3])
+{
+    if (!volume || !volume->IsLoaded())
+        return nullptr;
+    const unsigned* dims = volume->GetDimensions();
+    if (!std::equal(dims, dims + 3, size)
+        || volume->GetVoxelCount() != std::size_t(size[0]) * std::size_t(size[1]) * size[2])
+        return nullptr;
+    return volume->ConstData();
+}
+
 }
 
 void SliceAxes(int axis, int* u, int* v)
@@ -182,4 +200,41 @@ void BuildSliceTexels(const SliceSource& source, int axis, unsigned slice, std::
         Walk(source, source.annotation16, 65536, axis, slice, texels);
     else
         Walk(source, source.annotation8, 256, axis, slice, texels);
+}
+
+SliceSource ReadSliceSource(AtlasSpace* space, float annotationAlpha, const StructureMask* highlight)
+{
+    SliceSource source;
+    std::copy_n(space->GetTissueVolumeDimensions(), 3, source.size);
+    std::copy_n(space->GetOrigin(), 3, source.origin);
+    std::copy_n(space->GetTissueVolumeSpacing(), 3, source.spacing);
+
+    Image3d* annotation = space->GetAnnotationImage();
+    const void* labels = VoxelsOfSize(annotation, source.size);
+    if (annotation->PixelType() == typeid(unsigned char))
+        source.annotation8 = static_cast<const std::uint8_t*>(labels);
+    else if (annotation->PixelType() == typeid(unsigned short))
+        source.annotation16 = static_cast<const std::uint16_t*>(labels);
+    else
+        throw std::runtime_error("Annotation image pixel type not supported");
+
+    // The reference stain may not have been made yet: its section is grey 0
+    // rather than no section at all.
+    try
+    {
+        Image3d* reference = space->GetNisslImage();
+        if (reference->PixelType() == typeid(unsigned char))
+            source.reference = static_cast<const std::uint8_t*>(VoxelsOfSize(reference, source.size));
+    }
+    catch (const std::runtime_error&)
+    {
+        source.reference = nullptr;
+    }
+
+    Atlas* atlas = space->GetAtlas();
+    source.colormap = atlas->GetAnnotationColormap();
+    source.annotationAlpha = annotationAlpha;
+    source.ontology = atlas->GetOntology();
+    source.highlight = highlight;
+    return source;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class AtlasSpace;
 class BrainOntology;
 class Colormap;
 class StructureMask;
@@ -27,6 +28,14 @@ struct SliceSource
     // The volume's spacing, which sets the grid step.
     float spacing[3] = {0, 0, 0};
 };
+
+// The section volumes, colours and geometry of an atlas space, with the
+// given blend and highlight (which must outlive the result). A volume that
+// does not hold exactly the space's section grid is left out, and so is a
+// reference stain that cannot be loaded. Throws std::runtime_error
+// "Annotation image pixel type not supported" for an annotation that is
+// neither 8- nor 16-bit.
+SliceSource ReadSliceSource(AtlasSpace* space, float annotationAlpha, const StructureMask* highlight);
 
 // The two axes that span a section across `axis`, the first along texel
 // rows.

@@ -1,8 +1,6 @@
 #include "atlas/Atlas.h"
-#include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/Colormap.h"
-#include "atlas/Image3d.h"
 #include "scene/SliceTexels.h"
 
 #include "support/Fixtures.h"
@@ -37,25 +35,10 @@ std::string CaseArgument(const Case& c)
 
 std::vector<std::uint8_t> OurTexels(Atlas& atlas, const Case& c)
 {
-    AtlasSpace* space = atlas.GetSpace(0);
     const BrainOntology* ontology = atlas.GetOntology();
     StructureMask highlight = c.highlight < 0 ? ontology->CreateStructureMask()
                                               : ontology->FindStructureById(c.highlight)->GetSubtreeMask();
-    SliceSource source;
-    std::copy_n(space->GetTissueVolumeDimensions(), 3, source.size);
-    std::copy_n(space->GetOrigin(), 3, source.origin);
-    std::copy_n(space->GetTissueVolumeSpacing(), 3, source.spacing);
-    Image3d* annotation = space->GetAnnotationImage();
-    if (annotation->PixelType() == typeid(unsigned short))
-        source.annotation16 = static_cast<const std::uint16_t*>(annotation->ConstData());
-    else
-        source.annotation8 = static_cast<const std::uint8_t*>(annotation->ConstData());
-    source.reference = static_cast<const std::uint8_t*>(space->GetNisslImage()->ConstData());
-    source.colormap = atlas.GetAnnotationColormap();
-    source.annotationAlpha = c.alpha;
-    source.ontology = ontology;
-    source.highlight = &highlight;
-
+    SliceSource source = ReadSliceSource(atlas.GetSpace(0), c.alpha, &highlight);
     int u, v;
     SliceAxes(c.axis, &u, &v);
     std::vector<std::uint8_t> texels(std::size_t(source.size[u]) * source.size[v] * 4, 0);
