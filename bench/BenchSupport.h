@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +135,21 @@ inline std::string ProgramOutput(const std::string& commandLine)
     while (std::fgets(buffer, sizeof buffer, pipe))
         output += buffer;
     return pclose(pipe) == 0 ? output : std::string();
+}
+
+// Runs a command line that prints the seconds it measured itself (an outside
+// tool timing its own steady state) and takes them as the iteration's time:
+// register the benchmark with UseManualTime().
+inline void TimePrintedSeconds(benchmark::State& state, const std::string& commandLine, const std::string& tool)
+{
+    for (auto _ : state) {
+        double seconds = std::atof(ProgramOutput(commandLine).c_str());
+        if (seconds <= 0.0) {
+            state.SkipWithError((tool + " did not run").c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 }

@@ -1,2 +1,3 @@
-// The scene's drawing tests use the logic tests' demo-atlas fixture.
+// The scene's drawing tests use the logic tests' demo-atlas fixtures.
 #include "../scenelogic/MeshSetFixture.cpp"
+#include "../scenelogic/SamplePointsFixture.cpp"
