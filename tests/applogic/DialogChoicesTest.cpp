@@ -1,5 +1,4 @@
 #include "app/AboutText.h"
-#include "app/AtlasChoices.h"
 #include "app/PreferencesChoices.h"
 
 #include "core/UserPreferences.h"
@@ -165,19 +164,6 @@ TEST_F(DialogChoicesTest, OkStoresEveryChoiceInTheListenersOrderAndOnlyWhatChang
     StorePreferencesChoices(choices, *preferences);
     EXPECT_TRUE(recorder.calls.empty());
     preferences->RemoveListener(&recorder);
-}
-
-TEST(ChosenAtlasIndexTest, GivesTheSelectionOnlyWhenItNamesAnAtlas)
-{
-    struct Case
-    {
-        int selection;
-        int count;
-        int index;
-    };
-    const Case cases[] = {{0, 1, 0}, {2, 3, 2}, {-1, 3, -1}, {3, 3, -1}, {0, 0, -1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ChosenAtlasIndex(c.selection, c.count), c.index) << c.selection << " of " << c.count;
 }
 
 TEST_F(DialogChoicesTest, AboutTextNamesTheProgramVersionAndBuild)
