@@ -5,3 +5,12 @@
 // north-west/south-east arrows, 6 four-way arrows. Any other shape leaves the
 // cursor as it is.
 void SetToolCursor(int shape);
+
+// The shapes by name, for controls that pick them.
+constexpr int ArrowCursor = 0;
+constexpr int CrossCursor = 1;
+constexpr int NorthSouthCursor = 2;
+constexpr int WestEastCursor = 3;
+constexpr int NorthEastSouthWestCursor = 4;
+constexpr int NorthWestSouthEastCursor = 5;
+constexpr int SizeAllCursor = 6;

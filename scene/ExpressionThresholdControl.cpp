@@ -1,5 +1,6 @@
 #include "scene/ExpressionThresholdControl.h"
 
+#include "core/ToolCursor.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "gl/GLBeginEndScope.h"
@@ -13,13 +14,6 @@
 #include <random>
 
 namespace {
-
-constexpr int ArrowCursor = 0;
-constexpr int NorthSouthCursor = 2;
-constexpr int WestEastCursor = 3;
-constexpr int NorthEastSouthWestCursor = 4;
-constexpr int NorthWestSouthEastCursor = 5;
-constexpr int SizeAllCursor = 6;
 
 ExpressionThresholdControl::RandomDraw OwnRandomDraw()
 {

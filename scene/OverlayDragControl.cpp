@@ -4,12 +4,6 @@
 #include "data/BrainExpressionModel.h"
 #include "scene/SceneRenderer.h"
 
-namespace {
-
-constexpr int ArrowCursor = 0;
-
-}
-
 BrainExpressionModel* OverlayDragControl::GetModel()
 {
     return renderer->GetModel();

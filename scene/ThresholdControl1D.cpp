@@ -1,20 +1,13 @@
 #include "scene/ThresholdControl1D.h"
 
 #include "atlas/Colormap.h"
+#include "core/ToolCursor.h"
 #include "gl/GLDisplay.h"
 #include "scene/OutlineRectangle.h"
 #include "scene/PixelCentreShift.h"
 #include "scene/SceneRenderer.h"
 
 #include <GL/glew.h>
-
-namespace {
-
-constexpr int ArrowCursor = 0;
-constexpr int WestEastCursor = 3;
-constexpr int SizeAllCursor = 6;
-
-}
 
 ThresholdControl1D::ThresholdControl1D(SceneRenderer* renderer, const float range[2], Colormap* colourMap)
     : OverlayDragControl(renderer), colourMap(colourMap)
