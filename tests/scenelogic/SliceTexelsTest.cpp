@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,7 @@ TEST(SliceTexels, MatchNumpyByteForByteOnTheDemoAtlas)
     for (int bits : {8, 16})
     {
         SCOPED_TRACE(bits);
-        fs::path root = folder / std::to_string(bits);
-        ASSERT_EQ(0, RunProgram({(fs::path(CORVANE_TEST_SOURCE_DIR) / "../tools/make-demo-atlas").string(), "--out",
-                                 root.string(), "--annotation-bits", std::to_string(bits)}));
+        const fs::path& root = ProcessCopyOf(SharedDemoAtlasFolder({"--annotation-bits", std::to_string(bits)}));
         fs::path atlasFolder = root / "Atlases" / "Demo Brain";
         fs::path expectedFile = root / "expected";
         std::vector<std::string> arguments = {atlasFolder.string(), expectedFile.string()};
