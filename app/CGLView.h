@@ -113,7 +113,7 @@ private:
 
     StatusTextSink* statusBar;
     std::shared_ptr<GLShareGroup> shareGroup;
-    std::unique_ptr<wxGLContext> context;
+    std::shared_ptr<wxGLContext> context;
     // The GLX handles of the context once it was first made current.
     void* glxContext = nullptr;
     void* xDisplay = nullptr;

@@ -25,18 +25,12 @@ std::shared_ptr<GLShareGroup> GLShareGroup::Join(CGLView* view)
 {
     std::shared_ptr<GLShareGroup> group = currentGroup.lock();
     if (!group) {
-        group.reset(new GLShareGroup(view));
+        group = std::make_shared<GLShareGroup>();
+        SetGLContextMaker([group = group.get()] { return group->MakeSomeContextCurrent(); });
         currentGroup = group;
     }
     group->views.push_back(view);
     return group;
-}
-
-GLShareGroup::GLShareGroup(CGLView* firstView)
-{
-    const wxGLContextAttrs attributes = CompatibilityProfile();
-    root = std::make_unique<wxGLContext>(firstView, nullptr, &attributes);
-    SetGLContextMaker([this] { return MakeSomeContextCurrent(); });
 }
 
 GLShareGroup::~GLShareGroup()
@@ -44,10 +38,13 @@ GLShareGroup::~GLShareGroup()
     SetGLContextMaker(nullptr);
 }
 
-std::unique_ptr<wxGLContext> GLShareGroup::MakeContext(wxGLCanvas* canvas) const
+std::shared_ptr<wxGLContext> GLShareGroup::MakeContext(wxGLCanvas* canvas)
 {
     const wxGLContextAttrs attributes = CompatibilityProfile();
-    return std::make_unique<wxGLContext>(canvas, root->IsOK() ? root.get() : nullptr, &attributes);
+    if (root && root->IsOK())
+        return std::make_shared<wxGLContext>(canvas, root.get(), &attributes);
+    root = std::make_shared<wxGLContext>(canvas, nullptr, &attributes);
+    return root;
 }
 
 void GLShareGroup::Leave(CGLView* view)

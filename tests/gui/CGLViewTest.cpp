@@ -2,6 +2,7 @@
 
 #include "core/UserCancelledOperationException.h"
 #include "core/UserPreferences.h"
+#include "gl/GLNames.h"
 
 #include <GL/glew.h>
 
@@ -227,6 +228,38 @@ TEST_F(GLViewTest, TextBoxesUseTheGuiFontOrASmallerEightPointOne)
     EXPECT_EQ(gui->GetHeight(), 2 * gui->GetLineHeight());
     EXPECT_EQ(small->GetHeight(), small->GetLineHeight());
     EXPECT_EQ(gui->GetWidth(), 100);
+}
+
+TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
+{
+    auto makeView = [&] { return new CGLView(frame, "Data View", 0, 0, 16, 16, &statusBar); };
+    CGLView* first = makeView();
+    ASSERT_TRUE(first->MakeCurrent());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char texel[4] = {1, 2, 3, 4};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glFinish();
+
+    // The window that made the namespace goes; one made afterwards still
+    // sees what the first one made.
+    CGLView* second = makeView();
+    first->Destroy();
+    PumpUntil([&] { return frame->GetChildren().size() == 1; });
+    CGLView* third = makeView();
+    for (CGLView* view : {second, third}) {
+        ASSERT_TRUE(view->MakeCurrent());
+        EXPECT_TRUE(glIsTexture(texture));
+    }
+
+    // Owners whose window has gone can still reach a context of the group,
+    // until the last window closes.
+    EXPECT_TRUE(MakeGLContextCurrent());
+    second->Destroy();
+    third->Destroy();
+    PumpUntil([&] { return frame->GetChildren().empty(); });
+    EXPECT_FALSE(MakeGLContextCurrent());
 }
 
 }

@@ -17,21 +17,31 @@ struct Modifiers
     bool alt = false;
 };
 
+void Hold(wxKeyboardState& state, Modifiers held)
+{
+    state.SetShiftDown(held.shift);
+    state.SetControlDown(held.control);
+    state.SetAltDown(held.alt);
+}
+
+void Send(CGLView* view, wxEvent& event)
+{
+    event.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(event);
+}
+
 std::function<void(CGLView*)> Mouse(wxEventType type, int x, int y, Modifiers held = {}, int rotation = 0,
                                     wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
 {
     return [=](CGLView* view) {
         wxMouseEvent event(type);
-        event.SetEventObject(view);
         event.m_x = x;
         event.m_y = y;
-        event.SetShiftDown(held.shift);
-        event.SetControlDown(held.control);
-        event.SetAltDown(held.alt);
+        Hold(event, held);
         event.m_wheelRotation = rotation;
         event.m_wheelDelta = 120;
         event.m_wheelAxis = axis;
-        view->GetEventHandler()->ProcessEvent(event);
+        Send(view, event);
     };
 }
 
@@ -39,13 +49,10 @@ std::function<void(CGLView*)> Key(wxEventType type, int keyCode, wxChar characte
 {
     return [=](CGLView* view) {
         wxKeyEvent event(type);
-        event.SetEventObject(view);
         event.m_keyCode = keyCode;
         event.m_uniChar = character;
-        event.SetShiftDown(held.shift);
-        event.SetControlDown(held.control);
-        event.SetAltDown(held.alt);
-        view->GetEventHandler()->ProcessEvent(event);
+        Hold(event, held);
+        Send(view, event);
     };
 }
 
@@ -127,9 +134,9 @@ TEST_F(GLViewTest, OnlyTheDisplaysTimerIdTicks)
     CGLView* view = MakeView();
     view->StartTimer(100000, &recorder);
     for (int id : {GLDisplayTimerId + 1, GLDisplayTimerId}) {
-        wxTimerEvent event;
-        event.SetId(id);
-        view->GetEventHandler()->ProcessEvent(event);
+        wxTimer source(view, id);
+        wxTimerEvent event(source);
+        Send(view, event);
     }
     EXPECT_EQ(recorder.events, std::vector<std::string>{"tick"});
 }
