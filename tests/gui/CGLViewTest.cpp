@@ -2,11 +2,14 @@
 
 #include "core/UserCancelledOperationException.h"
 #include "core/UserPreferences.h"
+#include "app/GuiTextBoxFonts.h"
 #include "gl/GLNames.h"
+#include "platform/TextBoxRaster.h"
 
 #include <GL/glew.h>
 
 #include <wx/app.h>
+#include <wx/font.h>
 
 #include <cstdint>
 #include <cstring>
@@ -228,6 +231,13 @@ TEST_F(GLViewTest, TextBoxesUseTheGuiFontOrASmallerEightPointOne)
     EXPECT_EQ(gui->GetHeight(), 2 * gui->GetLineHeight());
     EXPECT_EQ(small->GetHeight(), small->GetLineHeight());
     EXPECT_EQ(gui->GetWidth(), 100);
+
+    // A wx font reaches Pango as the same face and size.
+    auto lineHeight = [](const std::string& font) { return TextBoxRaster(100, 1, font, 96, 0).GetLineHeight(); };
+    for (int points : {9, 20}) {
+        const wxFont font(wxFontInfo(points).FaceName("Liberation Serif"));
+        EXPECT_EQ(lineHeight(TextBoxFontsOf(font, 96).guiFont), lineHeight("Liberation Serif " + std::to_string(points)));
+    }
 }
 
 TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
