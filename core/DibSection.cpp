@@ -70,7 +70,8 @@ unsigned char* DibSection::CreateSection()
 {
     if (!bits.empty())
         return nullptr;
-    bits.assign(static_cast<std::size_t>(GetImageSize()), 0);
+    // Fresh large-buffer memory is zero already.
+    bits.resize(static_cast<std::size_t>(GetImageSize()));
     return bits.data();
 }
 

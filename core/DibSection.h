@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LargeBuffer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -45,5 +47,7 @@ private:
     int colorTableEntries;
     int rowBytes;
     std::vector<unsigned char> header;
-    std::vector<unsigned char> bits;
+    // A window-sized bitmap is megabytes: on huge pages it is filled without
+    // a fault for every 4 KiB.
+    LargeVector<unsigned char> bits;
 };
