@@ -37,3 +37,14 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 
 # Text boxes: Pango lays text out and cairo draws it, with no display.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+
+# The OpenGL window: wx's GL canvas over GLX, and GTK itself to realise a
+# window before its context is made current. A third find resets the
+# wxWidgets_* variables again, so the targets above keep theirs.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+add_library(corvane_wxgl INTERFACE)
+target_include_directories(corvane_wxgl SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(corvane_wxgl INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(corvane_wxgl INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(corvane_wxgl INTERFACE ${wxWidgets_LIBRARIES} PkgConfig::GTK3 OpenGL::GLX)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/ProcessState.h"
+#include "support/RecordingDesktop.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <wx/frame.h>
+
+// A test with real windows on the program's X server. Message boxes go to a
+// scripted backend and bitmaps to a recording clipboard; every top-level
+// window still open is destroyed when the test ends.
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A plain frame with the given client size, shown, once the server has
+    // mapped it.
+    wxFrame* MakeShownFrame(wxSize clientSize = wxSize(320, 240));
+
+    // Runs the event loop until done() holds or the time is up; done()'s
+    // last answer.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Handles what the server and wx have queued now.
+    void PumpPending();
+
+    std::shared_ptr<ScriptedMessageBoxes> messageBoxes = std::make_shared<ScriptedMessageBoxes>();
+    std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
+};
