@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/EmptyView.h"
+#include "app/GuardedHandler.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/docview/RecentFileList.h"
@@ -39,6 +40,13 @@ CCorvaneApp::CCorvaneApp() = default;
 CCorvaneApp::~CCorvaneApp() = default;
 
 bool CCorvaneApp::OnInit()
+{
+    bool started = false;
+    RunGuardedHandler([&] { started = Start(); });
+    return started;
+}
+
+bool CCorvaneApp::Start()
 {
     wxSetAssertHandler(ReportAssertion);
     SettingsStore::SetRegistryKey("Orvex", "Corvane 2");
@@ -86,6 +94,12 @@ bool CCorvaneApp::OpenFirstWindow()
 
 int CCorvaneApp::OnExit()
 {
+    RunGuardedHandler([this] { ShutDown(); });
+    return wxApp::OnExit();
+}
+
+void CCorvaneApp::ShutDown()
+{
     // Workers that still report find no loop to wait for.
     ThreadCall::StopDispatching();
     ThreadCall::SetMainDispatcher(nullptr);
@@ -96,5 +110,4 @@ int CCorvaneApp::OnExit()
     SetMouseCursor(nullptr);
     SetClipboard(nullptr);
     SetMessageBoxes(nullptr);
-    return wxApp::OnExit();
 }

@@ -24,7 +24,9 @@ public:
     int OnExit() override;
 
 private:
+    bool Start();
     bool OpenFirstWindow();
+    void ShutDown();
 
     std::shared_ptr<WxGuiDispatcher> dispatcher;
     std::unique_ptr<RecentFileList> recentFiles;
