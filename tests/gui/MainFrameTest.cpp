@@ -96,6 +96,28 @@ TEST_F(MainFrameTest, OpensTitledWithTheProgramAndCannotBeMadeSmallerThanItsMini
     EXPECT_GE(frame->GetSize().y, CMainFrame::kMinimumHeight);
 }
 
+TEST_F(MainFrameTest, OpensWhereTheLastMainWindowClosedAndStoresWhereItIsWhenClosed)
+{
+    SettingsStore& settings = SettingsStore::Instance();
+    const std::pair<const char*, int> stored[] = {{"Main Window Status", 1}, {"Main Window Top", 50},
+                                                  {"Main Window Left", 60}, {"Main Window Bottom", 750},
+                                                  {"Main Window Right", 1160}};
+    for (const auto& [name, value] : stored)
+        settings.WriteProfileInt("Settings", name, value);
+
+    CMainFrame* frame = OpenFrame();
+    EXPECT_EQ(frame->GetRect(), wxRect(60, 50, 1100, 700));
+
+    frame->SetSize(wxRect(80, 90, 1200, 800));
+    PumpUntil([&] { return frame->GetRect() == wxRect(80, 90, 1200, 800); });
+    frame->Close();
+    PumpPending();
+    EXPECT_EQ(settings.GetProfileInt("Settings", "Main Window Left", -1), 80);
+    EXPECT_EQ(settings.GetProfileInt("Settings", "Main Window Top", -1), 90);
+    EXPECT_EQ(settings.GetProfileInt("Settings", "Main Window Right", -1), 1280);
+    EXPECT_EQ(settings.GetProfileInt("Settings", "Main Window Bottom", -1), 890);
+}
+
 TEST_F(MainFrameTest, StatusTextProgressAndStopButtonSitInTheirStatusBarParts)
 {
     CMainFrame* frame = OpenFrame();
