@@ -9,6 +9,7 @@
 void GuiTest::SetUp()
 {
     ASSERT_NE(wxTheApp, nullptr) << "wx did not start";
+    environment.Set("XDG_CONFIG_HOME", settingsHome.Path().string());
     ResetProcessState();
     SetMessageBoxes(messageBoxes);
     SetClipboard(clipboard);

@@ -3,6 +3,8 @@
 #include "support/ProcessState.h"
 #include "support/RecordingDesktop.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,9 @@
 #include <wx/frame.h>
 
 // A test with real windows on the program's X server. Message boxes go to a
-// scripted backend and bitmaps to a recording clipboard; every top-level
-// window still open is destroyed when the test ends.
+// scripted backend, bitmaps to a recording clipboard and settings to a
+// folder of the test's own; every top-level window still open is destroyed
+// when the test ends.
 class GuiTest : public ::testing::Test
 {
 protected:
@@ -31,6 +34,8 @@ protected:
     // Handles what the server and wx have queued now.
     void PumpPending();
 
+    TemporaryFolder settingsHome;
+    ScopedEnvironment environment;
     std::shared_ptr<ScriptedMessageBoxes> messageBoxes = std::make_shared<ScriptedMessageBoxes>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
 };
