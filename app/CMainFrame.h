@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AcceleratorTable.h"
+#include "app/StatusTextSink.h"
 #include "app/WindowPlacement.h"
 #include "app/docview/DocumentFrame.h"
 
@@ -22,7 +23,7 @@ class wxUpdateUIEvent;
 // field, a status bar with a progress bar and a Stop button, and the view
 // of its document in between. It opens where the last main window closed,
 // keeps a minimum size and can fill the screen.
-class CMainFrame : public wxFrame, public DocumentFrame
+class CMainFrame : public wxFrame, public DocumentFrame, public StatusTextSink
 {
 public:
     static constexpr int kSearchFieldId = 1020;
@@ -45,6 +46,8 @@ public:
     void GetSearchText(std::string& out) const;
     // The status bar's message field.
     void SetStatusText(const std::string& text);
+    // Where the OpenGL window reports its errors: the message field.
+    void ShowStatusText(const std::string& text) override { SetStatusText(text); }
     // Shows the progress bar at a percentage (0 to 100).
     void ShowProgress(int percent);
     void HideProgress();

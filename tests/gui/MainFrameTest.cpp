@@ -1,12 +1,15 @@
+#include "GLViewFixture.h"
 #include "GuiTest.h"
 
 #include "app/AcceleratorTable.h"
+#include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/EmptyView.h"
 #include "app/docview/CommandState.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
 
+#include "core/UserPreferences.h"
 #include "platform/SettingsStore.h"
 
 #include "support/ScopedEnvironment.h"
@@ -81,6 +84,8 @@ protected:
     TemporaryFolder folder;
     ScopedEnvironment environment;
     std::shared_ptr<RecordingDocument> document;
+    // Outlives the windows, which go when the test ends.
+    ClearingRenderer renderer;
 };
 
 TEST_F(MainFrameTest, OpensTitledWithTheProgramAndCannotBeMadeSmallerThanItsMinimum)
@@ -153,6 +158,20 @@ TEST_F(MainFrameTest, StatusTextProgressAndStopButtonSitInTheirStatusBarParts)
     EXPECT_EQ(document->commands, std::vector<int>{CMainFrame::kStopCommand});
     frame->ShowStopButton(false);
     EXPECT_FALSE(stop->IsShown());
+}
+
+TEST_F(MainFrameTest, AnOpenGLWindowsPaintErrorShowsInTheStatusBar)
+{
+    CMainFrame* frame = OpenFrame();
+    // A multisample format is not examined for speed, so the software
+    // display asks nothing.
+    UserPreferences::Instance()->SetMultisample(4);
+    auto* view = new CGLView(frame, "Data View", 0, 0, 200, 100, frame);
+    view->SetRenderer(&renderer);
+    renderer.faultIn = "Render";
+    renderer.fault = "render fault";
+    view->Paint();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "render fault");
 }
 
 TEST_F(MainFrameTest, SearchButtonAndEnterRunTheSearchWithTheFieldsText)
