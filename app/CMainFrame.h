@@ -44,7 +44,8 @@ public:
 
     // The search field's text; empty without one.
     void GetSearchText(std::string& out) const;
-    // The status bar's message field.
+    // The status bar's message field; the text is UTF-8.
+    using wxFrame::SetStatusText;
     void SetStatusText(const std::string& text);
     // Where the OpenGL window reports its errors: the message field.
     void ShowStatusText(const std::string& text) override { SetStatusText(text); }

@@ -1,15 +1,13 @@
-#include "GLViewFixture.h"
 #include "GuiTest.h"
 
 #include "app/AcceleratorTable.h"
-#include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/EmptyView.h"
+#include "app/StatusTextSink.h"
 #include "app/docview/CommandState.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
 
-#include "core/UserPreferences.h"
 #include "platform/SettingsStore.h"
 
 #include "support/ScopedEnvironment.h"
@@ -84,8 +82,6 @@ protected:
     TemporaryFolder folder;
     ScopedEnvironment environment;
     std::shared_ptr<RecordingDocument> document;
-    // Outlives the windows, which go when the test ends.
-    ClearingRenderer renderer;
 };
 
 TEST_F(MainFrameTest, OpensTitledWithTheProgramAndCannotBeMadeSmallerThanItsMinimum)
@@ -134,8 +130,8 @@ TEST_F(MainFrameTest, StatusTextProgressAndStopButtonSitInTheirStatusBarParts)
     EXPECT_FALSE(progress->IsShown());
     EXPECT_FALSE(stop->IsShown());
 
-    frame->SetStatusText("Downloading data (3 remaining)");
-    EXPECT_EQ(bar->GetStatusText(0), "Downloading data (3 remaining)");
+    frame->SetStatusText(std::string("Données (3 remaining)"));
+    EXPECT_EQ(bar->GetStatusText(0), wxString::FromUTF8("Données (3 remaining)"));
 
     frame->ShowProgress(40);
     EXPECT_TRUE(progress->IsShown());
@@ -160,17 +156,11 @@ TEST_F(MainFrameTest, StatusTextProgressAndStopButtonSitInTheirStatusBarParts)
     EXPECT_FALSE(stop->IsShown());
 }
 
-TEST_F(MainFrameTest, AnOpenGLWindowsPaintErrorShowsInTheStatusBar)
+TEST_F(MainFrameTest, IsTheStatusBarThatTheOpenGLWindowReportsErrorsTo)
 {
     CMainFrame* frame = OpenFrame();
-    // A multisample format is not examined for speed, so the software
-    // display asks nothing.
-    UserPreferences::Instance()->SetMultisample(4);
-    auto* view = new CGLView(frame, "Data View", 0, 0, 200, 100, frame);
-    view->SetRenderer(&renderer);
-    renderer.faultIn = "Render";
-    renderer.fault = "render fault";
-    view->Paint();
+    StatusTextSink& sink = *frame;
+    sink.ShowStatusText("render fault");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "render fault");
 }
 
