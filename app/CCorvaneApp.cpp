@@ -1,0 +1,113 @@
+#include "app/CCorvaneApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/EmptyView.h"
+#include "app/GuardedHandler.h"
+#include "app/docview/Document.h"
+#include "app/docview/DocumentTemplate.h"
+#include "app/docview/RecentFileList.h"
+
+#include "atlas/AtlasSet.h"
+#include "core/ThreadCall.h"
+#include "core/UserMessages.h"
+#include "core/UserPreferences.h"
+#include "platform/SettingsStore.h"
+#include "platform_wx/WxClipboard.h"
+#include "platform_wx/WxGuiDispatcher.h"
+#include "platform_wx/WxMessageBoxes.h"
+#include "platform_wx/WxMouseCursor.h"
+#include "scene/SceneFactories.h"
+
+#include <boost/format.hpp>
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+// A failed toolkit check is the program's fault, not the user's: it goes to
+// standard error instead of a modal box that would stop the event loop.
+void ReportAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                     const wxString& message)
+{
+    std::cerr << "wxWidgets assertion failed: " << file.utf8_string() << ":" << line << " in "
+              << function.utf8_string() << ": " << condition.utf8_string() << " " << message.utf8_string() << "\n";
+}
+
+}
+
+CCorvaneApp::CCorvaneApp() = default;
+CCorvaneApp::~CCorvaneApp() = default;
+
+bool CCorvaneApp::OnInit()
+{
+    bool started = false;
+    RunGuardedHandler([&] { started = Start(); });
+    return started;
+}
+
+bool CCorvaneApp::Start()
+{
+    wxSetAssertHandler(ReportAssertion);
+    SettingsStore::SetRegistryKey("Orvex", "Corvane 2");
+    dispatcher = std::make_shared<WxGuiDispatcher>();
+    ThreadCall::SetMainDispatcher(dispatcher);
+    SetMessageBoxes(std::make_shared<WxMessageBoxes>());
+    SetClipboard(std::make_shared<WxClipboard>());
+    SetMouseCursor(std::make_shared<WxMouseCursor>());
+    InstallSceneFactories();
+
+    try {
+        AtlasSet::Instance()->GetCount();
+    } catch (const std::exception& error) {
+        ShowErrorMessage((boost::format("Could not initialize Corvane atlases.\n\n%1%") % error.what()).str());
+        return false;
+    } catch (...) {
+        ShowErrorMessage("Could not initialize Corvane atlases.");
+        return false;
+    }
+
+    recentFiles = std::make_unique<RecentFileList>();
+    recentFiles->Load();
+    documentTemplate = std::make_unique<DocumentTemplate>(
+        [] { return std::make_shared<Document>(); }, [] { return new CMainFrame(); },
+        [](DocumentFrame& frame) { return new EmptyView(&dynamic_cast<CMainFrame&>(frame)); }, this,
+        recentFiles.get());
+    return OpenFirstWindow();
+}
+
+bool CCorvaneApp::OpenFirstWindow()
+{
+    std::shared_ptr<Document> document = documentTemplate->CreateNewDocument();
+    DocumentFrame* frame = documentTemplate->CreateNewFrame(document);
+    if (!frame) {
+        ShowErrorMessage("Failed to create empty document.");
+        return false;
+    }
+    if (!document->OnNewDocument()) {
+        frame->DestroyFrame();
+        return false;
+    }
+    documentTemplate->InitialUpdateFrame(*frame, true);
+    return true;
+}
+
+int CCorvaneApp::OnExit()
+{
+    RunGuardedHandler([this] { ShutDown(); });
+    return wxApp::OnExit();
+}
+
+void CCorvaneApp::ShutDown()
+{
+    // Workers that still report find no loop to wait for.
+    ThreadCall::StopDispatching();
+    ThreadCall::SetMainDispatcher(nullptr);
+    documentTemplate.reset();
+    recentFiles.reset();
+    AtlasSet::DestroyInstance();
+    UserPreferences::DestroyInstance();
+    SetMouseCursor(nullptr);
+    SetClipboard(nullptr);
+    SetMessageBoxes(nullptr);
+}

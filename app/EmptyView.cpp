@@ -1,0 +1,6 @@
+#include "app/EmptyView.h"
+
+EmptyView::EmptyView(wxWindow* frame)
+    : wxPanel(frame)
+{
+}

@@ -1,0 +1,49 @@
+#include "app/AcceleratorTable.h"
+#include "app/KeyPress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SearchFieldKeysTest, EditingKeysGoToTheFieldAndEverythingElseToTheFrame)
+{
+    struct Case
+    {
+        const char* what;
+        KeyPress key;
+        bool toField;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", {'C', true}, true},
+        {"Ctrl+V", {'V', true}, true},
+        {"Ctrl+X", {'X', true}, true},
+        {"Ctrl+Z", {'Z', true}, true},
+        {"Ctrl+Shift+C", {'C', true, true}, true},
+        {"C alone", {'C'}, false},
+        {"Alt+C", {'C', false, false, true}, false},
+        {"Ctrl+A", {'A', true}, false},
+        {"Ctrl+O", {'O', true}, false},
+        {"Delete", {kDeleteKeyCode}, true},
+        {"Shift+Delete", {kDeleteKeyCode, false, true}, true},
+        {"Ctrl+Delete", {kDeleteKeyCode, true}, true},
+        {"keypad Delete", {kKeypadDeleteKeyCode}, true},
+        {"Enter", {kEnterKeyCode}, true},
+        {"Alt+Enter", {kEnterKeyCode, false, false, true}, true},
+        {"keypad Enter", {kKeypadEnterKeyCode}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyGoesToSearchField(c.key), c.toField) << c.what;
+}
+
+TEST(AcceleratorTableTest, FindsTheCommandOfAKeyWithExactlyItsModifiers)
+{
+    const AcceleratorTable table({{{'C', true}, 57634}, {{'C', true, true}, 32806}, {{kDeleteKeyCode, true}, 32815}});
+    EXPECT_EQ(table.FindCommand({'C', true}), 57634);
+    EXPECT_EQ(table.FindCommand({'C', true, true}), 32806);
+    EXPECT_EQ(table.FindCommand({kDeleteKeyCode, true}), 32815);
+    EXPECT_FALSE(table.FindCommand({'C'}));
+    EXPECT_FALSE(table.FindCommand({'C', true, false, true}));
+    EXPECT_FALSE(table.FindCommand({kDeleteKeyCode}));
+}
+
+}
