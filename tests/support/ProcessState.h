@@ -55,6 +55,7 @@
 #if __has_include("scene/TileCaches.h")
 #include "scene/TileCaches.h"
 #include "scene/TrackballMath.h"
+#include "scene/VolumeLayers.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -109,6 +110,7 @@ inline void ResetScene()
 #ifdef CORVANE_TEST_LINKS_SCENE
     DestroyTileCaches();
     ResetTrackballCompositionCount();
+    SetVolumeLayerFactory(nullptr);
 #endif
 }
 
