@@ -69,17 +69,6 @@ void Clear()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Two untimed rounds, then the timed ones, each ending with glFinish.
-template <class Draw> void Register(const char* name, Draw draw)
-{
-    benchmark::RegisterBenchmark(name, [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 }
 
 int main(int argc, char** argv)
@@ -99,29 +88,29 @@ int main(int argc, char** argv)
     const bench::TriangleBuffer icosahedra(Icosahedra(cloud.points, glyphSize));
     const bench::TriangleBuffer octahedra(Octahedra(cloud.points, 2 * glyphSize));
 
-    Register("layer_list_compile", [&] {
+    bench::RegisterSteadyDraw("layer_list_compile", [&] {
         layer.DrawExpressors(true);
         glFinish();
     });
-    Register("layer_steady_frame", [&] {
+    bench::RegisterSteadyDraw("layer_steady_frame", [&] {
         Clear();
         cloud.model->SetInteracting(false);
         layer.Draw(false, 0);
         glFinish();
     });
-    Register("layer_interacting_frame", [&] {
+    bench::RegisterSteadyDraw("layer_interacting_frame", [&] {
         Clear();
         cloud.model->SetInteracting(true);
         layer.Draw(false, 0);
         cloud.model->SetInteracting(false);
         glFinish();
     });
-    Register("buffer_icosahedra", [&] {
+    bench::RegisterSteadyDraw("buffer_icosahedra", [&] {
         Clear();
         icosahedra.Draw();
         glFinish();
     });
-    Register("buffer_octahedra", [&] {
+    bench::RegisterSteadyDraw("buffer_octahedra", [&] {
         Clear();
         octahedra.Draw();
         glFinish();

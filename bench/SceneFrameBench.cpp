@@ -121,16 +121,6 @@ struct FrameCase
     std::unique_ptr<bench::TriangleBuffer> glyphs;
 };
 
-template <class Draw> void Register(const std::string& name, Draw draw)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 }
 
 int main(int argc, char** argv)
@@ -156,8 +146,8 @@ int main(int argc, char** argv)
         FrameCase* c = cases.back().get();
         std::printf("%s: %d mesh triangles, %d glyph triangles\n", key.name.c_str(), c->meshes->Triangles(),
                     c->glyphs ? c->glyphs->Triangles() : 0);
-        Register("frame_" + key.name, [c] { c->scene.Paint(); });
-        Register("floor_" + key.name, [c] { c->DrawFloor(); });
+        bench::RegisterSteadyDraw("frame_" + key.name, [c] { c->scene.Paint(); });
+        bench::RegisterSteadyDraw("floor_" + key.name, [c] { c->DrawFloor(); });
     }
 
     bench::TimeRecorder recorder;
