@@ -49,11 +49,15 @@ class BrainSceneRenderer : public GLInteractiveRenderer,
 public:
     // Where exceptions caught in model events and timer ticks are reported.
     using ErrorReporter = std::function<void(const std::string& text)>;
+    // Makes the scene of one space; tests hand in one that makes observable
+    // scenes.
+    using ViewFactory =
+        std::function<std::shared_ptr<BrainSceneView>(BrainSceneRenderer* renderer, AtlasSpace* space)>;
 
     // The display's context must be current: the constructor makes text
-    // boxes through it.
+    // boxes through it. Without a factory the scenes are plain ones.
     BrainSceneRenderer(GLDisplay* display, BrainExpressionModel* model, TabControlRenderer* tabs,
-                       SearchController* controller);
+                       SearchController* controller, const ViewFactory& makeView = {});
     ~BrainSceneRenderer() override;
     BrainSceneRenderer(const BrainSceneRenderer&) = delete;
     BrainSceneRenderer& operator=(const BrainSceneRenderer&) = delete;
@@ -148,6 +152,11 @@ private:
     void ReportError(const std::string& text);
     void HandleModelEvent(int event, int param);
     void BuildCompassList();
+    // Every view in view order; the list never changes size, so a call that
+    // sends further model events cannot invalidate the walk.
+    void ForEachView(const std::function<void(BrainSceneView&)>& call);
+    int TabStripHeight() const;
+    void DrawFrameRate();
 
     // Input and commands.
     bool RunSectionPlaneKey(int axis, bool forward);

@@ -23,6 +23,9 @@ class ProbeMouseTool;
 class ProjectionMapRenderer;
 class VantorRenderer;
 class VolumeRenderer;
+struct BrainStructure;
+struct LabelMetrics;
+struct ViewExtent;
 
 // The scene of one coordinate space of an atlas window: the layers drawn in
 // that space (slices, clipping box, point set, seed overlays, volumes, one
@@ -111,6 +114,10 @@ private:
     void CreateFixedLayers();
     bool IsPseudoStructurePresent(int id);
     bool IsPseudoStructureShown(int id);
+    bool IsStructureShown(const BrainStructure* record);
+    ViewExtent GetViewExtent(int viewWidth, int viewHeight);
+    LabelMetrics GetLabelMetrics();
+    void DrawVolumes(const BrainStructure* referenceRecord);
 
     // Data-set layers.
     void SelectStructureControlFor(GeneExpression* dataSet);

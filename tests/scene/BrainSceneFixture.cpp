@@ -31,6 +31,8 @@ void BrainSceneTest::Open(const std::vector<std::string>& makerOptions, int widt
     fs::path atlases = SharedDemoAtlasFolder(makerOptions) / "Atlases";
     fs::path source = fs::directory_iterator(atlases)->path();
     fs::copy(source, folder / source.filename(), fs::copy_options::recursive);
+    if (prepareAtlas)
+        prepareAtlas(folder / source.filename());
     atlas = std::make_unique<Atlas>((folder / source.filename()).string());
     model = std::make_unique<BrainExpressionModel>(atlas.get());
     display = std::make_unique<OffscreenGLDisplay>(width, height);

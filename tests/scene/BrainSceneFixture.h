@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ protected:
     // Opens a demo atlas made with these make-demo-atlas options (shared
     // between tests, copied for each) and builds the renderer at this size.
     void Open(const std::vector<std::string>& makerOptions = {}, int width = 200, int height = 150);
+    // When set, Open calls it with the test's copy of the atlas folder before
+    // opening the atlas.
+    std::function<void(const std::filesystem::path& atlasFolder)> prepareAtlas;
     // Paints one frame and reads it back, rows from the top down.
     std::vector<std::uint32_t> PaintAndRead();
 

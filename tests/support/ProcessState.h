@@ -56,6 +56,7 @@
 #include "scene/TileCaches.h"
 #include "scene/TrackballMath.h"
 #include "scene/VolumeLayers.h"
+#include "scene/FrameRateMeter.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -111,6 +112,7 @@ inline void ResetScene()
     DestroyTileCaches();
     ResetTrackballCompositionCount();
     SetVolumeLayerFactory(nullptr);
+    FrameRateMeter::ResetShared();
 #endif
 }
 
