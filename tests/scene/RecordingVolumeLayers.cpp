@@ -35,7 +35,7 @@ public:
     {
         factory->log.push_back(name + " window " + std::to_string(low) + " " + std::to_string(high));
     }
-    float PickDepth(int, int) override { return 1.0f; }
+    float PickDepth(int, int) override { return factory->volumeDepth; }
 
 private:
     RecordingVolumeLayerFactory* factory;

@@ -24,6 +24,8 @@ public:
     std::vector<std::string> log;
     // What the seed and projection layers report from IsAvailable.
     bool available = false;
+    // The window depth the data-set volume reports at every pixel.
+    float volumeDepth = 1.0f;
 };
 
 // "clip on" when any clip plane is enabled, then "blend on" or "blend off".

@@ -1,14 +1,18 @@
 #include "BrainSceneFixture.h"
+#include "RecordingVolumeLayers.h"
 
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "atlas/PointSet.h"
+#include "core/UserPreferences.h"
 #include "data/Expressor.h"
 #include "data/MicroarrayExpression.h"
 #include "scene/BrainSceneView.h"
 #include "scene/ColoredMeshExpressionRenderer.h"
 #include "scene/ExpressionStructureControl.h"
+#include "scene/VolumeLayers.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,132 @@ TEST_F(SceneLayersTest, OnlyTheProbeSpacesViewDropsAProbeThatIsNoLongerShown)
     probeView.SyncCurrentDataSet();
     EXPECT_EQ(model->GetProbeExpressor(), nullptr) << "below the threshold in its own space";
     EXPECT_EQ(model->GetProbeGene(), nullptr);
+}
+
+// Atlas 378 with its layer records and volume rendering on: the views made
+// here get the recording seed layer, projection map and data-set volume.
+class SceneVolumeLayersTest : public SceneLayersTest
+{
+protected:
+    void SetUp() override
+    {
+        Open({"--id", "378", "--service-base", "http://127.0.0.1:9"});
+        SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
+        UserPreferences::DestroyInstance();
+        SetVolumeLayerFactory(&volumes);
+        space = atlas->GetSpace(0);
+        view = std::make_unique<BrainSceneView>(renderer.get(), space);
+        volumes.log.clear();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SetVolumeLayerFactory(nullptr);
+    }
+
+    // A data set with a volume whose first dimension is `size`, or none.
+    std::shared_ptr<GeneExpression> AddVolumeDataSet(int id, int size)
+    {
+        auto dataSet = std::make_shared<GeneExpression>();
+        dataSet->id = id;
+        dataSet->AddSpace(space);
+        if (size > 0) {
+            dataSet->gridDimensions = {size, 1, 1};
+            dataSet->volumeBuffer.assign(static_cast<std::size_t>(size), 0.5f);
+        }
+        model->AddGene(dataSet, false);
+        return dataSet;
+    }
+
+    // Only these records in the model's atlas-structure selection.
+    void ShowRecords(std::vector<int> databaseIds)
+    {
+        StructureMask mask = atlas->GetOntology()->CreateStructureMask();
+        for (int id : databaseIds)
+            mask.Merge(atlas->GetOntology()->FindStructureById(id)->selfMask, true);
+        model->SetAtlasStructures(mask, false);
+    }
+
+    RecordingVolumeLayerFactory volumes;
+    AtlasSpace* space = nullptr;
+    std::unique_ptr<BrainSceneView> view;
+};
+
+TEST_F(SceneVolumeLayersTest, TheDataSetVolumeHoldsTheVisibleDataSetsVolumes)
+{
+    auto first = AddVolumeDataSet(11, 2);
+    auto without = AddVolumeDataSet(12, 0);
+    auto second = AddVolumeDataSet(13, 3);
+    for (auto* dataSet : {first.get(), without.get(), second.get()})
+        view->AddDataSet(dataSet);
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"data-set volume set volume 2 add",
+                                                     "data-set volume set volume 3 add"}));
+
+    volumes.log.clear();
+    first->visible = false;
+    view->RestoreProjectionLayers(first.get());
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"data-set volume detach", "data-set volume set volume 3 replace"}))
+        << "rebuilt from the remaining visible volumes";
+
+    volumes.log.clear();
+    second->visible = false;
+    view->RestoreProjectionLayers(second.get());
+    EXPECT_EQ(volumes.log, std::vector<std::string>{"data-set volume detach"}) << "hiding the last empties it";
+
+    volumes.log.clear();
+    second->visible = true;
+    view->RemoveDataSet(second.get());
+    EXPECT_EQ(volumes.log, std::vector<std::string>{"data-set volume detach"}) << "a removed data set is left out";
+}
+
+TEST_F(SceneVolumeLayersTest, ThresholdWindowsAreTruncatedAndTheReferenceWindowWaitsForItsVolume)
+{
+    const int before = display->GetRedrawRequests();
+    view->SetVolumeWindow(4, 90);
+    EXPECT_TRUE(volumes.log.empty());
+    EXPECT_EQ(display->GetRedrawRequests(), before) << "no reference volume yet: not even a redraw";
+
+    view->SetSeedVolumeWindow(3.7f, 200.9f);
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"data-set volume window 3 200", "seed layer window 3 200"}));
+    EXPECT_EQ(display->GetRedrawRequests(), before + 1);
+}
+
+TEST_F(SceneVolumeLayersTest, ShownSeedLayersTakeTheSeedAndHighlightTheStructureUnderIt)
+{
+    ShowRecords({9999});
+    const float corner[3] = {0, 0, 0};
+    model->SetSeed(corner, space, false);
+    model->SetHighlightedStructure(atlas->GetOntology()->FindStructureByAcronym("TH"), false);
+    view->UpdateSeedLayer();
+    EXPECT_EQ(volumes.log, std::vector<std::string>{"seed layer seed"});
+    EXPECT_EQ(model->GetHighlightedStructure(), nullptr) << "outside every structure";
+
+    volumes.log.clear();
+    ShowRecords({9999, 10001});
+    const float middle[3] = {0.5f, 0.5f, 0.5f};
+    model->SetSeed(middle, space, false);
+    view->UpdateSeedLayer();
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"seed layer seed", "projection map seed"}));
+    ASSERT_NE(model->GetHighlightedStructure(), nullptr);
+    EXPECT_NE(model->GetHighlightedStructure()->annotationId, 0);
+}
+
+TEST_F(SceneVolumeLayersTest, TheSeedCursorBelongsToTheSeedSpaceWithAnAvailableShownOverlay)
+{
+    const float middle[3] = {0.5f, 0.5f, 0.5f};
+    model->SetSeed(middle, space, false);
+    ShowRecords({9999});
+    EXPECT_FALSE(view->HasProbeTarget()) << "nothing to show yet";
+    volumes.available = true;
+    EXPECT_TRUE(view->HasProbeTarget());
+    ShowRecords({});
+    EXPECT_FALSE(view->HasProbeTarget()) << "overlay not shown";
+
+    auto dataSet = AddVolumeDataSet(11, 2);
+    model->SetCurrentGene(dataSet.get(), false);
+    EXPECT_TRUE(view->HasProbeTarget()) << "the current data set has a volume";
+    model->SetSeed(middle, nullptr, false);
+    EXPECT_FALSE(view->HasProbeTarget()) << "the seed in no space";
 }
 
 }
