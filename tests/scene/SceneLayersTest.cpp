@@ -69,18 +69,33 @@ protected:
     }
 };
 
-TEST_F(SceneLayersTest, HumanAtlasGivesPointLayersAndOneColouredMeshEntryKeyedByTheLatestDataSet)
+// The human atlas's first space in a view of the test's own, with two data
+// sets of that space in the model and in the view, in that order.
+class HumanAtlasLayersTest : public SceneLayersTest
 {
-    Open({"--demo-atlas", "351"});
-    AtlasSpace* space = atlas->GetSpace(0);
-    BrainSceneView view(renderer.get(), space);
-    auto first = MakeDataSet(11, space, {{{5, 5, 5}, "CTX"}});
-    auto second = MakeDataSet(12, space, {{{6, 6, 6}, "CTX"}});
-    model->AddGene(first, true);
-    model->AddGene(second, true);
+protected:
+    void SetUp() override
+    {
+        Open({"--demo-atlas", "351"});
+        AtlasSpace* space = atlas->GetSpace(0);
+        first = MakeDataSet(11, space, {{{5, 5, 5}, "CTX"}});
+        second = MakeDataSet(12, space, {{{6, 6, 6}, "CTX"}});
+        scene = std::make_unique<BrainSceneView>(renderer.get(), space);
+        model->AddGene(first, true);
+        model->AddGene(second, true);
+        ASSERT_TRUE(scene->AddDataSet(first.get()));
+        ASSERT_TRUE(scene->AddDataSet(second.get()));
+    }
+    void TearDown() override { scene.reset(); }
 
-    ASSERT_TRUE(view.AddDataSet(first.get()));
-    ASSERT_TRUE(view.AddDataSet(second.get()));
+    std::shared_ptr<MicroarrayExpression> first;
+    std::shared_ptr<MicroarrayExpression> second;
+    std::unique_ptr<BrainSceneView> scene;
+};
+
+TEST_F(HumanAtlasLayersTest, PointLayersAndOneColouredMeshEntryKeyedByTheLatestDataSet)
+{
+    BrainSceneView& view = *scene;
     ColoredMeshExpressionRenderer* coloured = view.GetColoredMeshLayer();
     ASSERT_NE(coloured, nullptr);
     EXPECT_EQ(view.GetExpressionLayers().size(), 3u);
@@ -117,17 +132,9 @@ TEST_F(SceneLayersTest, HumanAtlasGivesPointLayersAndOneColouredMeshEntryKeyedBy
     EXPECT_EQ(CountOf(view, first.get()), 2u) << "the entry is not doubled";
 }
 
-TEST_F(SceneLayersTest, HiddenDataSetsHaveNoActiveStrip)
+TEST_F(HumanAtlasLayersTest, HiddenDataSetsHaveNoActiveStrip)
 {
-    Open({"--demo-atlas", "351"});
-    AtlasSpace* space = atlas->GetSpace(0);
-    BrainSceneView view(renderer.get(), space);
-    auto first = MakeDataSet(11, space, {{{5, 5, 5}, "CTX"}});
-    auto second = MakeDataSet(12, space, {{{6, 6, 6}, "CTX"}});
-    model->AddGene(first, true);
-    model->AddGene(second, true);
-    view.AddDataSet(first.get());
-    view.AddDataSet(second.get());
+    BrainSceneView& view = *scene;
     ExpressionStructureControl* firstStrip = view.GetStructureControls().at(first.get()).get();
 
     second->visible = false;
@@ -140,6 +147,23 @@ TEST_F(SceneLayersTest, HiddenDataSetsHaveNoActiveStrip)
     view.RestoreProjectionLayers(first.get());
     EXPECT_EQ(view.GetActiveStructureControl(), nullptr);
     EXPECT_EQ(view.GetExpressionLayers().size(), 3u) << "hidden data sets keep their layers";
+}
+
+TEST_F(SceneLayersTest, ADataSetAddedToTheModelGetsItsLayersInTheViewOfItsSpaceOnly)
+{
+    Open({"--demo-atlas", "351"});
+    auto dataSet = MakeDataSet(11, atlas->GetSpace(1), {{{5, 5, 5}, "CTX"}});
+    model->AddGene(dataSet, true);
+
+    const auto& views = renderer->GetViews();
+    EXPECT_TRUE(views[0]->GetExpressionLayers().empty());
+    EXPECT_EQ(views[1]->GetExpressionLayers().count(dataSet.get()), 2u) << "its point layer and the coloured meshes";
+    EXPECT_EQ(views[1]->GetStructureControls().count(dataSet.get()), 1u);
+    EXPECT_TRUE(views[2]->GetExpressionLayers().empty());
+
+    model->RemoveGene(0);
+    EXPECT_TRUE(views[1]->GetExpressionLayers().empty());
+    EXPECT_TRUE(views[1]->GetStructureControls().empty());
 }
 
 TEST_F(SceneLayersTest, DataSetOfAnotherSpaceIsRefusedWithoutEffect)
