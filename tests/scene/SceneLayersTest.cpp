@@ -11,12 +11,15 @@
 #include "scene/BrainSceneView.h"
 #include "scene/ColoredMeshExpressionRenderer.h"
 #include "scene/ExpressionStructureControl.h"
+#include "scene/TiledImage.h"
 #include "scene/VolumeLayers.h"
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -353,6 +356,104 @@ TEST_F(SceneVolumeLayersTest, TheSeedCursorBelongsToTheSeedSpaceWithAnAvailableS
     EXPECT_TRUE(view->HasProbeTarget()) << "the current data set has a volume";
     model->SetSeed(middle, nullptr, false);
     EXPECT_FALSE(view->HasProbeTarget()) << "the seed in no space";
+}
+
+// The section panel's region requests, written down, and the renderer's
+// hides counted.
+class RecordingSectionPanel : public TiledImage
+{
+public:
+    using TiledImage::TiledImage;
+
+    void ShowRegionImage(const char* imagePath, int centreX, int centreY, int width, int height, int plane,
+                         float micronsPerPixel, float targetMicronsPerPixel, int imageKey, int viewerParameter,
+                         AtlasSpace* space, int left, int top, int fullWidth, int fullHeight, const char* extraQuery,
+                         const char* overlayQuery, const char* project) override
+    {
+        std::ostringstream line;
+        line << imagePath << " " << centreX << "," << centreY << " " << width << "x" << height << " " << plane << " "
+             << micronsPerPixel << " " << targetMicronsPerPixel << " " << imageKey << " " << viewerParameter << " "
+             << (space ? space->GetName() : "-") << " " << left << "," << top << " " << fullWidth << "x" << fullHeight
+             << " [" << extraQuery << "][" << overlayQuery << "][" << project << "]";
+        shown.push_back(line.str());
+    }
+
+    std::vector<std::string> shown;
+};
+
+class SectionRecordingRenderer : public BrainSceneRenderer
+{
+public:
+    using BrainSceneRenderer::BrainSceneRenderer;
+
+    TiledImage* GetTiledImage() override { return &panel; }
+    void HideSectionImage() override { ++hides; }
+
+    RecordingSectionPanel panel{256, 256, this};
+    int hides = 0;
+};
+
+TEST_F(SceneLayersTest, WithoutSeedOverlaysTheSeedShowsTheCurrentDataSetsNearestSection)
+{
+    Open();
+    AtlasSpace* space = atlas->GetSpace(0);
+    SectionRecordingRenderer sections(display.get(), model.get(), tabs.get(), &searches);
+    BrainSceneView view(&sections, space);
+    auto dataSet = MakeDataSet(41, space, {{{5, 5, 5}, "CTX"}});
+    model->AddGene(dataSet, true);
+    const float seed[3] = {0.5f, 0.25f, 0.5f};
+    model->SetSeed(seed, space, false);
+
+    view.UpdateSeedLayer();
+    EXPECT_EQ(sections.hides, 1) << "no current data set";
+
+    model->SetCurrentGene(dataSet.get(), false);
+    view.UpdateSeedLayer();
+    EXPECT_EQ(sections.hides, 2) << "a current data set without a volume";
+
+    dataSet->volumeBuffer.assign(8, 0.5f);
+    model->SetSeed(seed, nullptr, false);
+    view.UpdateSeedLayer();
+    EXPECT_EQ(sections.hides, 2) << "a seed outside this view's space changes nothing";
+    EXPECT_TRUE(sections.panel.shown.empty());
+
+    model->SetSeed(seed, space, false);
+    view.UpdateSeedLayer();
+    EXPECT_EQ(sections.hides, 3) << "no section near the seed";
+
+    // One sagittal section at the seed's depth, with the series' own
+    // coordinates those of the space.
+    const unsigned* dimensions = space->GetDimensions();
+    const float* spacing = space->GetViewVolumeSpacing();
+    float point[3];
+    for (int axis = 0; axis < 3; ++axis)
+        point[axis] = static_cast<float>(dimensions[axis]) * seed[axis] * spacing[axis];
+    ImageSeries& series = dataSet->imageSeries;
+    series.trv = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    series.planeOfSection = 1;
+    series.intensityRange = "range=0,4095";
+    SectionImage section;
+    section.number = 7;
+    section.id = 7007;
+    section.path = "sections/7.aff";
+    section.width = 640;
+    section.height = 480;
+    section.x = 100;
+    section.y = 200;
+    section.imageWidth = 2000;
+    section.imageHeight = 1500;
+    section.z = static_cast<int>(std::lround(point[2]));
+    section.tvs = {1, 0, 0, 1, 0, 0};
+    series.sections[7] = section;
+    model->SetAtlasImageMode(2, false);
+
+    view.UpdateSeedLayer();
+    EXPECT_EQ(sections.hides, 3);
+    EXPECT_EQ(model->GetAtlasImageMode(), 1) << "sagittal series";
+    std::ostringstream expected;
+    expected << "sections/7.aff " << static_cast<int>(point[0]) + 100 << "," << static_cast<int>(point[1]) + 200
+             << " 640x480 1 1 0 7007 41 " << space->GetName() << " 100,200 2000x1500 [range=0,4095][][]";
+    EXPECT_EQ(sections.panel.shown, std::vector<std::string>{expected.str()});
 }
 
 }
