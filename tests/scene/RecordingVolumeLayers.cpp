@@ -69,7 +69,11 @@ class RecordingProjectionMap : public RecordingOverlay<ProjectionMapRenderer>
 public:
     using RecordingOverlay::RecordingOverlay;
 
-    bool PickInjectionSite(const Vector3&, const Vector3&, InjectionSite*) override { return false; }
+    bool PickInjectionSite(const Vector3&, const Vector3&, InjectionSite* site) override
+    {
+        *site = factory->injectionSite;
+        return factory->injectionSiteHit;
+    }
 };
 
 }

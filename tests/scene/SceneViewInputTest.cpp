@@ -21,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 
 namespace {
@@ -256,6 +260,75 @@ TEST_F(SceneViewInputTest, VolumeDepthIsComparedAsADistanceAlongTheRay)
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_EQ(model->GetSeedPosition()[axis], before[axis]);
     SetVolumeLayerFactory(nullptr);
+}
+
+// Atlas 378 of the stand-in service with volume rendering on and a
+// projection map whose every ray meets one injection site.
+class InjectionSitePickTest : public SceneViewInputTest
+{
+protected:
+    void OpenWithSite(bool withProjectionUrls)
+    {
+        if (!withProjectionUrls) {
+            prepareAtlas = [](const std::filesystem::path& folder) {
+                std::ifstream in(folder / "Info.xml");
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                in.close();
+                text.replace(text.find("project=\"0378\" base="), 14, "project=\"0379\"");
+                std::ofstream(folder / "Info.xml") << text;
+            };
+        }
+        Open({"--demo-atlas", "378", "--service-base", "http://127.0.0.1:9"}, Width, Height);
+        SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
+        UserPreferences::DestroyInstance();
+        volumes.injectionSiteHit = true;
+        volumes.injectionSite.experimentId = 4242;
+        volumes.injectionSite.path = {{1, 1, 1}, {10, 20, 30}};
+        SetVolumeLayerFactory(&volumes);
+        view = std::make_unique<BrainSceneView>(renderer.get(), atlas->GetSpace(0));
+        view->SetVisible(true);
+        view->SetViewport(0, 0, Width, Height);
+        ShowOnly({});
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SetVolumeLayerFactory(nullptr);
+    }
+
+    RecordingVolumeLayerFactory volumes;
+    std::unique_ptr<BrainSceneView> view;
+};
+
+TEST_F(InjectionSitePickTest, APickedSiteFetchesItsExperimentAndKeepsItsEnd)
+{
+    OpenWithSite(true);
+    ASSERT_NE(view->GetProjectionMap(), nullptr);
+    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_EQ(searches.calls,
+              std::vector<std::string>{"FetchDataSet http://127.0.0.1:9/atlas/378/projection/grid/4242/visualize"});
+    const unsigned* dimensions = atlas->GetSpace(0)->GetDimensions();
+    EXPECT_FLOAT_EQ(model->GetPickedPoint()[0], 10.0f / static_cast<float>(dimensions[0]));
+    EXPECT_FLOAT_EQ(model->GetPickedPoint()[1], 20.0f / static_cast<float>(dimensions[1]));
+    EXPECT_FLOAT_EQ(model->GetPickedPoint()[2], 30.0f / static_cast<float>(dimensions[2]));
+
+    // A site without an experiment is no hit; the press goes on to nothing.
+    searches.calls.clear();
+    volumes.injectionSite.experimentId = 0;
+    model->SetHighlightedStructure(Structure("TH"), false);
+    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_TRUE(searches.calls.empty());
+    EXPECT_EQ(model->GetHighlightedStructure(), nullptr);
+}
+
+TEST_F(InjectionSitePickTest, AnAtlasWithoutProjectionAddressesIgnoresTheSite)
+{
+    OpenWithSite(false);
+    model->SetHighlightedStructure(Structure("TH"), false);
+    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_TRUE(searches.calls.empty());
+    EXPECT_EQ(model->GetPickedPoint()[0], 0.0f);
+    EXPECT_EQ(model->GetHighlightedStructure(), Structure("TH")) << "the failed lookup ends the press";
 }
 
 // The close and zoom buttons of the first of two views, pressed directly.
