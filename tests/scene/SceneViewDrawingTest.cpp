@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -389,6 +393,77 @@ TEST_F(SceneViewTest, ModelTransformCentresTheVolumeOnTheOriginAndTurnsYAndZ)
         EXPECT_NEAR(apply(cx, cy + 1, cz, row) - apply(cx, cy, cz, row), -zoom * t[4 + row], 1e-4) << row;
         EXPECT_NEAR(apply(cx, cy, cz + 1, row) - apply(cx, cy, cz, row), -zoom * t[8 + row], 1e-4) << row;
     }
+}
+
+}
+
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+Rgb ColourOf(std::uint32_t pixel)
+{
+    return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
+}
+
+bool IsBlack(std::uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0;
+}
+
+TEST_F(SceneViewTest, EachViewDrawsTheDemoBrainInItsCell)
+{
+    const int width = 400;
+    const int height = 300;
+    Open({"--spaces", "2"}, width, height);
+    model->SelectDefaultStructures();
+#if defined(__SANITIZE_ADDRESS__)
+    // Compiling the corner compass into a display list leaves a few bytes
+    // in Mesa's software driver that it never frees.
+    __lsan::ScopedDisabler driverBuffers;
+#endif
+    std::vector<std::uint32_t> pixels = PaintAndRead();
+    auto at = [&](int column, int row) { return pixels[row * width + column]; };
+
+    // Each cell shows a lit brain at its centre; beyond the brain and its
+    // slices the cell stays black.
+    for (int cell = 0; cell < 2; ++cell)
+    {
+        SCOPED_TRACE(cell);
+        int centre = cell * width / 2 + width / 4;
+        Rgb colour = ColourOf(at(centre, height / 2));
+        EXPECT_GT(colour.r + colour.g + colour.b, 150);
+        EXPECT_TRUE(IsBlack(at(cell * width / 2 + 2, height / 2)));
+        EXPECT_TRUE(IsBlack(at(centre, height - 30)));
+    }
+}
+
+TEST_F(SceneViewTest, CompassInTheSceneWhenTheModelPlacesItThere)
+{
+    Open({}, Width, Height);
+    SelectOnly({});
+    HideSlices();
+    MakeView();
+    auto countAxes = [this](int location) {
+        model->SetCompassLocation(location, false);
+        std::array<int, 3> counts{};
+        for (std::uint32_t pixel : RenderView())
+        {
+            Rgb c = ColourOf(pixel);
+            counts[0] += c.r > 150 && c.g < 60 && c.b < 60;
+            counts[1] += c.g > 150 && c.r < 60 && c.b < 60;
+            counts[2] += c.r > 150 && c.g > 150 && c.b < 60;
+        }
+        return counts;
+    };
+    std::array<int, 3> inScene = countAxes(1);
+    EXPECT_GT(inScene[0], 0) << "red axis";
+    EXPECT_GT(inScene[1], 0) << "green axis";
+    EXPECT_GT(inScene[2], 0) << "yellow axis";
+    EXPECT_EQ(countAxes(0), (std::array<int, 3>{0, 0, 0})) << "the renderer draws the corner compass";
 }
 
 }
