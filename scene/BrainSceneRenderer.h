@@ -30,6 +30,7 @@ class TabControlRenderer;
 class TiledImage;
 class VolumeThresholdControl;
 struct BrainStructure;
+struct Expressor;
 struct SectionImage;
 
 // The renderer of an atlas window's "Detail View": one per-space scene per
@@ -159,6 +160,17 @@ private:
 
     // Input and commands.
     bool RunSectionPlaneKey(int axis, bool forward);
+    // Offers a press to the tab strip, the compass, the section image, the
+    // threshold controls and the view under it, and chooses the tool; true
+    // when the press goes on to the chosen receiver.
+    bool RoutePress(int button, int x, int y, int modifiers, int time);
+    // The first shown threshold control that takes what `offer` gives it.
+    MouseListener* ThresholdControlTaking(const std::function<bool(MouseListener*)>& offer);
+    void ClearSectionImage();
+    // The data set's own section image of the probed point, or none.
+    void ShowProbedSection(GeneExpression* dataSet, const Expressor* expressor, AtlasSpace* space);
+    // The seed-correlation service's page for the seed, opened in the browser.
+    void OpenSeedCorrelationPage(AtlasSpace* space);
 
     BrainExpressionModel* model;
     GLDisplay* display;

@@ -11,6 +11,7 @@
 class AtlasSpace;
 class BrainExpressionModel;
 class ColoredMeshExpressionRenderer;
+class Colormap;
 class CuttingPlaneRenderer;
 class ExpressionRenderer;
 class ExpressionStructureControl;
@@ -122,6 +123,8 @@ private:
     // Data-set layers.
     void SelectStructureControlFor(GeneExpression* dataSet);
     ExpressionStructureControl* GetActiveStructureControl(bool refresh);
+    // The gene colour mode's map, else the atlas's default one; may be null.
+    Colormap* GetStructureColormap();
 
     // Picking and mouse input.
 
