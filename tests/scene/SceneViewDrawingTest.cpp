@@ -6,6 +6,7 @@
 #include "atlas/BrainStructure.h"
 #include "atlas/StructureMeshSet.h"
 #include "core/UserPreferences.h"
+#include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
@@ -464,6 +465,83 @@ TEST_F(SceneViewTest, CompassInTheSceneWhenTheModelPlacesItThere)
     EXPECT_GT(inScene[1], 0) << "green axis";
     EXPECT_GT(inScene[2], 0) << "yellow axis";
     EXPECT_EQ(countAxes(0), (std::array<int, 3>{0, 0, 0})) << "the renderer draws the corner compass";
+}
+
+}
+
+namespace {
+
+// The first and last lit column of a row left of `before`.
+std::pair<int, int> LitColumns(const std::vector<std::uint32_t>& pixels, int width, int row, int before)
+{
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < before; ++column)
+        if (!IsBlack(pixels[row * width + column]))
+        {
+            first = first < 0 ? column : first;
+            last = column;
+        }
+    return {first, last};
+}
+
+TEST_F(SceneViewTest, ZoomButtonOnlyWhileSeveralViewsShow)
+{
+    const int width = 400;
+    const int height = 300;
+    Open({"--spaces", "2"}, width, height);
+    SelectOnly({});
+    HideSlices();
+    model->SetCompassLocation(1, false);
+    BrainSceneView& first = *renderer->GetViews()[0];
+    // The pointer in the buttons' band, y downwards.
+    auto pointAtButtons = [&] {
+        const int row = height - 1 - (first.GetCloseButton().GetY() + 8);
+        first.MouseMove(first.GetX() + 1, row, 0, 0);
+        EXPECT_TRUE(first.AreButtonsShown());
+        return row;
+    };
+    // Left of the space's name (63 pixels wide, centred) only the buttons
+    // and their backdrop draw.
+    auto nameLeft = [&first] { return first.GetX() + first.GetWidth() / 2 - 36; };
+
+    int row = pointAtButtons();
+    EXPECT_TRUE(first.GetZoomButton().IsEnabled());
+    const int closeX = first.GetCloseButton().GetX();
+    EXPECT_EQ(first.GetZoomButton().GetX(), closeX + 18);
+    EXPECT_EQ(LitColumns(PaintAndRead(), width, row, nameLeft()), std::make_pair(closeX - 4, closeX - 4 + 41))
+        << "the backdrop spans both buttons";
+
+    renderer->ShowOnlyView(&first);
+    EXPECT_FALSE(first.AreButtonsShown()) << "a new layout hides the buttons";
+    EXPECT_FALSE(first.GetZoomButton().IsEnabled());
+    row = pointAtButtons();
+    const int aloneCloseX = first.GetCloseButton().GetX();
+    EXPECT_EQ(LitColumns(PaintAndRead(), width, row, nameLeft()),
+              std::make_pair(aloneCloseX - 4, aloneCloseX - 4 + 21))
+        << "alone on screen: the close button only";
+}
+
+}
+
+namespace {
+
+TEST_F(SceneViewTest, DataSetsHeldAtConstructionEnterTheDataSetVolume)
+{
+    Open(Atlas378WithLayerRecords, Width, Height);
+    SetVolumeRenderingActive(true);
+    SetVolumeLayerFactory(&volumes);
+    auto dataSet = std::make_shared<GeneExpression>();
+    dataSet->AddSpace(atlas->GetSpace(0));
+    dataSet->gridDimensions = {2, 1, 1};
+    dataSet->volumeBuffer.assign(2, 0.5f);
+    model->AddGene(dataSet, false);
+    volumes.log.clear();
+
+    BrainSceneView& scene = MakeView();
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"create seed layer correlation", "create projection map",
+                                                     "create data-set volume", "data-set volume set volume 2 add"}));
+    EXPECT_EQ(scene.GetExpressionLayers().count(dataSet.get()), 1u);
 }
 
 }
