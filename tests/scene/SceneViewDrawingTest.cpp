@@ -7,6 +7,8 @@
 #include "atlas/StructureMeshSet.h"
 #include "core/UserPreferences.h"
 #include "data/GeneExpression.h"
+#include "data/MicroarrayExpression.h"
+#include "atlas/PointSet.h"
 #include "platform/SettingsStore.h"
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
@@ -542,6 +544,52 @@ TEST_F(SceneViewTest, DataSetsHeldAtConstructionEnterTheDataSetVolume)
     EXPECT_EQ(volumes.log, (std::vector<std::string>{"create seed layer correlation", "create projection map",
                                                      "create data-set volume", "data-set volume set volume 2 add"}));
     EXPECT_EQ(scene.GetExpressionLayers().count(dataSet.get()), 1u);
+}
+
+}
+
+namespace {
+
+int CountLit(const std::vector<std::uint32_t>& pixels)
+{
+    int lit = 0;
+    for (std::uint32_t pixel : pixels)
+        lit += !IsBlack(pixel);
+    return lit;
+}
+
+TEST_F(SceneViewTest, ClipPlanesCutThroughExpressionGlyphs)
+{
+    Open({}, Width, Height);
+    AtlasSpace* space = atlas->GetSpace(0);
+    const unsigned* d = space->GetDimensions();
+    auto dataSet = std::make_shared<MicroarrayExpression>("gene", "G1", "P", 1, 1, 1);
+    auto points = std::make_shared<PointSet>();
+    SamplePoint sample;
+    // Drawn a tenth of a voxel lower (the first layer's jitter), centred
+    // where the clip plane of the box's side at 0.5 will lie.
+    sample.x = 0.5f * d[0] + 0.2f;
+    sample.y = 0.5f * d[1];
+    sample.z = 0.5f * d[2];
+    sample.index = 0;
+    sample.id = 100;
+    sample.structureId = atlas->GetOntology()->FindStructureByAcronym("CP")->databaseId;
+    points->GetPoints().push_back(sample);
+    const float value = 1.0f;
+    dataSet->SetSampleValues(&value, points, space);
+    model->AddGene(dataSet, false);
+    model->SetExpressionFilter(atlas->GetOntology()->CreateFullStructureMask(), false);
+    SelectOnly({});
+    HideSlices();
+    model->SetZoom(400, false);
+    MakeView();
+
+    const int whole = CountLit(RenderView());
+    model->SetCuttingPlane(0, 0.5f, true, false);
+    const int cut = CountLit(RenderView());
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(cut, whole / 4);
+    EXPECT_LT(cut, whole * 3 / 4) << "half the glyph lies outside the box";
 }
 
 }
