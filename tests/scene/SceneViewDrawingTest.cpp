@@ -22,6 +22,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ constexpr int Height = 150;
 class RecordingMeshSet : public BrainMeshSet
 {
 public:
-    RecordingMeshSet(AtlasSpace* space, std::vector<std::string>* log) : BrainMeshSet(space), space(space), log(log)
+    RecordingMeshSet(AtlasSpace* space, std::vector<std::string>* log, const bool* fail)
+        : BrainMeshSet(space), space(space), log(log), fail(fail)
     {
     }
 
@@ -56,12 +58,15 @@ public:
         const BrainStructure* reference = space->GetAtlas()->GetOntology()->GetStructureByIndex(1);
         line += reference->selfMask.Intersects(shown) ? ", reference mesh" : ", no reference mesh";
         log->push_back(line);
+        if (*fail)
+            throw std::runtime_error("OpenGL error: could not generate display lists for meshes.");
         BrainMeshSet::Draw(shown, highlighted, selectionPass, nameBase);
     }
 
 private:
     AtlasSpace* space;
     std::vector<std::string>* log;
+    const bool* fail;
 };
 
 // The ontology lines of the three layer records, as the demo atlas maker
@@ -129,15 +134,18 @@ protected:
     // Meshes drawn through a RecordingMeshSet writing into `log`.
     void RecordMeshes(std::vector<std::string>* log)
     {
-        prepareAtlas = [log](const fs::path&) {
-            SetStructureMeshSetFactory([log](AtlasSpace* space) {
-                return std::make_unique<RecordingMeshSet>(space, log);
+        const bool* fail = &failMeshes;
+        prepareAtlas = [log, fail](const fs::path&) {
+            SetStructureMeshSetFactory([log, fail](AtlasSpace* space) {
+                return std::make_unique<RecordingMeshSet>(space, log, fail);
             });
         };
     }
 
     RecordingVolumeLayerFactory volumes;
     std::unique_ptr<BrainSceneView> view;
+    // The recording meshes throw as a failing display list would.
+    bool failMeshes = false;
 };
 
 }
@@ -212,12 +220,21 @@ TEST_F(SceneViewTest, TranslucentMeshesBlendWithoutDepthWritesInsideTheClipPlane
                        "meshes clip on, blend off, depth writes, reference mesh",
                    }));
 
+    // Neither a frame nor a frame whose meshes fail leaves clip planes,
+    // blending or a masked depth buffer behind.
     model->SetMeshDisplayStyle(1, false);
-    RenderView();
-    EXPECT_EQ(DescribeClipAndBlend(), "clip off, blend off") << "the frame leaves no clip plane or blending on";
-    GLboolean depthMask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    EXPECT_TRUE(depthMask);
+    for (bool fail : {false, true})
+    {
+        failMeshes = fail;
+        if (fail)
+            EXPECT_THROW(RenderView(), std::runtime_error);
+        else
+            RenderView();
+        EXPECT_EQ(DescribeClipAndBlend(), "clip off, blend off") << fail;
+        GLboolean depthMask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        EXPECT_TRUE(depthMask) << fail;
+    }
 }
 
 TEST_F(SceneViewTest, VolumesBlendOverTheClippedSceneWhileTheirRecordsAreSelected)
