@@ -610,3 +610,33 @@ TEST_F(SceneViewTest, ClipPlanesCutThroughExpressionGlyphs)
 }
 
 }
+
+namespace {
+
+TEST_F(SceneViewTest, ProjectionIsOrthographicOrAFortyDegreePerspective)
+{
+    Open({}, Width, Height);
+    BrainSceneView& scene = MakeView();
+    ViewExtent extent =
+        ComputeViewExtent(atlas->GetMaxPhysicalSize(), atlas->GetSpace(0)->GetViewVolumeSpacing(), Width, Height);
+    float m[16];
+
+    scene.ApplyViewport();
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    OrthographicBox box = OrthographicBoxFor(extent);
+    EXPECT_FLOAT_EQ(m[0], 1.0f / box.halfWidth);
+    EXPECT_FLOAT_EQ(m[5], 1.0f / box.halfHeight);
+    EXPECT_FLOAT_EQ(m[10], -1.0f / (10.0f * box.halfWidth));
+
+    SettingsStore::Instance().WriteProfileInt("Settings", "PerspectiveProjection", 1);
+    UserPreferences::DestroyInstance();
+    scene.ApplyViewport();
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const float focal = 1.0f / std::tan(20.0f * 3.14159265f / 180.0f);
+    const float aspect = static_cast<float>(extent.horizontal) / static_cast<float>(extent.vertical);
+    EXPECT_NEAR(m[5], focal, 1e-4);
+    EXPECT_NEAR(m[0], focal / aspect, 1e-4);
+    EXPECT_NEAR(m[10], -21.0f / 19.0f, 1e-5) << "near 1, far 20";
+}
+
+}
