@@ -267,6 +267,70 @@ TEST_F(SceneInput, TypingOneOnASingleViewHidesItAndShowsEveryViewAgain)
     EXPECT_EQ(View(0)->GetHeight(), 150);
 }
 
+TEST_F(SceneInput, LettersShowOneViewAloneAndDigitsToggleViews)
+{
+    Open({"--spaces", "2"});
+    EXPECT_TRUE(renderer->AreAllViewsVisible());
+    EXPECT_FALSE(renderer->CharacterTyped('B', 0, 0));
+    EXPECT_EQ(renderer->GetVisibleViewCount(), 1);
+    EXPECT_FALSE(renderer->AreAllViewsVisible());
+    EXPECT_EQ(renderer->GetVisibleViewSpace(0), atlas->GetSpace(1));
+    EXPECT_EQ(renderer->GetVisibleViewSpace(1), nullptr);
+    EXPECT_EQ(renderer->GetViewAt(10, 140).get(), View(1));
+    EXPECT_EQ(View(1)->GetWidth(), 200);
+
+    // '1' shows the first view again beside the second, each in its half.
+    EXPECT_FALSE(renderer->CharacterTyped('1', 0, 0));
+    EXPECT_TRUE(renderer->AreAllViewsVisible());
+    EXPECT_EQ(renderer->GetVisibleViewSpace(1), atlas->GetSpace(1));
+    EXPECT_EQ(renderer->GetViewAt(10, 140).get(), View(0));
+    EXPECT_EQ(renderer->GetViewAt(199, 0).get(), View(1));
+    EXPECT_EQ(renderer->GetViewAt(200, 0), nullptr);
+    EXPECT_EQ(renderer->GetVisibleViewSpace(-1), nullptr);
+}
+
+TEST_F(SceneInput, SectionKeysStepOnlyShownPlanesAndGMovesTheSeedToThePickedPoint)
+{
+    Open();
+    model->SetMprPlaneVisible(0, false, false);
+    model->SetMprPlanePosition(0, 0.5f, false);
+    EXPECT_FALSE(renderer->CharacterTyped(']', 0, 0));
+    EXPECT_EQ(model->GetMprPlanePosition(0), 0.5f);
+
+    model->SetMprPlaneVisible(2, true, false);
+    model->SetMprPlanePosition(2, 0.5f, false);
+    const float spacing = atlas->GetSpace(0)->GetViewVolumeSpacing()[2];
+    EXPECT_TRUE(renderer->CharacterTyped('=', 0, 0));
+    EXPECT_FLOAT_EQ(model->GetMprPlanePosition(2), 0.5f + 1 / spacing);
+    EXPECT_TRUE(renderer->CharacterTyped('-', 0, 0));
+    EXPECT_TRUE(renderer->CharacterTyped('-', 0, 0));
+    EXPECT_FLOAT_EQ(model->GetMprPlanePosition(2), 0.5f - 1 / spacing);
+
+    const float picked[3] = {0.25f, 0.5f, 0.75f};
+    model->SetPickedPoint(picked);
+    model->SetSeed(std::array<float, 3>{0.1f, 0.1f, 0.1f}.data(), atlas->GetSpace(0), false);
+    EXPECT_TRUE(renderer->CharacterTyped('g', 0, 0));
+    EXPECT_EQ(std::vector<float>(model->GetSeedPosition(), model->GetSeedPosition() + 3),
+              std::vector<float>(picked, picked + 3));
+}
+
+TEST_F(SceneInputWithCompass, ControlArrowsPanOnlyAViewOfSomeSize)
+{
+    Open();
+    display->SendNavigationKey(NavigationKeyRight, ModifierControl);
+    EXPECT_NE(model->GetOrigin()[0], 0.0f);
+
+    // Squeezed below the tab strip, the view has no size to pan by.
+    model->SetOrigin(std::array<float, 3>{0, 0, 0}.data(), false);
+    tabs->AddTab("Detail View", false, nullptr);
+    tabs->AddTab("Untitled", true, nullptr);
+    display->Resize(200, 10);
+    ASSERT_LE(View(0)->GetHeight(), 0);
+    for (int key : {NavigationKeyUp, NavigationKeyLeft})
+        EXPECT_TRUE(renderer->NavigationKeyPressed(key, ModifierControl, 0));
+    EXPECT_EQ(std::vector<float>(model->GetOrigin(), model->GetOrigin() + 3), std::vector<float>(3, 0.0f));
+}
+
 TEST_F(SceneInput, TheWheelZoomsInStepsOfTenAndStopsAt15And250)
 {
     Open();
