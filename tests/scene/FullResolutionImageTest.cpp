@@ -4,6 +4,7 @@
 #include "core/UserPreferences.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlLauncher.h"
+#include "support/RecordingDesktop.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/SharedFixtures.h"
 
@@ -15,18 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-
-    std::vector<std::string> opened;
-};
 
 // What a launcher that is not of this program's making might throw.
 class ThrowingLauncher : public UrlLauncher
@@ -72,7 +61,7 @@ TEST_F(SeedCorrelationPage, OpensTheServicePageOfTheSeedsGridCell)
     Open(VantorAtlas);
     ASSERT_EQ(atlas->GetSpace(0)->GetDimensions()[0], 33u);
     InstallMapping();
-    auto launcher = std::make_shared<RecordingLauncher>();
+    auto launcher = std::make_shared<RecordingUrlLauncher>();
     SetUrlLauncher(launcher);
 
     SeedAtVoxel(16.5f, 10.25f, 14.75f);
