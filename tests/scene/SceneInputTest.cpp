@@ -5,6 +5,7 @@
 #include "atlas/StructureMeshSet.h"
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
+#include "data/GeneExpression.h"
 #include "gl/KeyListener.h"
 #include "scene/BookmarkInterpolator.h"
 #include "scene/BrainSceneView.h"
@@ -329,6 +330,52 @@ TEST_F(SceneInputWithCompass, ControlArrowsPanOnlyAViewOfSomeSize)
     for (int key : {NavigationKeyUp, NavigationKeyLeft})
         EXPECT_TRUE(renderer->NavigationKeyPressed(key, ModifierControl, 0));
     EXPECT_EQ(std::vector<float>(model->GetOrigin(), model->GetOrigin() + 3), std::vector<float>(3, 0.0f));
+}
+
+// Empty data sets of the atlas's first space, all shown.
+std::vector<std::shared_ptr<GeneExpression>> AddDataSets(BrainExpressionModel& model, int count)
+{
+    std::vector<std::shared_ptr<GeneExpression>> dataSets;
+    for (int i = 0; i < count; ++i) {
+        const std::string symbol = "G" + std::to_string(i);
+        auto dataSet = std::make_shared<GeneExpression>("gene", symbol.c_str(), "P", 100 + i, 100 + i, 1);
+        dataSet->AddSpace(model.GetAtlas()->GetSpace(0));
+        model.AddGene(dataSet, true);
+        dataSets.push_back(dataSet);
+    }
+    return dataSets;
+}
+
+std::vector<bool> Visibility(const std::vector<std::shared_ptr<GeneExpression>>& dataSets)
+{
+    std::vector<bool> visible;
+    for (const auto& dataSet : dataSets)
+        visible.push_back(dataSet->visible);
+    return visible;
+}
+
+TEST_F(SceneInput, ShowingOnlyOneDataSetHidesTheOthersAndShowsItWhenAsked)
+{
+    Open();
+    const auto dataSets = AddDataSets(*model, 3);
+    renderer->ShowOnlyDataSet(dataSets[1].get(), true);
+    EXPECT_EQ(Visibility(dataSets), (std::vector<bool>{false, true, false}));
+
+    model->SetGeneVisible(1, false);
+    model->SetGeneVisible(2, true);
+    renderer->ShowOnlyDataSet(dataSets[1].get(), false);
+    EXPECT_EQ(Visibility(dataSets), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(SceneInput, OnTheHumanAtlasShowingADataSetHidesTheOthersThroughTheRenderersOwnEvents)
+{
+    Open({"--demo-atlas", "351"});
+    const auto dataSets = AddDataSets(*model, 3);
+    model->SetGeneVisible(2, false);
+    model->SetGeneVisible(2, true);
+    EXPECT_EQ(Visibility(dataSets), (std::vector<bool>{false, false, true}));
+    model->SetCurrentGene(dataSets[0].get(), true);
+    EXPECT_EQ(Visibility(dataSets), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(SceneInput, TheWheelZoomsInStepsOfTenAndStopsAt15And250)
