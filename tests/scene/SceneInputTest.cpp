@@ -259,6 +259,25 @@ TEST_F(SceneInputWithCompass, ARotatingPressInAViewUsesItsRectangleAtScaleTwo)
     EXPECT_EQ(renderer->GetActiveView(), view);
 }
 
+TEST_F(SceneInputWithCompass, PressesTakeTheToolTheirButtonAndModifiersChoose)
+{
+    Open();
+    model->SetToolMode(0);
+    model->SetHighlightedStructure(Structure("CB"), false);
+    display->SendMouseDown(MouseButtonLeft, 20, 130, ModifierShift);
+    EXPECT_EQ(renderer->GetMouseReceiver(), renderer->GetPanTool());
+    display->SendMouseUp(MouseButtonLeft, 20, 130);
+    display->SendMouseDown(MouseButtonLeft, 20, 130);
+    EXPECT_EQ(renderer->GetMouseReceiver(), renderer->GetTrackball());
+    display->SendMouseUp(MouseButtonLeft, 20, 130);
+    // The right button picks in the rotate mode: beside the brain that
+    // clears the selection.
+    display->SendMouseDown(MouseButtonRight, 20, 130);
+    EXPECT_EQ(renderer->GetMouseReceiver(), nullptr);
+    EXPECT_EQ(model->GetHighlightedStructure(), nullptr);
+    display->SendMouseUp(MouseButtonRight, 20, 130);
+}
+
 TEST_F(SceneInput, TypingOneOnASingleViewHidesItAndShowsEveryViewAgain)
 {
     Open();
