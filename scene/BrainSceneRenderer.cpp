@@ -85,7 +85,10 @@ void Cone(GLUquadric* quadric, float x, float y, float z, float rotateX, float s
     if (rotateX != 0.0f)
         glRotatef(rotateX, 1, 0, 0);
     glScalef(sx, sy, sz);
-    gluCylinder(quadric, 1, 0, 1, 10, 2);
+    // One stack gives the same cone as more (its normals depend on the slice
+    // only), and Mesa's display lists lose memory when they merge the strips
+    // of several stacks.
+    gluCylinder(quadric, 1, 0, 1, 10, 1);
     glPopMatrix();
 }
 

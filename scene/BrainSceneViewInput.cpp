@@ -18,6 +18,7 @@
 #include "scene/PickDecision.h"
 #include "scene/PointSetRenderer.h"
 #include "scene/ProbeMouseTool.h"
+#include "scene/ViewExtent.h"
 #include "scene/VolumeLayers.h"
 
 #include <boost/format.hpp>
@@ -120,12 +121,7 @@ void BrainSceneView::Pan(int dx, int dy)
     if (width <= 0 || height <= 0)
         return;
     BrainExpressionModel* model = GetModel();
-    const float* size = space->GetAtlas()->GetMaxPhysicalSize();
-    const float* spacing = space->GetViewVolumeSpacing();
-    const float extent = size[0] >= size[1]
-                             ? std::trunc(size[0] / spacing[0])
-                             : std::trunc(static_cast<float>(width) / static_cast<float>(height) *
-                                          std::trunc(size[1] / spacing[1]));
+    const float extent = static_cast<float>(GetViewExtent(width, height).horizontal);
     const float pixelsPerUnit = static_cast<float>(width) / extent * (model->GetZoom() * 2 / 100);
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return;

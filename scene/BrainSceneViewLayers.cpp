@@ -204,7 +204,7 @@ void BrainSceneView::SyncCurrentDataSet()
     // still shown; any other view would test the point against a space it
     // does not belong to.
     BrainExpressionModel* model = GetModel();
-    const Expressor* probe = static_cast<const BrainExpressionModel*>(model)->GetProbeExpressor();
+    const Expressor* probe = model->GetProbeExpressor();
     GeneExpression* dataSet = model->GetProbeGene();
     if (!probe || !dataSet || model->GetProbeSpace() != space)
         return;
@@ -218,7 +218,7 @@ bool BrainSceneView::HasProbeTarget()
     if (model->GetSeedSpace() != space)
         return false;
     if (GeneExpression* current = model->GetCurrentGene()) {
-        const Expressor* probe = static_cast<const BrainExpressionModel*>(model)->GetProbeExpressor();
+        const Expressor* probe = model->GetProbeExpressor();
         if (HasVoxelValues(current) || (probe && probe->structure))
             return true;
     }

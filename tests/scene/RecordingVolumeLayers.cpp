@@ -35,7 +35,7 @@ public:
     {
         factory->log.push_back(name + " window " + std::to_string(low) + " " + std::to_string(high));
     }
-    float PickDepth(int, int) override { return 1.0f; }
+    float PickDepth(int, int) override { return factory->volumeDepth; }
 
 private:
     RecordingVolumeLayerFactory* factory;
@@ -69,7 +69,11 @@ class RecordingProjectionMap : public RecordingOverlay<ProjectionMapRenderer>
 public:
     using RecordingOverlay::RecordingOverlay;
 
-    bool PickInjectionSite(const Vector3&, const Vector3&, InjectionSite*) override { return false; }
+    bool PickInjectionSite(const Vector3&, const Vector3&, InjectionSite* site) override
+    {
+        *site = factory->injectionSite;
+        return factory->injectionSiteHit;
+    }
 };
 
 }

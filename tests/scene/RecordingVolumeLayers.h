@@ -24,6 +24,11 @@ public:
     std::vector<std::string> log;
     // What the seed and projection layers report from IsAvailable.
     bool available = false;
+    // The window depth the data-set volume reports at every pixel.
+    float volumeDepth = 1.0f;
+    // The site every ray meets on the projection map, when it meets one.
+    bool injectionSiteHit = false;
+    InjectionSite injectionSite;
 };
 
 // "clip on" when any clip plane is enabled, then "blend on" or "blend off".
