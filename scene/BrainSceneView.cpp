@@ -36,7 +36,6 @@ namespace {
 constexpr int SeedOverlayId = 9999;
 constexpr int SamplePointsId = 10000;
 constexpr int ProjectionMapId = 10001;
-constexpr int ButtonSize = 16;
 constexpr int MeshStyleTranslucent = 1;
 constexpr int CompassInScene = 1;
 
@@ -72,6 +71,48 @@ bool VolumeRenderingActive()
 
 using Quadric = std::unique_ptr<GLUquadric, decltype(&gluDeleteQuadric)>;
 
+// The clipped part of a view's frame. It ends even when a layer throws, so
+// that what is drawn after it is neither clipped nor drawn without depth
+// writes.
+class ClippedPass
+{
+public:
+    explicit ClippedPass(BrainSceneView* view) : view(view) { view->SetClipPlanes(true); }
+    ~ClippedPass()
+    {
+        if (translucent)
+        {
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        view->SetClipPlanes(false);
+    }
+    ClippedPass(const ClippedPass&) = delete;
+    ClippedPass& operator=(const ClippedPass&) = delete;
+
+    void BeginTranslucentMeshes()
+    {
+        translucent = true;
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+    }
+
+private:
+    BrainSceneView* view;
+    bool translucent = false;
+};
+
+// A pushed model-view matrix, popped even when a layer throws.
+class PushedMatrix
+{
+public:
+    PushedMatrix() { glPushMatrix(); }
+    ~PushedMatrix() { glPopMatrix(); }
+    PushedMatrix(const PushedMatrix&) = delete;
+    PushedMatrix& operator=(const PushedMatrix&) = delete;
+};
+
 // A cone of the compass: base radius 1 at the origin, tip at z = 1.
 void DrawCone(GLUquadric* quadric)
 {
@@ -102,9 +143,9 @@ void BrainSceneView::CreateFixedLayers()
     label = renderer->GetDisplay()->CreateTextBox(256, 1, false, 1);
     label->SetText(space->GetName());
 
-    zoomButton.Create(0, 0, ButtonSize, ButtonSize);
+    zoomButton.Create(0, 0, ViewButtonSize, ViewButtonSize);
     LoadMagnifierIconTexture(zoomButton.GetImage());
-    closeButton.Create(0, 0, ButtonSize, ButtonSize);
+    closeButton.Create(0, 0, ViewButtonSize, ViewButtonSize);
     LoadCloseIconTexture(closeButton.GetImage());
     LoadCloseIconHoverTexture(closeButton.GetPressedImage());
 
@@ -293,41 +334,32 @@ void BrainSceneView::Render()
         clippingBox->Draw(false, 0);
     slices->Draw(0);
 
-    SetClipPlanes(true);
-    if (!lowQuality)
-        glEnable(GL_LIGHTING);
-    DrawExpressionLayers();
-    if (pointSet)
-        pointSet->Draw(0);
-    if (projectionMap && IsPseudoStructureShown(ProjectionMapId))
-        projectionMap->Render();
-    if (lowQuality)
-        glEnable(GL_LIGHTING);
-
-    // The meshes come after the glyphs, so translucent meshes do not hide
-    // the glyphs inside them.
-    bool translucent = model->GetMeshDisplayStyle() == MeshStyleTranslucent;
-    if (translucent)
-    {
-        glDepthMask(GL_FALSE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-    }
     bool volumeRendering = VolumeRenderingActive();
     const BrainStructure* referenceRecord = space->GetAtlas()->GetOntology()->GetStructureByIndex(1);
-    if (auto* meshes = dynamic_cast<BrainMeshSet*>(space->GetMeshSet()))
     {
-        StructureMask selection = model->GetAtlasStructures();
-        if (volumeRendering)
-            selection.Merge(referenceRecord->selfMask, false);
-        meshes->Draw(selection, model->GetHighlightedStructure(), false, 0);
+        ClippedPass clipped(this);
+        if (!lowQuality)
+            glEnable(GL_LIGHTING);
+        DrawExpressionLayers();
+        if (pointSet)
+            pointSet->Draw(0);
+        if (projectionMap && IsPseudoStructureShown(ProjectionMapId))
+            projectionMap->Render();
+        if (lowQuality)
+            glEnable(GL_LIGHTING);
+
+        // The meshes come after the glyphs, so translucent meshes do not
+        // hide the glyphs inside them.
+        if (model->GetMeshDisplayStyle() == MeshStyleTranslucent)
+            clipped.BeginTranslucentMeshes();
+        if (auto* meshes = dynamic_cast<BrainMeshSet*>(space->GetMeshSet()))
+        {
+            StructureMask selection = model->GetAtlasStructures();
+            if (volumeRendering)
+                selection.Merge(referenceRecord->selfMask, false);
+            meshes->Draw(selection, model->GetHighlightedStructure(), false, 0);
+        }
     }
-    if (translucent)
-    {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    SetClipPlanes(false);
 
     if (volumeRendering)
         DrawVolumes(referenceRecord);
@@ -366,7 +398,7 @@ void BrainSceneView::DrawExpressionLayers()
         if (!layer->GetDataSet())
             continue;
         bool probed = dataSet == probeDataSet && probeHere;
-        glPushMatrix();
+        PushedMatrix pushed;
         Vector3 shift = jitter.Translation();
         glTranslatef(shift.x, shift.y, shift.z);
         layer->DrawHighlight(probed && dataSet->visible ? probeExpressor : nullptr);
@@ -376,7 +408,6 @@ void BrainSceneView::DrawExpressionLayers()
             if (probed)
                 probeTool->Draw(false, 0);
         }
-        glPopMatrix();
         jitter.Advance();
     }
     if (!probeExpressor && HasProbeTarget())

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int ButtonSize = 16;
 constexpr int LabelTopMargin = 5;
 constexpr int ZoomLeftOfText = 31;
 constexpr int CloseLeftOfZoom = 18;
@@ -22,7 +21,7 @@ ViewButtonLayout LayOutViewButtons(int x, int y, int width, int height, const La
     ViewButtonLayout layout;
     LabelPosition(x, y, width, height, label, &layout.labelX, &layout.labelY);
     int buttonX = width / 2 - label.textWidth / 2 + x - ZoomLeftOfText;
-    int buttonY = layout.labelY + (label.lineHeight - ButtonSize) / 2;
+    int buttonY = layout.labelY + (label.lineHeight - ViewButtonSize) / 2;
     layout.zoomEnabled = !(visibleViewCount <= 1 && viewVisible);
     layout.zoomX = buttonX;
     layout.zoomY = buttonY;

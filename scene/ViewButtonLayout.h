@@ -4,6 +4,9 @@
 // centred at the top edge of the viewport, and just left of the name's text
 // the zoom button with the close button outermost. Window pixels, y upwards.
 
+// The zoom and close buttons are square icons of this edge.
+constexpr int ViewButtonSize = 16;
+
 // What the layout needs of the name's text box.
 struct LabelMetrics
 {

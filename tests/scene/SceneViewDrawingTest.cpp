@@ -6,6 +6,9 @@
 #include "atlas/BrainStructure.h"
 #include "atlas/StructureMeshSet.h"
 #include "core/UserPreferences.h"
+#include "data/GeneExpression.h"
+#include "data/MicroarrayExpression.h"
+#include "atlas/PointSet.h"
 #include "platform/SettingsStore.h"
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
@@ -19,8 +22,13 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -33,7 +41,8 @@ constexpr int Height = 150;
 class RecordingMeshSet : public BrainMeshSet
 {
 public:
-    RecordingMeshSet(AtlasSpace* space, std::vector<std::string>* log) : BrainMeshSet(space), space(space), log(log)
+    RecordingMeshSet(AtlasSpace* space, std::vector<std::string>* log, const bool* fail)
+        : BrainMeshSet(space), space(space), log(log), fail(fail)
     {
     }
 
@@ -49,12 +58,15 @@ public:
         const BrainStructure* reference = space->GetAtlas()->GetOntology()->GetStructureByIndex(1);
         line += reference->selfMask.Intersects(shown) ? ", reference mesh" : ", no reference mesh";
         log->push_back(line);
+        if (*fail)
+            throw std::runtime_error("OpenGL error: could not generate display lists for meshes.");
         BrainMeshSet::Draw(shown, highlighted, selectionPass, nameBase);
     }
 
 private:
     AtlasSpace* space;
     std::vector<std::string>* log;
+    const bool* fail;
 };
 
 // The ontology lines of the three layer records, as the demo atlas maker
@@ -122,15 +134,18 @@ protected:
     // Meshes drawn through a RecordingMeshSet writing into `log`.
     void RecordMeshes(std::vector<std::string>* log)
     {
-        prepareAtlas = [log](const fs::path&) {
-            SetStructureMeshSetFactory([log](AtlasSpace* space) {
-                return std::make_unique<RecordingMeshSet>(space, log);
+        const bool* fail = &failMeshes;
+        prepareAtlas = [log, fail](const fs::path&) {
+            SetStructureMeshSetFactory([log, fail](AtlasSpace* space) {
+                return std::make_unique<RecordingMeshSet>(space, log, fail);
             });
         };
     }
 
     RecordingVolumeLayerFactory volumes;
     std::unique_ptr<BrainSceneView> view;
+    // The recording meshes throw as a failing display list would.
+    bool failMeshes = false;
 };
 
 }
@@ -205,12 +220,21 @@ TEST_F(SceneViewTest, TranslucentMeshesBlendWithoutDepthWritesInsideTheClipPlane
                        "meshes clip on, blend off, depth writes, reference mesh",
                    }));
 
+    // Neither a frame nor a frame whose meshes fail leaves clip planes,
+    // blending or a masked depth buffer behind.
     model->SetMeshDisplayStyle(1, false);
-    RenderView();
-    EXPECT_EQ(DescribeClipAndBlend(), "clip off, blend off") << "the frame leaves no clip plane or blending on";
-    GLboolean depthMask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    EXPECT_TRUE(depthMask);
+    for (bool fail : {false, true})
+    {
+        failMeshes = fail;
+        if (fail)
+            EXPECT_THROW(RenderView(), std::runtime_error);
+        else
+            RenderView();
+        EXPECT_EQ(DescribeClipAndBlend(), "clip off, blend off") << fail;
+        GLboolean depthMask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        EXPECT_TRUE(depthMask) << fail;
+    }
 }
 
 TEST_F(SceneViewTest, VolumesBlendOverTheClippedSceneWhileTheirRecordsAreSelected)
@@ -389,6 +413,230 @@ TEST_F(SceneViewTest, ModelTransformCentresTheVolumeOnTheOriginAndTurnsYAndZ)
         EXPECT_NEAR(apply(cx, cy + 1, cz, row) - apply(cx, cy, cz, row), -zoom * t[4 + row], 1e-4) << row;
         EXPECT_NEAR(apply(cx, cy, cz + 1, row) - apply(cx, cy, cz, row), -zoom * t[8 + row], 1e-4) << row;
     }
+}
+
+}
+
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+Rgb ColourOf(std::uint32_t pixel)
+{
+    return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
+}
+
+bool IsBlack(std::uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0;
+}
+
+TEST_F(SceneViewTest, EachViewDrawsTheDemoBrainInItsCell)
+{
+    const int width = 400;
+    const int height = 300;
+    Open({"--spaces", "2"}, width, height);
+    model->SelectDefaultStructures();
+#if defined(__SANITIZE_ADDRESS__)
+    // Compiling the corner compass into a display list leaves a few bytes
+    // in Mesa's software driver that it never frees.
+    __lsan::ScopedDisabler driverBuffers;
+#endif
+    std::vector<std::uint32_t> pixels = PaintAndRead();
+    auto at = [&](int column, int row) { return pixels[row * width + column]; };
+
+    // Each cell shows a lit brain at its centre; beyond the brain and its
+    // slices the cell stays black.
+    for (int cell = 0; cell < 2; ++cell)
+    {
+        SCOPED_TRACE(cell);
+        int centre = cell * width / 2 + width / 4;
+        Rgb colour = ColourOf(at(centre, height / 2));
+        EXPECT_GT(colour.r + colour.g + colour.b, 150);
+        EXPECT_TRUE(IsBlack(at(cell * width / 2 + 2, height / 2)));
+        EXPECT_TRUE(IsBlack(at(centre, height - 30)));
+    }
+}
+
+TEST_F(SceneViewTest, CompassInTheSceneWhenTheModelPlacesItThere)
+{
+    Open({}, Width, Height);
+    SelectOnly({});
+    HideSlices();
+    MakeView();
+    auto countAxes = [this](int location) {
+        model->SetCompassLocation(location, false);
+        std::array<int, 3> counts{};
+        for (std::uint32_t pixel : RenderView())
+        {
+            Rgb c = ColourOf(pixel);
+            counts[0] += c.r > 150 && c.g < 60 && c.b < 60;
+            counts[1] += c.g > 150 && c.r < 60 && c.b < 60;
+            counts[2] += c.r > 150 && c.g > 150 && c.b < 60;
+        }
+        return counts;
+    };
+    std::array<int, 3> inScene = countAxes(1);
+    EXPECT_GT(inScene[0], 0) << "red axis";
+    EXPECT_GT(inScene[1], 0) << "green axis";
+    EXPECT_GT(inScene[2], 0) << "yellow axis";
+    EXPECT_EQ(countAxes(0), (std::array<int, 3>{0, 0, 0})) << "the renderer draws the corner compass";
+}
+
+}
+
+namespace {
+
+// The first and last lit column of a row left of `before`.
+std::pair<int, int> LitColumns(const std::vector<std::uint32_t>& pixels, int width, int row, int before)
+{
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < before; ++column)
+        if (!IsBlack(pixels[row * width + column]))
+        {
+            first = first < 0 ? column : first;
+            last = column;
+        }
+    return {first, last};
+}
+
+TEST_F(SceneViewTest, ZoomButtonOnlyWhileSeveralViewsShow)
+{
+    const int width = 400;
+    const int height = 300;
+    Open({"--spaces", "2"}, width, height);
+    SelectOnly({});
+    HideSlices();
+    model->SetCompassLocation(1, false);
+    BrainSceneView& first = *renderer->GetViews()[0];
+    // The pointer in the buttons' band, y downwards.
+    auto pointAtButtons = [&] {
+        const int row = height - 1 - (first.GetCloseButton().GetY() + 8);
+        first.MouseMove(first.GetX() + 1, row, 0, 0);
+        EXPECT_TRUE(first.AreButtonsShown());
+        return row;
+    };
+    // Left of the space's name (63 pixels wide, centred) only the buttons
+    // and their backdrop draw.
+    auto nameLeft = [&first] { return first.GetX() + first.GetWidth() / 2 - 36; };
+
+    int row = pointAtButtons();
+    EXPECT_TRUE(first.GetZoomButton().IsEnabled());
+    const int closeX = first.GetCloseButton().GetX();
+    EXPECT_EQ(first.GetZoomButton().GetX(), closeX + 18);
+    EXPECT_EQ(LitColumns(PaintAndRead(), width, row, nameLeft()), std::make_pair(closeX - 4, closeX - 4 + 41))
+        << "the backdrop spans both buttons";
+
+    renderer->ShowOnlyView(&first);
+    EXPECT_FALSE(first.AreButtonsShown()) << "a new layout hides the buttons";
+    EXPECT_FALSE(first.GetZoomButton().IsEnabled());
+    row = pointAtButtons();
+    const int aloneCloseX = first.GetCloseButton().GetX();
+    EXPECT_EQ(LitColumns(PaintAndRead(), width, row, nameLeft()),
+              std::make_pair(aloneCloseX - 4, aloneCloseX - 4 + 21))
+        << "alone on screen: the close button only";
+}
+
+}
+
+namespace {
+
+TEST_F(SceneViewTest, DataSetsHeldAtConstructionEnterTheDataSetVolume)
+{
+    Open(Atlas378WithLayerRecords, Width, Height);
+    SetVolumeRenderingActive(true);
+    SetVolumeLayerFactory(&volumes);
+    auto dataSet = std::make_shared<GeneExpression>();
+    dataSet->AddSpace(atlas->GetSpace(0));
+    dataSet->gridDimensions = {2, 1, 1};
+    dataSet->volumeBuffer.assign(2, 0.5f);
+    model->AddGene(dataSet, false);
+    volumes.log.clear();
+
+    BrainSceneView& scene = MakeView();
+    EXPECT_EQ(volumes.log, (std::vector<std::string>{"create seed layer correlation", "create projection map",
+                                                     "create data-set volume", "data-set volume set volume 2 add"}));
+    EXPECT_EQ(scene.GetExpressionLayers().count(dataSet.get()), 1u);
+}
+
+}
+
+namespace {
+
+int CountLit(const std::vector<std::uint32_t>& pixels)
+{
+    int lit = 0;
+    for (std::uint32_t pixel : pixels)
+        lit += !IsBlack(pixel);
+    return lit;
+}
+
+TEST_F(SceneViewTest, ClipPlanesCutThroughExpressionGlyphs)
+{
+    Open({}, Width, Height);
+    AtlasSpace* space = atlas->GetSpace(0);
+    const unsigned* d = space->GetDimensions();
+    auto dataSet = std::make_shared<MicroarrayExpression>("gene", "G1", "P", 1, 1, 1);
+    auto points = std::make_shared<PointSet>();
+    SamplePoint sample;
+    // Drawn a tenth of a voxel lower (the first layer's jitter), centred
+    // where the clip plane of the box's side at 0.5 will lie.
+    sample.x = 0.5f * d[0] + 0.2f;
+    sample.y = 0.5f * d[1];
+    sample.z = 0.5f * d[2];
+    sample.index = 0;
+    sample.id = 100;
+    sample.structureId = atlas->GetOntology()->FindStructureByAcronym("CP")->databaseId;
+    points->GetPoints().push_back(sample);
+    const float value = 1.0f;
+    dataSet->SetSampleValues(&value, points, space);
+    model->AddGene(dataSet, false);
+    model->SetExpressionFilter(atlas->GetOntology()->CreateFullStructureMask(), false);
+    SelectOnly({});
+    HideSlices();
+    model->SetZoom(400, false);
+    MakeView();
+
+    const int whole = CountLit(RenderView());
+    model->SetCuttingPlane(0, 0.5f, true, false);
+    const int cut = CountLit(RenderView());
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(cut, whole / 4);
+    EXPECT_LT(cut, whole * 3 / 4) << "half the glyph lies outside the box";
+}
+
+}
+
+namespace {
+
+TEST_F(SceneViewTest, ProjectionIsOrthographicOrAFortyDegreePerspective)
+{
+    Open({}, Width, Height);
+    BrainSceneView& scene = MakeView();
+    ViewExtent extent =
+        ComputeViewExtent(atlas->GetMaxPhysicalSize(), atlas->GetSpace(0)->GetViewVolumeSpacing(), Width, Height);
+    float m[16];
+
+    scene.ApplyViewport();
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    OrthographicBox box = OrthographicBoxFor(extent);
+    EXPECT_FLOAT_EQ(m[0], 1.0f / box.halfWidth);
+    EXPECT_FLOAT_EQ(m[5], 1.0f / box.halfHeight);
+    EXPECT_FLOAT_EQ(m[10], -1.0f / (10.0f * box.halfWidth));
+
+    SettingsStore::Instance().WriteProfileInt("Settings", "PerspectiveProjection", 1);
+    UserPreferences::DestroyInstance();
+    scene.ApplyViewport();
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const float focal = 1.0f / std::tan(20.0f * 3.14159265f / 180.0f);
+    const float aspect = static_cast<float>(extent.horizontal) / static_cast<float>(extent.vertical);
+    EXPECT_NEAR(m[5], focal, 1e-4);
+    EXPECT_NEAR(m[0], focal / aspect, 1e-4);
+    EXPECT_NEAR(m[10], -21.0f / 19.0f, 1e-5) << "near 1, far 20";
 }
 
 }
