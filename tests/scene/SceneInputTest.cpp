@@ -22,10 +22,6 @@
 #include <cmath>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 // What a trackball asks of its renderer, for a reference ball rolled beside
@@ -118,17 +114,6 @@ protected:
     }
 };
 
-// Tests whose frames draw the corner compass.
-class SceneInputWithCompass : public SceneInput
-{
-protected:
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa's software driver keeps a buffer of every display list that holds
-    // a GLU cone, as the compass's does, and never frees it.
-    __lsan::ScopedDisabler driverBuffers;
-#endif
-};
-
 void ExpectSameRotation(const std::array<float, 4>& actual, const std::array<float, 4>& expected)
 {
     for (int i = 0; i < 4; ++i)
@@ -200,7 +185,7 @@ TEST_F(SceneInput, CentringOnAPointPutsItInTheMiddleOfTheView)
     EXPECT_NEAR(y, viewport[1] + viewport[3] / 2.0, 1e-3);
 }
 
-TEST_F(SceneInputWithCompass, APressInTheTabStripNeverReachesTheScene)
+TEST_F(SceneInput, APressInTheTabStripNeverReachesTheScene)
 {
     Open();
     tabs->AddTab("Detail View", false, nullptr);
@@ -237,7 +222,7 @@ TEST_F(SceneInputWithCompass, APressInTheTabStripNeverReachesTheScene)
     EXPECT_EQ(std::vector<float>(model->GetRotation(), model->GetRotation() + 4), rotation);
 }
 
-TEST_F(SceneInputWithCompass, TheCompassTurnsTheSceneWithItsBoxAtScaleOne)
+TEST_F(SceneInput, TheCompassTurnsTheSceneWithItsBoxAtScaleOne)
 {
     Open();
     const int size = static_cast<int>(renderer->GetCompassSize());
@@ -246,7 +231,7 @@ TEST_F(SceneInputWithCompass, TheCompassTurnsTheSceneWithItsBoxAtScaleOne)
     ExpectSameRotation(SceneDrag(drag), expected);
 }
 
-TEST_F(SceneInputWithCompass, ARotatingPressInAViewUsesItsRectangleAtScaleTwo)
+TEST_F(SceneInput, ARotatingPressInAViewUsesItsRectangleAtScaleTwo)
 {
     Open({"--spaces", "2"});
     model->SetToolMode(0);
@@ -259,7 +244,7 @@ TEST_F(SceneInputWithCompass, ARotatingPressInAViewUsesItsRectangleAtScaleTwo)
     EXPECT_EQ(renderer->GetActiveView(), view);
 }
 
-TEST_F(SceneInputWithCompass, PressesTakeTheToolTheirButtonAndModifiersChoose)
+TEST_F(SceneInput, PressesTakeTheToolTheirButtonAndModifiersChoose)
 {
     Open();
     model->SetToolMode(0);
@@ -334,7 +319,7 @@ TEST_F(SceneInput, SectionKeysStepOnlyShownPlanesAndGMovesTheSeedToThePickedPoin
               std::vector<float>(picked, picked + 3));
 }
 
-TEST_F(SceneInputWithCompass, ControlArrowsPanOnlyAViewOfSomeSize)
+TEST_F(SceneInput, ControlArrowsPanOnlyAViewOfSomeSize)
 {
     Open();
     display->SendNavigationKey(NavigationKeyRight, ModifierControl);
