@@ -1,9 +1,9 @@
 #include "app/UrlProtocolParser.h"
 
-#include "data/SearchController.h"
 #include "platform/MessageBoxes.h"
 
 #include "support/ProcessState.h"
+#include "support/RecordingSearchController.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Writes every call down as one line, colours with two decimals.
-class RecordingSearchController : public SearchController
-{
-public:
-    explicit RecordingSearchController(int pending)
-        : pending(pending)
-    {
-    }
-
-    void SearchGene(const char*, const char*, const char*, bool) override { calls.push_back("SearchGene"); }
-    void SearchGenes(const char*, const char*, int) override { calls.push_back("SearchGenes"); }
-    void FindSimilar(const char*, const char*, int) override { calls.push_back("FindSimilar"); }
-    void FetchDataSet(const char* url, const float* color) override
-    {
-        std::string call = std::string("FetchDataSet ") + url;
-        if (color)
-            call += (boost::format(" (%.2f %.2f %.2f)") % color[0] % color[1] % color[2]).str();
-        calls.push_back(call);
-    }
-    void FetchMicroarrayData(const char* url, int donor, int well, int structure) override
-    {
-        calls.push_back((boost::format("FetchMicroarrayData %1% %2% %3% %4%") % url % donor % well % structure).str());
-    }
-    int GetPendingDownloadCount() override { return pending; }
-
-    int pending;
-    std::vector<std::string> calls;
-};
 
 std::string ManyQuestion(int items, int queued)
 {

@@ -55,6 +55,8 @@
 #if __has_include("scene/TileCaches.h")
 #include "scene/TileCaches.h"
 #include "scene/TrackballMath.h"
+#include "scene/VolumeLayers.h"
+#include "scene/FrameRateMeter.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -109,6 +111,8 @@ inline void ResetScene()
 #ifdef CORVANE_TEST_LINKS_SCENE
     DestroyTileCaches();
     ResetTrackballCompositionCount();
+    SetVolumeLayerFactory(nullptr);
+    FrameRateMeter::ResetShared();
 #endif
 }
 
