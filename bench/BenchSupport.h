@@ -152,4 +152,17 @@ inline void TimePrintedSeconds(benchmark::State& state, const std::string& comma
     }
 }
 
+// A drawing benchmark in the steady state: two untimed rounds, then the
+// timed ones; each round ends with glFinish inside `draw`. Milliseconds of
+// real time, since the work runs in the driver's threads.
+template <class Draw> void RegisterSteadyDraw(const std::string& name, Draw draw)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [draw](benchmark::State& state) {
+        draw();
+        draw();
+        for (auto _ : state)
+            draw();
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 }

@@ -5,6 +5,7 @@
 // glDrawArrays, in the same context and run.
 
 #include "BenchSupport.h"
+#include "TriangleBuffer.h"
 #include "ExpressionPointCloud.h"
 #include "LitOrthoScene.h"
 
@@ -63,52 +64,9 @@ std::vector<float> Octahedra(const std::vector<Expressor>& points, float size)
     return data;
 }
 
-// One buffer of triangles, drawn whole.
-class TriangleBuffer
-{
-public:
-    explicit TriangleBuffer(const std::vector<float>& data) : count(static_cast<GLsizei>(data.size() / 6))
-    {
-        glGenBuffers(1, &name);
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    ~TriangleBuffer() { glDeleteBuffers(1, &name); }
-
-    void Draw() const
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glNormalPointer(GL_FLOAT, 6 * sizeof(float), nullptr);
-        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-
-private:
-    GLuint name = 0;
-    GLsizei count;
-};
-
 void Clear()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-// Two untimed rounds, then the timed ones, each ending with glFinish.
-template <class Draw> void Register(const char* name, Draw draw)
-{
-    benchmark::RegisterBenchmark(name, [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }
@@ -127,32 +85,32 @@ int main(int argc, char** argv)
 
     ExpressionRenderer layer(&cloud.scene, &cloud.dataSet, false);
     const float glyphSize = layer.GetGlyphSize(&cloud.points[0]);
-    const TriangleBuffer icosahedra(Icosahedra(cloud.points, glyphSize));
-    const TriangleBuffer octahedra(Octahedra(cloud.points, 2 * glyphSize));
+    const bench::TriangleBuffer icosahedra(Icosahedra(cloud.points, glyphSize));
+    const bench::TriangleBuffer octahedra(Octahedra(cloud.points, 2 * glyphSize));
 
-    Register("layer_list_compile", [&] {
+    bench::RegisterSteadyDraw("layer_list_compile", [&] {
         layer.DrawExpressors(true);
         glFinish();
     });
-    Register("layer_steady_frame", [&] {
+    bench::RegisterSteadyDraw("layer_steady_frame", [&] {
         Clear();
         cloud.model->SetInteracting(false);
         layer.Draw(false, 0);
         glFinish();
     });
-    Register("layer_interacting_frame", [&] {
+    bench::RegisterSteadyDraw("layer_interacting_frame", [&] {
         Clear();
         cloud.model->SetInteracting(true);
         layer.Draw(false, 0);
         cloud.model->SetInteracting(false);
         glFinish();
     });
-    Register("buffer_icosahedra", [&] {
+    bench::RegisterSteadyDraw("buffer_icosahedra", [&] {
         Clear();
         icosahedra.Draw();
         glFinish();
     });
-    Register("buffer_octahedra", [&] {
+    bench::RegisterSteadyDraw("buffer_octahedra", [&] {
         Clear();
         octahedra.Draw();
         glFinish();

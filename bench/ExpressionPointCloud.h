@@ -6,6 +6,7 @@
 // face, spread over the structures in runs, each glyph 0.05 voxel across.
 
 #include "BenchSupport.h"
+#include "PointGrid.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
@@ -27,9 +28,6 @@ namespace bench {
 class ExpressionPointCloud
 {
 public:
-    static constexpr int kColumns = 400;
-    static constexpr int kRows = 250;
-
     ExpressionPointCloud()
         : atlas(std::make_unique<Atlas>(MadeAtlas().string()))
         , model(std::make_unique<BrainExpressionModel>(atlas.get()))
@@ -43,32 +41,8 @@ public:
         model->SetExpressionDensityThreshold(0, 0, false);
         model->SetExpressionWindow(0, 255, false);
 
-        const unsigned* size = space->GetDimensions();
-        points.reserve(kColumns * kRows);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                Expressor point;
-                point.id = static_cast<int>(points.size()) + 1;
-                point.x = (column + 0.5f) * static_cast<float>(size[0]) / kColumns;
-                point.y = (row + 0.5f) * static_cast<float>(size[1]) / kRows;
-                point.z = 0.5f * static_cast<float>(size[2]);
-                point.intensity = static_cast<float>(1 + (column % 50));
-                point.density = 1000.0f / static_cast<float>(1 + (column % 50));
-                points.push_back(point);
-            }
-        }
         dataSet.AddSpace(space);
-        std::vector<ExpressorGroup>& groups = *dataSet.GetExpressorGroups(space);
-        groups.resize(static_cast<std::size_t>(ontology->GetStructureCount()));
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            groups[i].structure = ontology->GetStructureByIndex(static_cast<unsigned>(i));
-        // Runs of 500 points a structure, as a table sorted by position
-        // gives them.
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            std::size_t group = 1 + (i / 500) % (groups.size() - 1);
-            points[i].structure = groups[group].structure;
-            groups[group].expressors.push_back(&points[i]);
-        }
+        FillPointGrid(space, ontology, points, *dataSet.GetExpressorGroups(space));
     }
 
     ~ExpressionPointCloud()

@@ -6,6 +6,8 @@
 // viewport and transform, in the same context and run.
 
 #include "BenchSupport.h"
+#include "MeshBuffer.h"
+#include "TriangleBuffer.h"
 #include "SceneFrameScene.h"
 
 #include "atlas/AtlasSpace.h"
@@ -14,6 +16,7 @@
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
 #include "scene/ExpressionRenderer.h"
+#include "scene/SceneFactories.h"
 #include "scene/StructureMeshEntry.h"
 
 #include "support/OffscreenGLContext.h"
@@ -32,66 +35,9 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
-// Normal, then position, per vertex.
-class TriangleBuffer
-{
-public:
-    explicit TriangleBuffer(const std::vector<float>& data) : count(static_cast<GLsizei>(data.size() / 6))
-    {
-        glGenBuffers(1, &name);
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    ~TriangleBuffer() { glDeleteBuffers(1, &name); }
-    TriangleBuffer(const TriangleBuffer&) = delete;
-    TriangleBuffer& operator=(const TriangleBuffer&) = delete;
-
-    void Draw() const
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glNormalPointer(GL_FLOAT, 6 * sizeof(float), nullptr);
-        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-
-    GLsizei Triangles() const { return count / 3; }
-
-private:
-    GLuint name = 0;
-    GLsizei count;
-};
-
 void AddVertex(std::vector<float>& data, const float normal[3], const float position[3])
 {
     data.insert(data.end(), {normal[0], normal[1], normal[2], position[0], position[1], position[2]});
-}
-
-// Every strip triangle of the space's loaded structure meshes.
-std::vector<float> MeshTriangles(AtlasSpace* space)
-{
-    std::vector<float> data;
-    auto* meshes = static_cast<BrainMeshSet*>(space->GetMeshSet());
-    for (const StructureMeshEntry& entry : meshes->GetEntries()) {
-        if (!entry.triangleMesh)
-            continue;
-        const std::vector<TriangleMeshVertex>& vertices = entry.triangleMesh->GetVertices();
-        for (const std::vector<std::uint32_t>& strip : entry.triangleMesh->GetStrips()) {
-            for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
-                for (std::uint32_t corner : {strip[i], strip[i + 1], strip[i + 2]}) {
-                    const TriangleMeshVertex& v = vertices[corner];
-                    AddVertex(data, &v.normal.x, &v.position.x);
-                }
-            }
-        }
-    }
-    return data;
 }
 
 // The icosahedra the expression layer draws, one a point.
@@ -125,12 +71,12 @@ struct FrameCase
         scene.Paint();
         BrainSceneView* view = scene.GetRenderer()->GetViews().front().get();
         AtlasSpace* space = view->GetAtlasSpace();
-        meshes = std::make_unique<TriangleBuffer>(MeshTriangles(space));
+        meshes = std::make_unique<bench::MeshBuffer>(static_cast<BrainMeshSet*>(space->GetMeshSet())->GetEntries());
         if (points) {
             auto layer = view->GetExpressionLayers().begin();
             if (layer == view->GetExpressionLayers().end())
                 throw std::runtime_error("The scene made no expression layer.");
-            glyphs = std::make_unique<TriangleBuffer>(GlyphTriangles(layer->first, space, layer->second.get()));
+            glyphs = std::make_unique<bench::TriangleBuffer>(GlyphTriangles(layer->first, space, layer->second.get()));
         }
     }
 
@@ -152,19 +98,9 @@ struct FrameCase
     }
 
     bench::SceneFrameScene scene;
-    std::unique_ptr<TriangleBuffer> meshes;
-    std::unique_ptr<TriangleBuffer> glyphs;
+    std::unique_ptr<bench::MeshBuffer> meshes;
+    std::unique_ptr<bench::TriangleBuffer> glyphs;
 };
-
-template <class Draw> void Register(const std::string& name, Draw draw)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-}
 
 }
 
@@ -174,6 +110,7 @@ int main(int argc, char** argv)
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "corvane-scene-frame-settings";
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     OffscreenGLContext context;
+    InstallSceneFactories();
 
     struct Key
     {
@@ -191,8 +128,8 @@ int main(int argc, char** argv)
         FrameCase* c = cases.back().get();
         std::printf("%s: %d mesh triangles, %d glyph triangles\n", key.name.c_str(), c->meshes->Triangles(),
                     c->glyphs ? c->glyphs->Triangles() : 0);
-        Register("frame_" + key.name, [c] { c->scene.Paint(); });
-        Register("floor_" + key.name, [c] { c->DrawFloor(); });
+        bench::RegisterSteadyDraw("frame_" + key.name, [c] { c->scene.Paint(); });
+        bench::RegisterSteadyDraw("floor_" + key.name, [c] { c->DrawFloor(); });
     }
 
     bench::TimeRecorder recorder;

@@ -8,6 +8,7 @@
 // structures in runs.
 
 #include "BenchSupport.h"
+#include "PointGrid.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
@@ -35,10 +36,7 @@ namespace bench {
 class SceneFrameScene
 {
 public:
-    static constexpr int kColumns = 400;
-    static constexpr int kRows = 250;
-
-    // Needs a current context.
+    // Needs a current context and the scene's factories installed.
     SceneFrameScene(bool large, int width, int height)
         : atlas(std::make_unique<Atlas>(MadeAtlas(large).string())),
           model(std::make_unique<BrainExpressionModel>(atlas.get())),
@@ -77,30 +75,7 @@ public:
         dataSet->id = 1;
         dataSet->symbol = "Bench";
         dataSet->AddSpace(space);
-        const unsigned* size = space->GetDimensions();
-        std::vector<Expressor>& points = *dataSet->GetExpressors(space);
-        points.reserve(kColumns * kRows);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                Expressor point;
-                point.id = static_cast<int>(points.size()) + 1;
-                point.x = (static_cast<float>(column) + 0.5f) * static_cast<float>(size[0]) / kColumns;
-                point.y = (static_cast<float>(row) + 0.5f) * static_cast<float>(size[1]) / kRows;
-                point.z = 0.5f * static_cast<float>(size[2]);
-                point.intensity = static_cast<float>(1 + (column % 50));
-                point.density = 1000.0f / static_cast<float>(1 + (column % 50));
-                points.push_back(point);
-            }
-        }
-        std::vector<ExpressorGroup>& groups = *dataSet->GetExpressorGroups(space);
-        groups.resize(static_cast<std::size_t>(ontology->GetStructureCount()));
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            groups[i].structure = ontology->GetStructureByIndex(static_cast<unsigned>(i));
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            std::size_t group = 1 + (i / 500) % (groups.size() - 1);
-            points[i].structure = groups[group].structure;
-            groups[group].expressors.push_back(&points[i]);
-        }
+        FillPointGrid(space, ontology, *dataSet->GetExpressors(space), *dataSet->GetExpressorGroups(space));
         model->AddGene(dataSet, true);
         model->SetCurrentGene(dataSet.get(), true);
     }
@@ -108,6 +83,7 @@ public:
     // One whole frame, finished.
     void Paint() { display.Paint(); }
     Atlas* GetAtlas() { return atlas.get(); }
+    BrainExpressionModel* GetModel() { return model.get(); }
     BrainSceneRenderer* GetRenderer() { return renderer.get(); }
     std::vector<std::uint32_t> ReadPixels() const { return framebuffer.ReadPixels(); }
 

@@ -59,9 +59,10 @@ bool BrainSceneRenderer::RoutePress(int button, int x, int y, int modifiers, int
         return false;
     }
 
-    const int compass = static_cast<int>(compassSize);
-    if (model->GetCompassLocation() == 0 && x >= width - compass && y <= tabHeight + compass) {
-        trackball.SetRegion(width - compass, height - compass - tabHeight - 1, compass, compass, 1.0f);
+    if (model->GetCompassLocation() == 0 && x >= width - compassSize && y <= tabHeight + compassSize) {
+        const int size = static_cast<int>(compassSize);
+        trackball.SetRegion(static_cast<int>(width - compassSize),
+                            static_cast<int>(height - compassSize - tabHeight - 1), size, size, 1.0f);
         mouseReceiver = &trackball;
         trackball.MouseDown(button, x, y, modifiers, time);
         return false;
@@ -137,8 +138,7 @@ bool BrainSceneRenderer::MouseMove(int x, int y, int modifiers, int time)
         return true;
     }
 
-    const int compass = static_cast<int>(compassSize);
-    const bool hover = x >= width - compass && y < compass;
+    const bool hover = x >= width - compassSize && y < compassSize;
     if (hover != compassHover) {
         compassHover = hover;
         Redraw();

@@ -1,7 +1,9 @@
 #include "BrainSceneFixture.h"
 #include "SceneCallLog.h"
 
+#include "core/Clock.h"
 #include "core/UserPreferences.h"
+#include "data/Bookmark.h"
 #include "data/BrainExpressionModelListener.h"
 #include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
@@ -147,12 +149,73 @@ TEST_F(SceneRendererTest, ErrorsOfModelEventsAndTimerTicksAreReportedNotThrown)
     failing->armed = false;
 }
 
-TEST_F(SceneRendererTest, AnAddedDataSetGetsItsControlAndARepaint)
+TEST_F(SceneRendererTest, AnAddedDataSetGetsItsLayersItsControlARepaintAndShowsItsHiddenView)
+{
+    Open({"--spaces", "2"}, 200, 150);
+    const auto& views = renderer->GetViews();
+    renderer->ShowOnlyView(views[0].get());
+    ASSERT_FALSE(views[1]->IsVisible());
+
+    auto dataSet = std::make_shared<GeneExpression>();
+    dataSet->id = 1;
+    dataSet->AddSpace(atlas->GetSpace(1));
+    int redraws = display->GetRedrawRequests();
+    model->AddGene(dataSet, false);
+    EXPECT_GT(display->GetRedrawRequests(), redraws);
+    EXPECT_EQ(views[0]->GetExpressionLayers().count(dataSet.get()), 0u);
+    EXPECT_EQ(views[1]->GetExpressionLayers().count(dataSet.get()), 1u);
+    // The view of the data set's space is back, and the two share the window.
+    EXPECT_TRUE(views[1]->IsVisible());
+    EXPECT_EQ(views[0]->GetWidth(), 100);
+    EXPECT_EQ(views[1]->GetX(), 100);
+    model->SetCurrentGene(dataSet.get(), true);
+    EXPECT_NE(renderer->GetThresholdControl(), nullptr);
+}
+
+TEST_F(SceneRendererTest, ATransitionRunsTheTimerWithoutAutoRotationAndEndsIdle)
 {
     Open();
-    int redraws = display->GetRedrawRequests();
-    GeneExpression* dataSet = AddDataSet(1);
-    EXPECT_GT(display->GetRedrawRequests(), redraws);
-    model->SetCurrentGene(dataSet, true);
-    EXPECT_NE(renderer->GetThresholdControl(), nullptr);
+    UserPreferences::Instance()->SetAutoRotateView(true);
+    UserPreferences::Instance()->SetBookmarkAnimationSpeed(0.05f);
+    Bookmark closer("Closer", 0x08);
+    closer.zoom = 100;
+    renderer->GoToBookmark(&closer, false);
+    ASSERT_NE(renderer->GetTransition(), nullptr);
+    EXPECT_TRUE(display->IsTimerRunning());
+    // Auto-rotation off does not stop a transition that asks to animate.
+    UserPreferences::Instance()->SetAutoRotateView(false);
+    renderer->SetAnimating(true);
+    EXPECT_TRUE(display->IsTimerRunning());
+
+    UserPreferences::Instance()->SetAutoRotateView(true);
+    // The first tick starts the transition's clock.
+    display->StepTimer();
+    SleepMilliseconds(80);
+    display->StepTimer();
+    EXPECT_FLOAT_EQ(model->GetZoom(), 100);
+    // Finished: idle, not spinning, although auto-rotation is on.
+    EXPECT_EQ(renderer->GetTransition(), nullptr);
+    EXPECT_FALSE(renderer->IsAnimating());
+    EXPECT_FALSE(display->IsTimerRunning());
+}
+
+TEST_F(SceneRendererTest, OnTheHumanAtlasShowingOneDataSetHidesTheOthersThroughNestedEvents)
+{
+    Open({"--spaces", "2", "--id", "351"});
+    std::vector<GeneExpression*> dataSets;
+    for (int id = 1; id <= 3; ++id)
+        dataSets.push_back(AddDataSet(id));
+    model->SetGeneVisible(1, false);
+    model->SetGeneVisible(1, true);
+    EXPECT_THAT(std::vector<bool>({dataSets[0]->visible, dataSets[1]->visible, dataSets[2]->visible}),
+                testing::ElementsAre(false, true, false));
+    model->SetCurrentGene(dataSets[2], true);
+    EXPECT_THAT(std::vector<bool>({dataSets[0]->visible, dataSets[1]->visible, dataSets[2]->visible}),
+                testing::ElementsAre(false, false, true));
+    EXPECT_NE(renderer->GetLevelThresholdControl(), nullptr);
+    // Removing data sets while their controls are cached leaves none behind.
+    model->RemoveGene(2);
+    model->RemoveGene(0);
+    EXPECT_EQ(renderer->GetLevelThresholdControl(), nullptr);
+    EXPECT_NO_THROW(PaintAndRead());
 }

@@ -2,7 +2,9 @@
 
 #include "platform/Clipboard.h"
 #include "platform/MouseCursor.h"
+#include "platform/UrlLauncher.h"
 
+#include <string>
 #include <vector>
 
 // A clipboard for tests that keeps every bitmap put on it.
@@ -21,4 +23,17 @@ public:
     void Set(CursorShape shape) override { shapes.push_back(shape); }
 
     std::vector<CursorShape> shapes;
+};
+
+// A launcher for tests that keeps every address it is asked to open.
+class RecordingUrlLauncher : public UrlLauncher
+{
+public:
+    bool Open(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+
+    std::vector<std::string> opened;
 };
