@@ -8,6 +8,7 @@
 
 #include "BenchSupport.h"
 #include "LitOrthoScene.h"
+#include "MeshBuffer.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
@@ -84,12 +85,6 @@ struct MeshScene
     {
     }
 
-    ~MeshScene()
-    {
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-    }
-
     void SetUpView() const
     {
         const unsigned* size = space->GetDimensions();
@@ -97,40 +92,8 @@ struct MeshScene
         glClearColor(0, 0, 0, 1);
     }
 
-    // Every strip triangle of the loaded meshes, with its winding, in one
-    // vertex and one index buffer.
-    void MakeFloorBuffers()
-    {
-        std::vector<TriangleMeshVertex> vertices;
-        std::vector<std::uint32_t> indices;
-        for (const StructureMeshEntry& entry : set->GetEntries()) {
-            if (!entry.triangleMesh)
-                continue;
-            auto base = static_cast<std::uint32_t>(vertices.size());
-            const std::vector<TriangleMeshVertex>& own = entry.triangleMesh->GetVertices();
-            vertices.insert(vertices.end(), own.begin(), own.end());
-            for (const std::vector<std::uint32_t>& strip : entry.triangleMesh->GetStrips()) {
-                for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
-                    std::uint32_t a = strip[i], b = strip[i + 1], c = strip[i + 2];
-                    if (i % 2)
-                        std::swap(a, b);
-                    indices.insert(indices.end(), {base + a, base + b, base + c});
-                    triangles.insert(triangles.end(), {own[a].position, own[b].position, own[c].position});
-                }
-            }
-        }
-        indexCount = static_cast<GLsizei>(indices.size());
-        glGenBuffers(1, &vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TriangleMeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    // Every strip triangle of the loaded meshes in the floor's buffers.
+    void MakeFloorBuffers() { floor = std::make_unique<bench::MeshBuffer>(set->GetEntries(), &triangles); }
 
     void DrawSet() const
     {
@@ -143,17 +106,7 @@ struct MeshScene
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColor4f(0.5f, 0.6f, 0.7f, 0.25f);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glNormalPointer(GL_FLOAT, sizeof(TriangleMeshVertex), nullptr);
-        glVertexPointer(3, GL_FLOAT, sizeof(TriangleMeshVertex), reinterpret_cast<const void*>(sizeof(Vector3)));
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        floor->Draw();
         glFinish();
     }
 
@@ -161,9 +114,7 @@ struct MeshScene
     AtlasSpace* space;
     std::unique_ptr<BrainMeshSet> set;
     StructureMask all;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLsizei indexCount = 0;
+    std::unique_ptr<bench::MeshBuffer> floor;
     // Three corners a triangle, for the flat pick loop.
     std::vector<Vector3> triangles;
 };

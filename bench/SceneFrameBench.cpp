@@ -6,6 +6,7 @@
 // viewport and transform, in the same context and run.
 
 #include "BenchSupport.h"
+#include "MeshBuffer.h"
 #include "TriangleBuffer.h"
 #include "SceneFrameScene.h"
 
@@ -15,6 +16,7 @@
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
 #include "scene/ExpressionRenderer.h"
+#include "scene/SceneFactories.h"
 #include "scene/StructureMeshEntry.h"
 
 #include "support/OffscreenGLContext.h"
@@ -36,27 +38,6 @@ constexpr int kHeight = 700;
 void AddVertex(std::vector<float>& data, const float normal[3], const float position[3])
 {
     data.insert(data.end(), {normal[0], normal[1], normal[2], position[0], position[1], position[2]});
-}
-
-// Every strip triangle of the space's loaded structure meshes.
-std::vector<float> MeshTriangles(AtlasSpace* space)
-{
-    std::vector<float> data;
-    auto* meshes = static_cast<BrainMeshSet*>(space->GetMeshSet());
-    for (const StructureMeshEntry& entry : meshes->GetEntries()) {
-        if (!entry.triangleMesh)
-            continue;
-        const std::vector<TriangleMeshVertex>& vertices = entry.triangleMesh->GetVertices();
-        for (const std::vector<std::uint32_t>& strip : entry.triangleMesh->GetStrips()) {
-            for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
-                for (std::uint32_t corner : {strip[i], strip[i + 1], strip[i + 2]}) {
-                    const TriangleMeshVertex& v = vertices[corner];
-                    AddVertex(data, &v.normal.x, &v.position.x);
-                }
-            }
-        }
-    }
-    return data;
 }
 
 // The icosahedra the expression layer draws, one a point.
@@ -90,7 +71,7 @@ struct FrameCase
         scene.Paint();
         BrainSceneView* view = scene.GetRenderer()->GetViews().front().get();
         AtlasSpace* space = view->GetAtlasSpace();
-        meshes = std::make_unique<bench::TriangleBuffer>(MeshTriangles(space));
+        meshes = std::make_unique<bench::MeshBuffer>(static_cast<BrainMeshSet*>(space->GetMeshSet())->GetEntries());
         if (points) {
             auto layer = view->GetExpressionLayers().begin();
             if (layer == view->GetExpressionLayers().end())
@@ -117,7 +98,7 @@ struct FrameCase
     }
 
     bench::SceneFrameScene scene;
-    std::unique_ptr<bench::TriangleBuffer> meshes;
+    std::unique_ptr<bench::MeshBuffer> meshes;
     std::unique_ptr<bench::TriangleBuffer> glyphs;
 };
 
@@ -129,6 +110,7 @@ int main(int argc, char** argv)
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "corvane-scene-frame-settings";
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     OffscreenGLContext context;
+    InstallSceneFactories();
 
     struct Key
     {

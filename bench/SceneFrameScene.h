@@ -36,7 +36,7 @@ namespace bench {
 class SceneFrameScene
 {
 public:
-    // Needs a current context.
+    // Needs a current context and the scene's factories installed.
     SceneFrameScene(bool large, int width, int height)
         : atlas(std::make_unique<Atlas>(MadeAtlas(large).string())),
           model(std::make_unique<BrainExpressionModel>(atlas.get())),
@@ -83,6 +83,7 @@ public:
     // One whole frame, finished.
     void Paint() { display.Paint(); }
     Atlas* GetAtlas() { return atlas.get(); }
+    BrainExpressionModel* GetModel() { return model.get(); }
     BrainSceneRenderer* GetRenderer() { return renderer.get(); }
     std::vector<std::uint32_t> ReadPixels() const { return framebuffer.ReadPixels(); }
 

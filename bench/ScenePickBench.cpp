@@ -7,13 +7,16 @@
 #include "BenchSupport.h"
 #include "SceneFrameScene.h"
 
+#include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
+#include "atlas/BrainOntology.h"
 #include "core/MatrixMath.h"
 #include "core/RayIntersection.h"
 #include "core/VectorMath.h"
 #include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
 #include "scene/GLStateReader.h"
+#include "scene/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "corvane-scene-pick-settings";
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     OffscreenGLContext context;
+    InstallSceneFactories();
     {
         bench::SceneFrameScene scene(true, kWidth, kHeight);
         // The first frame loads every mesh.
@@ -91,6 +95,17 @@ int main(int argc, char** argv)
         Vector3 direction;
         ViewRay(*view, static_cast<float>(x), static_cast<float>(kHeight - 1 - y), &origin, &direction);
         std::printf("large demo atlas: %zu mesh triangles\n", triangles.size() / 3);
+        // The mesh set's culled walk must find what the flat loop finds.
+        float flatNearest = FLT_MAX;
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+            flatNearest = std::min(flatNearest,
+                                   IntersectRayTriangle(origin, direction, triangles[i], triangles[i + 1], triangles[i + 2]));
+        const float wide[2] = {-FLT_MAX, FLT_MAX};
+        const BrainStructure* hit = nullptr;
+        const float setNearest = dynamic_cast<BrainMeshSet*>(view->GetAtlasSpace()->GetMeshSet())->Pick(
+            scene.GetAtlas()->GetOntology()->CreateFullStructureMask(), false, origin, direction, wide, wide, wide, &hit);
+        std::printf("nearest mesh hit %g, flat loop %g: %s\n", setNearest, flatNearest,
+                    setNearest == flatNearest ? "the same" : "DIFFERENT");
 
         benchmark::RegisterBenchmark("scene_pick_large", [&](benchmark::State& state) {
             view->Pick(x, y, false, renderer->GetMovePlaneTool());

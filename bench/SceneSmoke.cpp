@@ -1,9 +1,11 @@
 // Draws the demo atlas's scene once through the scene renderer in the
 // offscreen context and writes the frame as a PNG, to look at:
-//   scene-smoke <out.png> [--large] [--points] [--width W --height H]
+//   scene-smoke <out.png> [--large] [--points] [--width W] [--height H]
 
 #include "PngFile.h"
 #include "SceneFrameScene.h"
+
+#include "scene/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
 
@@ -39,9 +41,14 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     try {
         OffscreenGLContext context;
+        InstallSceneFactories();
         bench::SceneFrameScene scene(large, width, height);
         if (points)
             scene.AddPointDataSet();
+        // Turned 30 degrees about the diagonal of x and y, so that the
+        // meshes show beside the section planes.
+        const float turn[4] = {0.1830127f, 0.1830127f, 0, 0.9659258f};
+        scene.GetModel()->SetRotation(turn, true);
         scene.Paint();
         bench::WritePng(argv[1], width, height, scene.ReadPixels());
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "core/VectorMath.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -36,4 +37,28 @@ float IntersectRayQuad(const Vector3& origin, const Vector3& direction, const Ve
     float first = IntersectRayTriangle(origin, direction, q0, q1, q2);
     float second = IntersectRayTriangle(origin, direction, q0, q2, q3);
     return second < first ? second : first;
+}
+
+bool LineMeetsBox(const Vector3& origin, const Vector3& direction, const Vector3& low, const Vector3& high)
+{
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float lo[3] = {low.x, low.y, low.z};
+    const float hi[3] = {high.x, high.y, high.z};
+    double nearest = -HUGE_VAL;
+    double farthest = HUGE_VAL;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(d[axis]) || !std::isfinite(o[axis]))
+            return true;
+        if (d[axis] == 0) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        double t1 = (static_cast<double>(lo[axis]) - o[axis]) / d[axis];
+        double t2 = (static_cast<double>(hi[axis]) - o[axis]) / d[axis];
+        nearest = std::max(nearest, std::min(t1, t2));
+        farthest = std::min(farthest, std::max(t1, t2));
+    }
+    return nearest <= farthest;
 }

@@ -3,6 +3,7 @@
 #include "core/Vector3.h"
 #include "gl/TriangleMeshFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,29 @@ public:
 private:
     std::vector<std::vector<std::uint32_t>> strips;
     std::vector<TriangleMeshVertex> vertices;
+    // A run of consecutive triangles of one strip and the box around them.
+    struct PickRun
+    {
+        std::uint32_t strip = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        Vector3 low;
+        Vector3 high;
+    };
+
+    // Follow the positions, so that a pick skips the mesh, and the runs of
+    // its strips, that its line passes by.
+    void FindPickBoxes();
+    float PickTriangles(const Vector3& origin, const Vector3& direction, const float zRange[2],
+                        const float xRange[2], const float yRange[2], const std::vector<std::uint32_t>& strip,
+                        std::size_t first, std::size_t end) const;
+
     Vector3 centroid;
     Vector3 boundsMin;
     Vector3 boundsMax;
+    // Off while a position is not finite: such a mesh is always walked whole.
+    bool pickBoxesKnown = false;
+    Vector3 pickLow;
+    Vector3 pickHigh;
+    std::vector<PickRun> pickRuns;
 };

@@ -60,4 +60,30 @@ TEST(RayIntersection, QuadTakesTheNearerOfItsTriangles)
     EXPECT_EQ(IntersectRayQuad(origin, kDown, q0, q2, lifted, q1), over);
 }
 
+TEST(RayIntersection, LineMeetsBoxBothWaysAndLeavesOddLinesToTheExactTests)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 low{0, 0, 0}, high{1, 2, 3};
+    struct
+    {
+        Vector3 origin;
+        Vector3 direction;
+        bool meets;
+    } cases[] = {
+        {{0.5f, 1, 10}, kDown, true},
+        {{0.5f, 1, -10}, kDown, true},   // the box behind the origin
+        {{1.5f, 1, 10}, kDown, false},   // beside it, parallel to z
+        {{1, 2, 10}, kDown, true},       // down an edge
+        {{-1, -1, -1}, {1, 1, 1}, true}, // through a corner diagonal
+        {{-1, 5, 0}, {1, 0, 0}, false},  // parallel to x, above it
+        {{2, 0, 0}, {-1, 3, 0}, false},  // crossing its plane outside it
+        {{0.5f, 1, nan}, kDown, true},
+        {{0.5f, 1, 10}, {0, inf, -1}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineMeetsBox(c.origin, c.direction, low, high), c.meets)
+            << c.origin.x << " " << c.origin.y << " " << c.origin.z;
+}
+
 }

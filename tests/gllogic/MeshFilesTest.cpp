@@ -102,6 +102,13 @@ TEST(TriangleMeshPick, WalksStripTrianglesInsideTheBox)
     EXPECT_EQ(mesh.Pick({0.1f, 0.1f, 1}, kDown, kWide, narrow, kWide), FLT_MAX);
     EXPECT_EQ(mesh.Pick({0.1f, 0.1f, 1}, kDown, kWide, kWide, narrow), FLT_MAX);
     EXPECT_FLOAT_EQ(mesh.Pick({0.1f, 0.1f, 1}, kDown, zOnly, kWide, kWide), 1.0f);
+
+    // Lines that pass the mesh by skip its strips; those that meet it, also
+    // behind the origin or once the positions have moved, still hit.
+    EXPECT_FLOAT_EQ(mesh.Pick({0.1f, 0.1f, -2}, kDown, kWide, kWide, kWide), -2.0f);
+    mesh.Transform({10, 10, 10}, {5, 0, 0});
+    EXPECT_EQ(mesh.Pick({0.9f, 0.9f, 1}, kDown, kWide, kWide, kWide), FLT_MAX);
+    EXPECT_FLOAT_EQ(mesh.Pick({14, 9, 1}, kDown, kWide, kWide, kWide), 1.0f);
 }
 
 TEST(ColoredMeshFile, BothLayoutsLoadTheSameMesh)
