@@ -5,6 +5,7 @@
 // mesh triangle of the space.
 
 #include "BenchSupport.h"
+#include "MeshBuffer.h"
 #include "SceneFrameScene.h"
 
 #include "atlas/Atlas.h"
@@ -33,26 +34,6 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
-
-// Every triangle of the space's loaded meshes, three corners each.
-std::vector<Vector3> MeshTriangles(AtlasSpace* space)
-{
-    std::vector<Vector3> triangles;
-    auto* set = dynamic_cast<BrainMeshSet*>(space->GetMeshSet());
-    if (!set)
-        return triangles;
-    for (const StructureMeshEntry& entry : set->GetEntries()) {
-        if (!entry.triangleMesh)
-            continue;
-        const std::vector<TriangleMeshVertex>& vertices = entry.triangleMesh->GetVertices();
-        for (const std::vector<std::uint32_t>& strip : entry.triangleMesh->GetStrips()) {
-            for (std::size_t i = 0; i + 2 < strip.size(); ++i)
-                triangles.insert(triangles.end(), {vertices[strip[i]].position, vertices[strip[i + 1]].position,
-                                                   vertices[strip[i + 2]].position});
-        }
-    }
-    return triangles;
-}
 
 // The ray the view casts through a window pixel (y upwards).
 void ViewRay(BrainSceneView& view, float x, float y, Vector3* origin, Vector3* direction)
@@ -90,20 +71,26 @@ int main(int argc, char** argv)
         BrainSceneView* view = renderer->GetViews().front().get();
         const int x = view->GetX() + view->GetWidth() / 2;
         const int y = kHeight - 1 - (view->GetY() + view->GetHeight() / 2);
-        const std::vector<Vector3> triangles = MeshTriangles(view->GetAtlasSpace());
+        auto* meshSet = dynamic_cast<BrainMeshSet*>(view->GetAtlasSpace()->GetMeshSet());
+        std::vector<Vector3> triangles;
+        const bench::MeshBuffer corners(meshSet->GetEntries(), &triangles);
         Vector3 origin;
         Vector3 direction;
         ViewRay(*view, static_cast<float>(x), static_cast<float>(kHeight - 1 - y), &origin, &direction);
         std::printf("large demo atlas: %zu mesh triangles\n", triangles.size() / 3);
+        auto flatLoop = [&] {
+            float nearest = FLT_MAX;
+            for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+                nearest = std::min(nearest, IntersectRayTriangle(origin, direction, triangles[i], triangles[i + 1],
+                                                                 triangles[i + 2]));
+            return nearest;
+        };
         // The mesh set's culled walk must find what the flat loop finds.
-        float flatNearest = FLT_MAX;
-        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
-            flatNearest = std::min(flatNearest,
-                                   IntersectRayTriangle(origin, direction, triangles[i], triangles[i + 1], triangles[i + 2]));
+        const float flatNearest = flatLoop();
         const float wide[2] = {-FLT_MAX, FLT_MAX};
         const BrainStructure* hit = nullptr;
-        const float setNearest = dynamic_cast<BrainMeshSet*>(view->GetAtlasSpace()->GetMeshSet())->Pick(
-            scene.GetAtlas()->GetOntology()->CreateFullStructureMask(), false, origin, direction, wide, wide, wide, &hit);
+        const StructureMask all = scene.GetAtlas()->GetOntology()->CreateFullStructureMask();
+        const float setNearest = meshSet->Pick(all, false, origin, direction, wide, wide, wide, &hit);
         std::printf("nearest mesh hit %g, flat loop %g: %s\n", setNearest, flatNearest,
                     setNearest == flatNearest ? "the same" : "DIFFERENT");
 
@@ -113,13 +100,8 @@ int main(int argc, char** argv)
                 benchmark::DoNotOptimize(view->Pick(x, y, false, renderer->GetMovePlaneTool()));
         })->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("flat_ray_loop_large", [&](benchmark::State& state) {
-            for (auto _ : state) {
-                float nearest = FLT_MAX;
-                for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
-                    nearest = std::min(nearest, IntersectRayTriangle(origin, direction, triangles[i],
-                                                                     triangles[i + 1], triangles[i + 2]));
-                benchmark::DoNotOptimize(nearest);
-            }
+            for (auto _ : state)
+                benchmark::DoNotOptimize(flatLoop());
         })->Unit(benchmark::kMillisecond)->UseRealTime();
 
         bench::TimeRecorder recorder;
