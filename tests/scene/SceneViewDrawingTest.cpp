@@ -26,10 +26,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -440,11 +436,6 @@ TEST_F(SceneViewTest, EachViewDrawsTheDemoBrainInItsCell)
     const int height = 300;
     Open({"--spaces", "2"}, width, height);
     model->SelectDefaultStructures();
-#if defined(__SANITIZE_ADDRESS__)
-    // Compiling the corner compass into a display list leaves a few bytes
-    // in Mesa's software driver that it never frees.
-    __lsan::ScopedDisabler driverBuffers;
-#endif
     std::vector<std::uint32_t> pixels = PaintAndRead();
     auto at = [&](int column, int row) { return pixels[row * width + column]; };
 
