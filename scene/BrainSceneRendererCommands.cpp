@@ -137,8 +137,7 @@ void BrainSceneRenderer::ShowOnlyView(BrainSceneView* shown)
 
 void BrainSceneRenderer::NotifyMouseLeave()
 {
-    for (std::size_t i = 0; i < views.size(); ++i)
-        views[i]->MouseLeave(0);
+    ForEachView([](BrainSceneView& view) { view.MouseLeave(0); });
 }
 
 std::shared_ptr<BrainSceneView> BrainSceneRenderer::GetViewAt(int x, int y)

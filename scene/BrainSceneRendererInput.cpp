@@ -18,17 +18,22 @@
 namespace {
 
 // Gives a receiver its event in the frame of the active view, so that it can
-// unproject there; the matrices are the caller's again afterwards.
+// unproject there. The view leaves the model-view matrix current, so that is
+// the stack kept balanced, also when the receiver throws.
 template <class Call> bool InViewFrame(BrainSceneView* view, Call call)
 {
+    struct PopAtEnd
+    {
+        ~PopAtEnd() { glPopMatrix(); }
+    };
+    glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    PopAtEnd pop;
     if (view) {
         view->ApplyViewport();
         view->ApplyModelTransform();
     }
-    const bool taken = call();
-    glPopMatrix();
-    return taken;
+    return call();
 }
 
 }
@@ -50,8 +55,8 @@ bool BrainSceneRenderer::MouseDown(int button, int x, int y, int modifiers, int 
 
 bool BrainSceneRenderer::RoutePress(int button, int x, int y, int modifiers, int time)
 {
-    const int tabHeight = tabs->HasSeveralTabs() ? tabs->GetHeight() : 0;
-    if (tabs->HasSeveralTabs() && y <= tabHeight) {
+    const int tabHeight = TabStripHeight();
+    if (tabHeight > 0 && y <= tabHeight) {
         if (tabs->MouseDown(button, x, y, modifiers, time)) {
             mouseReceiver = tabs;
             display->Paint();
