@@ -17,9 +17,9 @@
 #include "data/ExpressorGroup.h"
 #include "data/GeneExpression.h"
 #include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlListener.h"
 #include "scene/TabControlRenderer.h"
 
+#include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/RecordingSearchController.h"
@@ -105,19 +105,11 @@ public:
     }
 
 private:
-    class IgnoringTabs : public TabControlListener
-    {
-    public:
-        void TabDeactivated(int, void*) override {}
-        void TabSelected(int, void*) override {}
-        void TabClosed(int, void*) override {}
-    };
-
     std::unique_ptr<Atlas> atlas;
     std::unique_ptr<BrainExpressionModel> model;
     OffscreenGLDisplay display;
     OffscreenFramebuffer framebuffer;
-    IgnoringTabs tabListener;
+    IgnoringTabListener tabListener;
     TabControlRenderer tabs;
     RecordingSearchController searches;
     std::unique_ptr<BrainSceneRenderer> renderer;

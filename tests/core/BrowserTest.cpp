@@ -2,6 +2,7 @@
 
 #include "platform/UrlLauncher.h"
 #include "support/ProcessState.h"
+#include "support/RecordingDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,9 @@
 
 namespace {
 
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 TEST(OpenUrlInBrowser, HandsTheCanonicalUrlToTheLauncher)
 {
-    auto launcher = std::make_shared<RecordingLauncher>();
+    auto launcher = std::make_shared<RecordingUrlLauncher>();
     SetUrlLauncher(launcher);
     OpenUrlInBrowser("http://example.org/search?q=gene name");
     OpenUrlInBrowser("");

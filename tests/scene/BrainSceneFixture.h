@@ -3,8 +3,8 @@
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
 #include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlListener.h"
 #include "scene/TabControlRenderer.h"
+#include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/RecordingSearchController.h"
@@ -18,15 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A tab strip owner that keeps nothing.
-class IgnoringTabListener : public TabControlListener
-{
-public:
-    void TabDeactivated(int, void*) override {}
-    void TabSelected(int, void*) override {}
-    void TabClosed(int, void*) override {}
-};
 
 // A scene renderer on a demo atlas of the test's own, drawn into an offscreen
 // framebuffer of the display's size through the offscreen display, with its

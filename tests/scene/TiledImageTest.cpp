@@ -6,6 +6,7 @@
 #include "scene/TileCaches.h"
 #include "scene/TiledImage.h"
 #include "support/OffscreenFramebuffer.h"
+#include "support/RecordingDesktop.h"
 #include "support/WindowCoordinates.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ namespace {
 
 constexpr int kPanel = 256;
 constexpr int kImageKey = 7;
-
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> urls;
-};
 
 // The 256 x 256 panel of a pyramid level as the tiles show it: level pixel
 // (x0 + x, y0 + y) at panel pixel (x, y), white outside the level. Built
@@ -263,7 +253,7 @@ TEST_F(TiledImagePanel, AnOverlayTileThatDoesNotDecodeEndsTheWaitForItsImageTile
 
 TEST_F(TiledImagePanel, ADoubleClickOpensTheViewerOnlyOnceATileArrived)
 {
-    auto launcher = std::make_shared<RecordingLauncher>();
+    auto launcher = std::make_shared<RecordingUrlLauncher>();
     SetUrlLauncher(launcher);
     ShowRegion(*panel, "held", 8);
     ASSERT_TRUE(server.WaitForHeldArrivals(1, 5s));
@@ -273,11 +263,11 @@ TEST_F(TiledImagePanel, ADoubleClickOpensTheViewerOnlyOnceATileArrived)
     ASSERT_TRUE(PumpUntilLoaded(*panel));
     EXPECT_FALSE(panel->MouseDoubleClick(MouseButtonRight, 100, 100, 0, 0));
     EXPECT_FALSE(panel->MouseDoubleClick(MouseButtonLeft, 300, 100, 0, 0));
-    EXPECT_TRUE(launcher->urls.empty());
+    EXPECT_TRUE(launcher->opened.empty());
     EXPECT_TRUE(panel->MouseDown(MouseButtonLeft, 100, 100, 0, 0));
     EXPECT_TRUE(panel->MouseDoubleClick(MouseButtonLeft, 100, 100, 0, 0));
-    ASSERT_EQ(launcher->urls.size(), 1u);
-    EXPECT_EQ(launcher->urls[0], server.Url("/atlas/9001/pages/atlasImageViewer?image=7&series=3&x=500&y=400&resolution=4"));
+    ASSERT_EQ(launcher->opened.size(), 1u);
+    EXPECT_EQ(launcher->opened[0], server.Url("/atlas/9001/pages/atlasImageViewer?image=7&series=3&x=500&y=400&resolution=4"));
 }
 
 TEST_F(TiledImagePanel, PropertiesThatFailOrDescribeNoImage)
