@@ -9,13 +9,13 @@
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
-#include "gl/GLCube.h"
 #include "gl/GLDisplay.h"
 #include "gl/GLNames.h"
 #include "gl/GLSphere.h"
 #include "gl/GLTriangleMesh.h"
 #include "scene/BookmarkInterpolator.h"
 #include "scene/BrainSceneView.h"
+#include "scene/CompassGlyph.h"
 #include "scene/CornerCompassSize.h"
 #include "scene/ExpressionLevelThresholdControl.h"
 #include "scene/ExpressionThresholdControl.h"
@@ -78,43 +78,13 @@ public:
     DisplayListScope& operator=(const DisplayListScope&) = delete;
 };
 
-void Cone(GLUquadric* quadric, float x, float y, float z, float rotateX, float sx, float sy, float sz)
-{
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    if (rotateX != 0.0f)
-        glRotatef(rotateX, 1, 0, 0);
-    glScalef(sx, sy, sz);
-    // One stack gives the same cone as more (its normals depend on the slice
-    // only), and Mesa's display lists lose memory when they merge the strips
-    // of several stacks.
-    gluCylinder(quadric, 1, 0, 1, 10, 1);
-    glPopMatrix();
-}
-
-// Three coloured axes: x with a bar at its positive end and a cross at its
-// negative one, y with a cone at its negative end, z with a cone at each.
+// The compass drawn when the atlas has no "compass.msh".
 void DrawBuiltInCompassGlyph()
 {
-    static const GLCube cube;
-    GLUquadric* quadric = gluNewQuadric();
     glPushMatrix();
     glScalef(40, 40, 40);
-    glColor4f(1, 0, 0, 1);
-    cube.DrawScaled(2, 0.15f, 0.15f);
-    cube.Draw(1.4f, 0, 0, 0.4f, 0.1f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.4f, 0.1f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.1f, 0.4f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.1f, 0.1f, 0.4f);
-    glColor4f(0, 1, 0, 1);
-    cube.DrawScaled(0.15f, 2, 0.15f);
-    Cone(quadric, 0, -1, 0, 90, 0.25f, 0.25f, 0.25f);
-    glColor4f(1, 1, 0, 1);
-    cube.DrawScaled(0.15f, 0.15f, 2);
-    Cone(quadric, 0, 0, 1, 0, 0.25f, 0.25f, 0.25f);
-    Cone(quadric, 0, 0, -1, 0, 0.25f, 0.25f, -0.25f);
+    DrawCompassAxes(-1, 90);
     glPopMatrix();
-    gluDeleteQuadric(quadric);
 }
 
 void SetLight(GLenum light, float diffuse)

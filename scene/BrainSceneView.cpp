@@ -7,12 +7,12 @@
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
-#include "gl/GLCube.h"
 #include "gl/GLDisplay.h"
 #include "gl/GLTextBox.h"
 #include "scene/BrainMeshSet.h"
 #include "scene/ClipPlaneEquations.h"
 #include "scene/ColoredMeshExpressionRenderer.h"
+#include "scene/CompassGlyph.h"
 #include "scene/CuttingPlaneRenderer.h"
 #include "scene/ExpressionRenderer.h"
 #include "scene/ExpressionStructureControl.h"
@@ -69,8 +69,6 @@ bool VolumeRenderingActive()
     return UserPreferences::Instance()->GetVolumeRenderingActive();
 }
 
-using Quadric = std::unique_ptr<GLUquadric, decltype(&gluDeleteQuadric)>;
-
 // The clipped part of a view's frame. It ends even when a layer throws, so
 // that what is drawn after it is neither clipped nor drawn without depth
 // writes.
@@ -112,12 +110,6 @@ public:
     PushedMatrix(const PushedMatrix&) = delete;
     PushedMatrix& operator=(const PushedMatrix&) = delete;
 };
-
-// A cone of the compass: base radius 1 at the origin, tip at z = 1.
-void DrawCone(GLUquadric* quadric)
-{
-    gluCylinder(quadric, 1, 0, 1, 10, 2);
-}
 
 }
 
@@ -417,41 +409,10 @@ void BrainSceneView::DrawExpressionLayers()
 void BrainSceneView::DrawSceneCompass()
 {
     const float* origin = space->GetTissueVolumeOrigin();
-    GLCube cube;
-    Quadric quadric(gluNewQuadric(), &gluDeleteQuadric);
     glPushMatrix();
     glTranslatef(origin[0], origin[1], origin[2]);
     glScalef(3.5f, 3.5f, 3.5f);
-
-    glColor4f(1, 0, 0, 1);
-    cube.DrawScaled(2, 0.15f, 0.15f);
-    cube.Draw(1.4f, 0, 0, 0.4f, 0.1f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.4f, 0.1f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.1f, 0.4f, 0.1f);
-    cube.Draw(-1.4f, 0, 0, 0.1f, 0.1f, 0.4f);
-
-    glColor4f(0, 1, 0, 1);
-    cube.DrawScaled(0.15f, 2, 0.15f);
-    glPushMatrix();
-    glTranslated(0, 1, 0);
-    glRotated(-90, 1, 0, 0);
-    glScalef(0.25f, 0.25f, 0.25f);
-    DrawCone(quadric.get());
-    glPopMatrix();
-
-    glColor4f(1, 1, 0, 1);
-    cube.DrawScaled(0.15f, 0.15f, 2);
-    glPushMatrix();
-    glTranslated(0, 0, 1);
-    glScalef(0.25f, 0.25f, 0.25f);
-    DrawCone(quadric.get());
-    glPopMatrix();
-    glPushMatrix();
-    glTranslated(0, 0, -1);
-    glScalef(0.25f, 0.25f, -0.25f);
-    DrawCone(quadric.get());
-    glPopMatrix();
-
+    DrawCompassAxes(1, -90);
     glPopMatrix();
 }
 
