@@ -9,7 +9,7 @@ CCorvaneDoc::CCorvaneDoc()
 {
 }
 
-~CCorvaneDoc::CCorvaneDoc()
+CCorvaneDoc::~CCorvaneDoc()
 {
 }
 

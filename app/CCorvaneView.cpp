@@ -9,7 +9,7 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
 {
 }
 
-~CCorvaneView::CCorvaneView()
+CCorvaneView::~CCorvaneView()
 {
 }
 
