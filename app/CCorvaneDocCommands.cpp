@@ -50,11 +50,18 @@ constexpr int kHumanAtlasId = 351;
 constexpr int kDevelopingAtlasId = 350;
 constexpr int kTransparentStyle = 1;
 
-// Searches and downloads of the differential kind start from a structure
-// that stands for a region of the annotation.
-bool IsSearchableStructure(const BrainStructure* structure)
+// A structure that stands for a region of the annotation.
+bool IsRegion(const BrainStructure* structure)
 {
     return structure && structure->annotationId != 0;
+}
+
+// The highlighted structure, when the search of that address can start from
+// it; null otherwise.
+const BrainStructure* SearchStart(const BrainExpressionModel& model, const std::string& searchUrl)
+{
+    const BrainStructure* highlighted = model.GetHighlightedStructure();
+    return !searchUrl.empty() && IsRegion(highlighted) ? highlighted : nullptr;
 }
 
 // A URL pattern with its "%1%" replaced; a pattern with other percent signs
@@ -166,7 +173,7 @@ void CCorvaneDoc::OnAtlasShowEnclosingStructure()
     const BrainStructure* structure = nullptr;
     if (const Expressor* sample = held->GetProbeExpressor()) {
         structure = sample->structure;
-        if (!IsSearchableStructure(structure))
+        if (!IsRegion(structure))
             return;
     } else {
         const BrainStructure* highlighted = held->GetHighlightedStructure();
@@ -199,8 +206,8 @@ void CCorvaneDoc::OnAtlasFindGenes()
         return;
     Atlas& atlas = *held->GetAtlas();
     const std::string& url = atlas.GetDifferentialSearchUrl("");
-    const BrainStructure* highlighted = held->GetHighlightedStructure();
-    if (url.empty() || !IsSearchableStructure(highlighted))
+    const BrainStructure* highlighted = SearchStart(*held, url);
+    if (!highlighted)
         return;
     if (!atlas.IsMouseAtlas()) {
         OpenUrlInBrowser(FillUrlPattern(url, highlighted->name).c_str());
@@ -216,8 +223,8 @@ void CCorvaneDoc::OnAtlasFindEfferentProjections()
     if (!held)
         return;
     Atlas& atlas = *held->GetAtlas();
-    const BrainStructure* highlighted = held->GetHighlightedStructure();
-    if (atlas.GetGeneSearchUrl("").empty() || !IsSearchableStructure(highlighted))
+    const BrainStructure* highlighted = SearchStart(*held, atlas.GetGeneSearchUrl(""));
+    if (!highlighted)
         return;
     SearchGene(highlighted->acronym.c_str(), atlas.GetProjectionProject().c_str(),
                std::to_string(highlighted->databaseId).c_str(), false);
@@ -229,8 +236,8 @@ void CCorvaneDoc::OnAtlasFindAfferentProjections()
     if (!held)
         return;
     Atlas& atlas = *held->GetAtlas();
-    const BrainStructure* highlighted = held->GetHighlightedStructure();
-    if (atlas.GetDifferentialSearchUrl("").empty() || !IsSearchableStructure(highlighted))
+    const BrainStructure* highlighted = SearchStart(*held, atlas.GetDifferentialSearchUrl(""));
+    if (!highlighted)
         return;
     if (CCorvaneView* shown = GetView())
         shown->StartListSearch(atlas.GetProjectionProject().c_str(), RootStructureId(atlas), highlighted->databaseId, 0);
@@ -370,8 +377,7 @@ void CCorvaneDoc::OnUpdateAtlasFindGenes(CommandState& state) const
         state.Enable(false);
         return;
     }
-    state.Enable(!model->GetAtlas()->GetDifferentialSearchUrl("").empty() &&
-                 IsSearchableStructure(model->GetHighlightedStructure()));
+    state.Enable(SearchStart(*model, model->GetAtlas()->GetDifferentialSearchUrl("")) != nullptr);
 }
 
 void CCorvaneDoc::OnUpdateAtlasFindProjections(CommandState& state) const
@@ -382,8 +388,7 @@ void CCorvaneDoc::OnUpdateAtlasFindProjections(CommandState& state) const
     }
     const Atlas& atlas = *model->GetAtlas();
     state.Enable(atlas.HasProjectionProject() &&
-                 !atlas.GetDifferentialSearchUrl(atlas.GetProjectionProject().c_str()).empty() &&
-                 IsSearchableStructure(model->GetHighlightedStructure()));
+                 SearchStart(*model, atlas.GetDifferentialSearchUrl(atlas.GetProjectionProject().c_str())));
 }
 
 void CCorvaneDoc::OnUpdateDataThresholdControls(CommandState& state) const

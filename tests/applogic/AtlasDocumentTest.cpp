@@ -1,5 +1,4 @@
 #include "app/CCorvaneDoc.h"
-#include "app/docview/CommandState.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
@@ -9,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 
 #include "support/ProcessState.h"
+#include "support/RecordingCommandState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/SharedFixtures.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,16 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingState : public CommandState
-{
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(bool on) override { checked = on; }
-
-    std::optional<bool> enabled;
-    std::optional<bool> checked;
-};
 
 // A document of the demo atlas without a window: the model's commands and
 // the rules of their items that hold when the document has no view.
@@ -76,9 +67,9 @@ protected:
         return nullptr;
     }
 
-    RecordingState Update(int id)
+    RecordingCommandState Update(int id)
     {
-        RecordingState state;
+        RecordingCommandState state;
         EXPECT_TRUE(document->RunUpdate(id, state)) << id;
         return state;
     }
@@ -216,7 +207,7 @@ TEST_F(AtlasDocumentTest, WithoutModelNoCommandDoesAnything)
                             32787, 32835, 32900, 32906, 32807, 32799, 32801, 32796, 32798, 32773, 1, 1046};
     for (int id : commands) {
         EXPECT_TRUE(document->RunCommand(id)) << id;
-        RecordingState state;
+        RecordingCommandState state;
         document->RunUpdate(id, state);
     }
     EXPECT_TRUE(messageBoxes->shown.empty());
@@ -247,7 +238,7 @@ TEST_F(AtlasDocumentTest, WithoutViewItemsFollowTheModelAlone)
         {32834, std::nullopt, std::nullopt}, {32903, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        RecordingState state = Update(c.id);
+        RecordingCommandState state = Update(c.id);
         EXPECT_EQ(state.enabled, c.enabled) << c.id;
         EXPECT_EQ(state.checked, c.checked) << c.id;
     }

@@ -2,11 +2,12 @@
 
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
-#include "app/docview/CommandState.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
+
+#include "support/RecordingCommandState.h"
 
 #include <wx/textctrl.h>
 
@@ -21,16 +22,6 @@ namespace {
 
 using Shown = ScriptedMessageBoxes::Shown;
 
-class RecordingState : public CommandState
-{
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(bool on) override { checked = on; }
-
-    std::optional<bool> enabled;
-    std::optional<bool> checked;
-};
-
 class AtlasWindowDocumentTest : public AtlasWindowTest
 {
 protected:
@@ -39,9 +30,9 @@ protected:
     // Until the windows that were destroyed have gone.
     void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(100)); }
 
-    RecordingState Update(int id)
+    RecordingCommandState Update(int id)
     {
-        RecordingState state;
+        RecordingCommandState state;
         frame->GetCommandRoute().Update(id, state);
         return state;
     }
@@ -221,7 +212,7 @@ TEST_F(AtlasWindowDocumentTest, ItemsFollowTheDataViewTheHighlightAndTheAtlasOff
     };
     for (const Case& c : cases) {
         model.SetHighlightedStructure(c.highlighted ? Structure(c.highlighted) : nullptr, false);
-        RecordingState state = Update(c.id);
+        RecordingCommandState state = Update(c.id);
         EXPECT_EQ(state.enabled, c.enabled) << c.id << " " << (c.highlighted ? c.highlighted : "");
         EXPECT_EQ(state.checked, c.checked) << c.id << " " << (c.highlighted ? c.highlighted : "");
     }
