@@ -1,0 +1,202 @@
+#pragma once
+
+#include "app/AtlasWindowLayout.h"
+#include "app/docview/View.h"
+#include "data/BrainExpressionModelListener.h"
+#include "scene/TabControlListener.h"
+
+#include <wx/font.h>
+#include <wx/panel.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class BrainDocTab;
+class BrainExpressionModel;
+class BrainSceneRenderer;
+class CBasicViewControls;
+class CCorvaneDoc;
+class CGLView;
+class CMainFrame;
+class CViewControls;
+class GLRenderer;
+class OntologyViewHeaderControl;
+class PagedGeneList;
+class StructureTreeCtrl;
+class TabControlRenderer;
+class wxDataViewCtrl;
+class wxFocusEvent;
+class wxMenu;
+class wxSizeEvent;
+class wxTextCtrl;
+class wxToggleButton;
+class wxTreeCtrl;
+struct BrainStructure;
+
+// The one view of an atlas window. It owns every child control: the OpenGL
+// window with the tab strip and the 3-D scene, the zoom and image-opacity
+// bars under it, and the side panel on the right with the structure lists
+// (alphabetical with its find field, or hierarchical) or the bookmarks tree,
+// the buttons that switch between them, and the data list. The controls are
+// built when the document has set an atlas and torn down before it releases
+// its model.
+class CCorvaneView : public wxPanel, public View, public BrainExpressionModelListener, public TabControlListener
+{
+public:
+    // Control ids of the children.
+    static constexpr int kHierarchicalTreeId = 1;
+    static constexpr int kAlphabeticalTreeId = 2;
+    static constexpr int kBookmarksTreeId = 3;
+    static constexpr int kDataListId = 4;
+    static constexpr int kHeaderId = 5;
+    static constexpr int kSidePanelButtonsId = 6;
+    static constexpr int kFindFieldId = 7;
+    // Side-panel modes.
+    static constexpr int kAlphabeticalMode = 0;
+    static constexpr int kHierarchicalMode = 1;
+    static constexpr int kBookmarksMode = 2;
+    static constexpr int kSidePanelWidth = atlas_window::kSidePanelWidth;
+    static constexpr int kZoomBarHeight = atlas_window::kZoomBarHeight;
+    static constexpr int kDataListHeight = atlas_window::kDataListHeight;
+
+    explicit CCorvaneView(wxWindow* frame);
+    // Stores the layout preferences and frees the children in the order
+    // their OpenGL objects need.
+    ~CCorvaneView() override;
+
+    void OnUpdate(View* sender, int hint) override;
+    void OnModelChanged(int event, BrainExpressionModel* model, int param) override;
+    // The keyboard goes on to the OpenGL window once it exists.
+    void SetFocus() override;
+
+    // CCorvaneView.cpp: children, teardown.
+    const wxFont& GetFont() const { return viewFont; }
+    // Tears the children down; the find field stays for the next build.
+    void DestroyChildControls();
+    CCorvaneDoc* GetCorvaneDocument() const;
+    // The document's model; null without one.
+    BrainExpressionModel* GetModel() const;
+    CMainFrame* GetMainFrame() const;
+    int GetIconWidth() const { return iconWidth; }
+    int GetIconHeight() const { return iconHeight; }
+    int GetNameColumnWidth() const { return nameColumnWidth; }
+
+    // CCorvaneViewTabs.cpp: the renderer switch; document tabs come with the
+    // gallery, so the list searches find no gene list yet.
+    void FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra, bool asGraph);
+    void StartListSearch(const char* project, int rootStructureId, int structureId, int c);
+    void ShowPrimaryListTab();
+    void ShowSecondaryListTab();
+    void ShowGraphTab();
+    bool IsDocumentTabSelected() const;
+    void UpdateTabCaption();
+    PagedGeneList* GetCurrentGeneList() const;
+    bool IsDataViewActive() const { return dataViewActive; }
+    // Installs a renderer in the OpenGL window; null is the scene.
+    void ActivateRenderer(GLRenderer* renderer);
+    void TabDeactivated(int index, void* tabData) override;
+    void TabSelected(int index, void* tabData) override;
+    void TabClosed(int index, void* tabData) override;
+
+    // CCorvaneViewStructures.cpp: the structure lists.
+    void FillStructureTree(StructureTreeCtrl* tree, bool alphabetical);
+    // The alphabetical tree in mode 0, the hierarchical one in mode 1, else
+    // none.
+    StructureTreeCtrl* GetActiveStructureTree() const;
+    // Selects and reveals the structure's row in the active tree; null
+    // clears the selection. False when the tree has no such row.
+    bool FindTreeItem(const BrainStructure* structure);
+    void InvalidateTreeIconColumns();
+    // The selected structure of the active tree as its name and acronym, the
+    // text Edit/Copy puts on the clipboard; empty without one.
+    std::string GetSelectedStructureText() const;
+
+    // CCorvaneViewLayout.cpp: layout and its toggles.
+    void LayOut();
+    void SetSidePanelMode(int mode);
+    int GetSidePanelMode() const { return sidePanelMode; }
+    bool IsExpandedView() const { return expandedView; }
+    bool AreImageControlsShown() const { return imageControlsShown; }
+    void OnViewExpanded();
+    void OnViewImageControls();
+    void OnEscape();
+    void OnViewFullScreen();
+
+    // For tests.
+    CGLView* GetGLView() const { return glView; }
+    BrainSceneRenderer* GetSceneRenderer() const { return sceneRenderer.get(); }
+    TabControlRenderer* GetTabStrip() const { return tabStrip.get(); }
+    StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
+    StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
+    wxTextCtrl* GetFindField() const { return findField; }
+    wxTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
+    wxDataViewCtrl* GetDataList() const { return dataList; }
+    OntologyViewHeaderControl* GetHeader() const { return header; }
+    CBasicViewControls* GetZoomBar() const { return zoomBar; }
+    CViewControls* GetImageControlsBar() const { return imageControlsBar; }
+    wxToggleButton* GetSidePanelButton(int mode) const { return sidePanelButtons[mode]; }
+    wxMenu* GetStructureMenu() const { return structureMenu.get(); }
+
+private:
+    // CCorvaneView.cpp
+    void AddCommandHandlers();
+    void BuildChildControls();
+    void CreateFindField();
+    void CreateBookmarksTree();
+    void CreateSidePanelButtons(int wantedMode);
+    void CreateDataList();
+    void CreateBars();
+    void CreateGLViewAndRenderers();
+    // In the order their OpenGL objects need: context current, tab strip,
+    // scene renderer, then the window.
+    void DestroyGLViewAndRenderers();
+    void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+
+    // CCorvaneViewStructures.cpp
+    StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
+    void CreateHeader();
+    void BuildStructureMenu();
+    void OnFindTextChanged();
+
+    // CCorvaneViewLayout.cpp
+    void OnSidePanelButton(int mode);
+
+    // CCorvaneViewTabs.cpp
+    // The tab of the kind nearest to the index; null without one.
+    BrainDocTab* FindNextTabOfKind(int start, int kind) const;
+
+    GLRenderer* currentRenderer = nullptr;
+    std::shared_ptr<BrainSceneRenderer> sceneRenderer;
+    std::shared_ptr<TabControlRenderer> tabStrip;
+    CGLView* glView = nullptr;
+    OntologyViewHeaderControl* header = nullptr;
+    std::array<wxToggleButton*, 3> sidePanelButtons{};
+    StructureTreeCtrl* hierarchicalTree = nullptr;
+    StructureTreeCtrl* alphabeticalTree = nullptr;
+    // A plain tree until bookmarks can be dragged.
+    wxTreeCtrl* bookmarksTree = nullptr;
+    wxDataViewCtrl* dataList = nullptr;
+    CBasicViewControls* zoomBar = nullptr;
+    CViewControls* imageControlsBar = nullptr;
+    wxTextCtrl* findField = nullptr;
+    std::unique_ptr<wxMenu> structureMenu;
+    // Held while the children exist: the renderers listen to it until they
+    // go, even when the document has let it go first.
+    std::shared_ptr<BrainExpressionModel> heldModel;
+    int sidePanelMode = kHierarchicalMode;
+    bool dataViewActive = true;
+    bool imageControlsShown = false;
+    bool imageControlsRemembered = false;
+    bool expandedView = false;
+    wxFont viewFont;
+    int iconWidth = 0;
+    int iconHeight = 0;
+    int nameColumnWidth = 0;
+    BrainDocTab* primaryListTab = nullptr;
+    BrainDocTab* secondaryListTab = nullptr;
+    BrainDocTab* graphTab = nullptr;
+    // Set while the children go: closing tabs only frees their data.
+    bool tearingDown = false;
+};
