@@ -153,23 +153,25 @@ StructureRowChecks CCorvaneView::GetStructureRowChecks(const BrainStructure& str
     return checks;
 }
 
-// The toggles run after the click, as the list may still be handling it;
-// posted to the list, they go with it when it is destroyed first.
+// The toggles run after the click, as the list is still handling it; posted
+// to the list, they go with it when it is destroyed first.
 void CCorvaneView::OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure,
                                           StructureIconColumn column, bool ctrl)
 {
-    const BrainExpressionModel* model = GetModel();
-    if (!model)
-        return;
-    const StructureClick click =
-        DecideStructureClick(column, dataViewActive, structure, StructureDisplayFlag(model->GetAtlas()->GetId()));
-    if (click.selectsRow && structure)
-        SelectStructureRow(tree, *structure);
-    StructureTreeCtrl* target = &tree;
-    if (click.togglesAtlasStructure)
-        tree.CallAfter([this, target, structure, ctrl] { ToggleStructureVisible(*target, *structure, ctrl); });
-    if (click.togglesExpressionFilter)
-        tree.CallAfter([this, target, structure, ctrl] { ToggleStructureFilter(*target, *structure, ctrl); });
+    RunGuardedHandler([&] {
+        const BrainExpressionModel* model = GetModel();
+        if (!model)
+            return;
+        const StructureClick click = DecideStructureClick(column, dataViewActive, structure,
+                                                          StructureDisplayFlag(model->GetAtlas()->GetId()));
+        if (click.selectsRow && structure)
+            SelectStructureRow(tree, *structure);
+        StructureTreeCtrl* target = &tree;
+        if (click.togglesAtlasStructure)
+            tree.CallAfter([this, target, structure, ctrl] { ToggleStructureVisible(*target, *structure, ctrl); });
+        if (click.togglesExpressionFilter)
+            tree.CallAfter([this, target, structure, ctrl] { ToggleStructureFilter(*target, *structure, ctrl); });
+    });
 }
 
 void CCorvaneView::ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl)

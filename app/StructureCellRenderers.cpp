@@ -1,7 +1,6 @@
 #include "app/StructureCellRenderers.h"
 
 #include "app/StructureListModel.h"
-#include "app/StructureTreeCtrl.h"
 
 #include <wx/dc.h>
 #include <wx/renderer.h>
@@ -48,18 +47,16 @@ bool StructureSwatchRenderer::GetValue(wxVariant& value) const
     return true;
 }
 
-StructureCheckRenderer::StructureCheckRenderer(StructureTreeCtrl* tree, StructureIconColumn column,
-                                               const StructureIconColumns& columns)
-    : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE, wxALIGN_CENTER),
-      tree(tree), column(column), columns(columns)
-{
-}
-
-wxRect StructureCheckRenderer::BoxRect(const wxRect& cell) const
+wxRect GetCheckBoxRectInCell(const wxRect& cell, StructureIconColumn column, const StructureIconColumns& columns)
 {
     const wxRect row = GetRowRectOfIconCell(cell, IconColumnIndex(column), columns);
     return column == StructureIconColumn::kShowStructure ? GetShowStructureIconRect(row, columns)
                                                          : GetShowDataIconRect(row, columns);
+}
+
+StructureCheckRenderer::StructureCheckRenderer(StructureIconColumn column, const StructureIconColumns& columns)
+    : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_INERT, wxALIGN_CENTER), column(column), columns(columns)
+{
 }
 
 bool StructureCheckRenderer::Render(wxRect cell, wxDC* dc, int)
@@ -69,7 +66,7 @@ bool StructureCheckRenderer::Render(wxRect cell, wxDC* dc, int)
         flags |= wxCONTROL_CHECKED;
     if (!(checks & StructureListModel::kEnabled))
         flags |= wxCONTROL_DISABLED;
-    wxRendererNative::Get().DrawCheckBox(tree, *dc, BoxRect(cell), flags);
+    wxRendererNative::Get().DrawCheckBox(GetView(), *dc, GetCheckBoxRectInCell(cell, column, columns), flags);
     return true;
 }
 
@@ -87,20 +84,5 @@ bool StructureCheckRenderer::SetValue(const wxVariant& value)
 bool StructureCheckRenderer::GetValue(wxVariant& value) const
 {
     value = checks;
-    return true;
-}
-
-// Only a mouse click counts: the keyboard's activation of a cell is no click
-// on the box.
-bool StructureCheckRenderer::ActivateCell(const wxRect& cell, wxDataViewModel*, const wxDataViewItem& item, unsigned,
-                                          const wxMouseEvent* mouseEvent)
-{
-    if (!mouseEvent)
-        return false;
-    // The event's position counts from the cell's corner.
-    const wxPoint at = mouseEvent->GetPosition() + cell.GetPosition();
-    if (!BoxRect(cell).Contains(at))
-        return false;
-    tree->IconClicked(StructureListModel::StructureOf(item), column, mouseEvent->ControlDown());
     return true;
 }

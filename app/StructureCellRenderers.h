@@ -5,7 +5,8 @@
 
 #include <wx/dataview.h>
 
-class StructureTreeCtrl;
+// The check box of icon column `column` in a cell of it.
+wxRect GetCheckBoxRectInCell(const wxRect& cell, StructureIconColumn column, const StructureIconColumns& columns);
 
 // The colour swatch of a structure row: the model's value is the colour as
 // 0xBBGGRR.
@@ -25,23 +26,18 @@ private:
 };
 
 // The "A" or "D" check box of a structure row, drawn by the platform's
-// renderer; a left click inside the box goes to the tree.
+// renderer. The list itself takes the clicks on it.
 class StructureCheckRenderer : public wxDataViewCustomRenderer
 {
 public:
-    StructureCheckRenderer(StructureTreeCtrl* tree, StructureIconColumn column, const StructureIconColumns& columns);
+    StructureCheckRenderer(StructureIconColumn column, const StructureIconColumns& columns);
 
     bool Render(wxRect cell, wxDC* dc, int state) override;
     wxSize GetSize() const override;
     bool SetValue(const wxVariant& value) override;
     bool GetValue(wxVariant& value) const override;
-    bool ActivateCell(const wxRect& cell, wxDataViewModel* model, const wxDataViewItem& item, unsigned column,
-                      const wxMouseEvent* mouseEvent) override;
 
 private:
-    wxRect BoxRect(const wxRect& cell) const;
-
-    StructureTreeCtrl* tree;
     StructureIconColumn column;
     StructureIconColumns columns;
     long checks = 0;

@@ -59,6 +59,10 @@ void StructureListModel::GetValue(wxVariant& value, const wxDataViewItem& item, 
                                                     structure.acronym));
         return;
     }
+    if (column == kFillerColumn) {
+        value = wxString();
+        return;
+    }
     if (column == kSwatchColumn) {
         value = static_cast<long>(wxColour(structure.red, structure.green, structure.blue).GetRGB());
         return;

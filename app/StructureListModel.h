@@ -14,7 +14,9 @@ struct BrainStructure;
 class StructureListModel : public wxDataViewModel
 {
 public:
-    enum Column : unsigned { kNameColumn, kSwatchColumn, kShowStructureColumn, kShowDataColumn, kColumnCount };
+    // The filler column, always empty, takes the room the list has beyond the
+    // others, which keeps the icon columns at their widths.
+    enum Column : unsigned { kNameColumn, kSwatchColumn, kShowStructureColumn, kShowDataColumn, kFillerColumn };
 
     StructureListModel(const StructureTreeListener* listener, bool hierarchical);
 

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
 
 StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical, StructureTreeListener* listener,
                                      const StructureIconColumns& columns)
@@ -25,6 +26,14 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
     gtk_tree_view_set_enable_tree_lines(treeView, hierarchical);
     gtk_tree_view_set_show_expanders(treeView, hierarchical);
     gtk_tree_view_set_search_column(treeView, StructureListModel::kNameColumn);
+    // Ahead of the tree's own handling, which would select the row of a
+    // plain click on a box and only change the selection on a Ctrl+click.
+    g_signal_connect(treeView, "button-press-event", G_CALLBACK(&StructureTreeCtrl::OnButtonPress), this);
+}
+
+StructureTreeCtrl::~StructureTreeCtrl()
+{
+    g_signal_handlers_disconnect_by_data(GtkGetTreeView(), this);
 }
 
 void StructureTreeCtrl::AddColumns()
@@ -34,12 +43,13 @@ void StructureTreeCtrl::AddColumns()
     const int iconColumnWidth = GetIconColumnWidth(columns);
     AppendColumn(new wxDataViewColumn(wxString(), new StructureSwatchRenderer(columns),
                                       StructureListModel::kSwatchColumn, iconColumnWidth, wxALIGN_CENTER, 0));
-    AppendColumn(new wxDataViewColumn(
-        wxString(), new StructureCheckRenderer(this, StructureIconColumn::kShowStructure, columns),
-        StructureListModel::kShowStructureColumn, iconColumnWidth, wxALIGN_CENTER, 0));
     AppendColumn(new wxDataViewColumn(wxString(),
-                                      new StructureCheckRenderer(this, StructureIconColumn::kShowData, columns),
+                                      new StructureCheckRenderer(StructureIconColumn::kShowStructure, columns),
+                                      StructureListModel::kShowStructureColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(), new StructureCheckRenderer(StructureIconColumn::kShowData, columns),
                                       StructureListModel::kShowDataColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureListModel::kFillerColumn,
+                                      0, wxALIGN_LEFT, 0));
 }
 
 void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLevel, int expandLevel)
@@ -93,7 +103,35 @@ void StructureTreeCtrl::SetIncrementalSearch(bool enabled)
     gtk_tree_view_set_enable_search(GTK_TREE_VIEW(GtkGetTreeView()), enabled);
 }
 
-void StructureTreeCtrl::IconClicked(const BrainStructure* structure, StructureIconColumn column, bool ctrl)
+int StructureTreeCtrl::OnButtonPress(GtkWidget*, GdkEventButton* event, StructureTreeCtrl* tree)
 {
-    listener->StructureIconClicked(*this, structure, column, ctrl);
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1 ||
+        event->window != gtk_tree_view_get_bin_window(GTK_TREE_VIEW(tree->GtkGetTreeView())))
+        return FALSE;
+    return tree->TakeCheckBoxPress(static_cast<int>(event->x), static_cast<int>(event->y),
+                                   (event->state & GDK_CONTROL_MASK) != 0);
+}
+
+bool StructureTreeCtrl::TakeCheckBoxPress(int x, int y, bool ctrl)
+{
+    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
+    GtkTreePath* path = nullptr;
+    GtkTreeViewColumn* column = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(treeView, x, y, &path, &column, nullptr, nullptr))
+        return false;
+    std::unique_ptr<GtkTreePath, void (*)(GtkTreePath*)> ownedPath(path, gtk_tree_path_free);
+    StructureIconColumn iconColumn;
+    if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowStructureColumn))
+        iconColumn = StructureIconColumn::kShowStructure;
+    else if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowDataColumn))
+        iconColumn = StructureIconColumn::kShowData;
+    else
+        return false;
+    GdkRectangle area;
+    gtk_tree_view_get_cell_area(treeView, path, column, &area);
+    const wxRect cell(area.x, area.y, area.width, area.height);
+    if (!GetCheckBoxRectInCell(cell, iconColumn, columns).Contains(x, y))
+        return false;
+    listener->StructureIconClicked(*this, StructureListModel::StructureOf(GTKPathToItem(path)), iconColumn, ctrl);
+    return true;
 }

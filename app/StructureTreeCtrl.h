@@ -20,6 +20,7 @@ class StructureTreeCtrl : public wxDataViewCtrl
 public:
     StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical, StructureTreeListener* listener,
                       const StructureIconColumns& columns);
+    ~StructureTreeCtrl() override;
 
     bool IsHierarchical() const { return hierarchical; }
     const StructureIconColumns& GetIconColumns() const { return columns; }
@@ -37,10 +38,12 @@ public:
     // Whether typed keys jump to the row whose name starts with them.
     void SetIncrementalSearch(bool enabled);
 
-    // A left click inside an icon of a row: handed to the listener.
-    void IconClicked(const BrainStructure* structure, StructureIconColumn column, bool ctrl);
-
 private:
+    // A left press at (x, y) of the rows' area: true when it lies on a check
+    // box, which the listener has then been told about.
+    bool TakeCheckBoxPress(int x, int y, bool ctrl);
+    static int OnButtonPress(struct _GtkWidget* widget, struct _GdkEventButton* event, StructureTreeCtrl* tree);
+
     void AddColumns();
     void ExpandFromLevel(int expandLevel);
 

@@ -7,20 +7,15 @@
 #include "atlas/AtlasSet.h"
 #include "atlas/BrainOntology.h"
 
+#include "support/InstalledDemoAtlas.h"
 #include "support/ProcessState.h"
-#include "support/ScopedEnvironment.h"
-#include "support/SharedFixtures.h"
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,10 +27,6 @@ protected:
     void SetUp() override
     {
         ResetProcessState();
-        fs::create_directories(folder.Path() / "Atlases");
-        fs::create_directory_symlink(ProcessCopyOf(SharedDemoAtlasFolder()) / "Atlases",
-                                     folder.Path() / "Atlases" / "Atlases");
-        workingDirectory = std::make_unique<ScopedWorkingDirectory>(folder.Path().string());
         Atlas* atlas = AtlasSet::FindAtlas(9001);
         ASSERT_NE(atlas, nullptr);
         ontology = atlas->GetOntology();
@@ -63,8 +54,7 @@ protected:
         return acronyms;
     }
 
-    TemporaryFolder folder;
-    std::unique_ptr<ScopedWorkingDirectory> workingDirectory;
+    InstalledDemoAtlas demo;
     BrainOntology* ontology = nullptr;
 };
 
