@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AtlasWindowLayout.h"
 #include "app/docview/View.h"
 #include "data/BrainExpressionModelListener.h"
 #include "scene/TabControlListener.h"
@@ -60,9 +61,9 @@ public:
     static constexpr int kAlphabeticalMode = 0;
     static constexpr int kHierarchicalMode = 1;
     static constexpr int kBookmarksMode = 2;
-    static constexpr int kSidePanelWidth = 375;
-    static constexpr int kZoomBarHeight = 25;
-    static constexpr int kDataListHeight = 120;
+    static constexpr int kSidePanelWidth = atlas_window::kSidePanelWidth;
+    static constexpr int kZoomBarHeight = atlas_window::kZoomBarHeight;
+    static constexpr int kDataListHeight = atlas_window::kDataListHeight;
 
     explicit CCorvaneView(wxWindow* frame);
     // Stores the layout preferences and frees the children in the order
@@ -71,6 +72,8 @@ public:
 
     void OnUpdate(View* sender, int hint) override;
     void OnModelChanged(int event, BrainExpressionModel* model, int param) override;
+    // The keyboard goes on to the OpenGL window once it exists.
+    void SetFocus() override;
 
     // CCorvaneView.cpp: children, teardown.
     const wxFont& GetFont() const { return viewFont; }
@@ -150,6 +153,9 @@ private:
     void CreateDataList();
     void CreateBars();
     void CreateGLViewAndRenderers();
+    // In the order their OpenGL objects need: context current, tab strip,
+    // scene renderer, then the window.
+    void DestroyGLViewAndRenderers();
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
@@ -179,6 +185,10 @@ private:
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
 
+    // CCorvaneViewTabs.cpp
+    // The tab of the kind nearest to the index; null without one.
+    BrainDocTab* FindNextTabOfKind(int start, int kind) const;
+
     GLRenderer* currentRenderer = nullptr;
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;
     std::shared_ptr<TabControlRenderer> tabStrip;
@@ -194,6 +204,9 @@ private:
     CViewControls* imageControlsBar = nullptr;
     wxTextCtrl* findField = nullptr;
     std::unique_ptr<wxMenu> structureMenu;
+    // Held while the children exist: the renderers listen to it until they
+    // go, even when the document has let it go first.
+    std::shared_ptr<BrainExpressionModel> heldModel;
     int sidePanelMode = kHierarchicalMode;
     bool dataViewActive = true;
     bool imageControlsShown = false;
