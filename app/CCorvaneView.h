@@ -33,6 +33,11 @@ class wxTextCtrl;
 class wxToggleButton;
 class wxTreeCtrl;
 struct BrainStructure;
+struct StructureIconColumns;
+struct StructureRowChecks;
+enum class StructureIconColumn;
+class wxDataViewEvent;
+class wxKeyEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -155,10 +160,27 @@ private:
     void OnSetFocus(wxFocusEvent& event);
 
     // CCorvaneViewStructures.cpp
+    class StructureTreeHandler;
+    // Makes a structure list and fills it.
     StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
     void CreateHeader();
     void BuildStructureMenu();
     void OnFindTextChanged();
+    StructureIconColumns GetStructureIconColumns() const;
+    StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
+    void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
+                                bool ctrl);
+    void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    // Selects the row as a user's click would: the model highlights it.
+    void SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure);
+    void OnStructureKeyDown(wxKeyEvent& event);
+    void OnStructureSelectionChanged(wxDataViewEvent& event);
+    void OnStructureExpanding(wxDataViewEvent& event);
+    void OnStructureContextMenu(wxDataViewEvent& event);
+    void EnableStructureMenu();
+    // Answers the structure lists for the view.
+    std::shared_ptr<StructureTreeHandler> structureTreeHandler;
 
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
