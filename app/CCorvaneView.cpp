@@ -190,14 +190,11 @@ void CCorvaneView::BuildChildControls()
         wantedMode = kHierarchicalMode;
 
     CreateFindField();
-    if (!hierarchicalTree) {
+    // Each tree comes filled.
+    if (!hierarchicalTree)
         hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-        FillStructureTree(hierarchicalTree, false);
-    }
-    if (!alphabeticalTree) {
+    if (!alphabeticalTree)
         alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
-        FillStructureTree(alphabeticalTree, true);
-    }
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);
     if (!header)

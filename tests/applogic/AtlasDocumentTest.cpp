@@ -1,4 +1,5 @@
 #include "app/CCorvaneDoc.h"
+#include "app/docview/View.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
@@ -26,6 +27,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Notes the hints its document sends.
+class HintRecordingView : public View
+{
+public:
+    void OnUpdate(View*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
 
 // A document of the demo atlas without a window: the model's commands and
 // the rules of their items that hold when the document has no view.
@@ -91,9 +100,12 @@ TEST_F(AtlasDocumentTest, TakesTheAtlasNameAsTitleAndKeepsNoPathName)
     EXPECT_EQ(document->GetPathName(), fs::path());
 }
 
-TEST_F(AtlasDocumentTest, AWindowWithoutViewIsCorruptedButKeepsTheAtlasItWasGiven)
+TEST_F(AtlasDocumentTest, AWindowWhoseViewIsNotAnAtlasViewIsCorruptedButKeepsTheAtlasItWasGiven)
 {
+    HintRecordingView view;
+    document->AddView(view);
     EXPECT_FALSE(document->InitializeForAtlas(9001));
+    EXPECT_EQ(view.hints, (std::vector<int>{3, 1})) << "emptied, then given the model";
     EXPECT_EQ(messageBoxes->shown, (std::vector<ScriptedMessageBoxes::Shown>{
                                        {ScriptedMessageBoxes::Shown::Kind::Error,
                                         "Critical error: main window is corrupted."}}));
@@ -157,10 +169,13 @@ TEST_F(AtlasDocumentTest, ModelTogglesFlipTheirSettingEachTime)
 TEST_F(AtlasDocumentTest, RangeCommandsSetTheModeOfTheirOffset)
 {
     BrainExpressionModel& model = OpenDemoAtlas();
+    HintRecordingView view;
+    document->AddView(view);
     document->RunCommand(32905);
     EXPECT_EQ(model.GetGeneColorMode(), 5);
     document->RunCommand(32800);
     EXPECT_EQ(model.GetToolMode(), 1);
+    EXPECT_EQ(view.hints, std::vector<int>{2}) << "the views hear of the tool";
     document->RunCommand(32798);
     EXPECT_EQ(model.GetCompassLocation(), 2);
 }

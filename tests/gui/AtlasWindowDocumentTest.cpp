@@ -115,6 +115,7 @@ TEST_F(AtlasWindowDocumentTest, AFileOfAnotherAtlasOpensThatAtlasWindowHoldingTh
     InstallAtlases({9001, 350});
     CMainFrame* first = OpenAtlasWindow(9001);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Update(57601).enabled, true) << "Open Data Set needs atlas 350";
 
     EXPECT_EQ(windows->OpenDocumentFile(DataSetFile("350-first.xpz")), nullptr);
     Settle();

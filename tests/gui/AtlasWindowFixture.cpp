@@ -5,6 +5,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "core/ThreadCall.h"
+#include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "platform/UrlLauncher.h"
 #include "platform_wx/WxGuiDispatcher.h"
@@ -25,6 +26,9 @@ void AtlasWindowTest::SetUp()
     workingDirectory = std::make_unique<ScopedWorkingDirectory>(workFolder.Path().string());
     ThreadCall::SetMainDispatcher(std::make_shared<WxGuiDispatcher>());
     SetUrlLauncher(browser);
+    // A multisample format is not examined for speed, so the OpenGL window
+    // asks nothing on the software display.
+    UserPreferences::Instance()->SetMultisample(4);
 
     CCorvaneDoc::SetAtlasChooser([this] {
         ++atlasChooserCalls;
