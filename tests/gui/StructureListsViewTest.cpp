@@ -50,9 +50,11 @@ protected:
         simulator.MouseClick();
         if (ctrl)
             simulator.KeyUp(WXK_CONTROL);
-        Settle();
+        PumpPending();
     }
 
+    // For what must not happen: long enough for a click and its posted
+    // toggles to have run.
     void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(150)); }
 
     std::set<std::string> AcronymsIn(const StructureMask& mask) const
@@ -89,6 +91,9 @@ TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
     EXPECT_EQ(dynamic_cast<StructureListModel*>(hierarchy->GetModel())->GetTopLevel(),
               (std::vector<const BrainStructure*>{ontology->GetStructureByIndex(1), ontology->GetStructureByIndex(0)}));
 
+    // The demo atlas keeps display level 3.
+    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("TH"))));
+    EXPECT_FALSE(hierarchy->IsExpanded(ItemOf(S("VIS"))));
     EXPECT_TRUE(view->FindTreeItem(S("VIS4-6")));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("VIS4-6"));
     EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("VIS"))));
@@ -115,8 +120,11 @@ TEST_F(StructureListsViewTest, SwitchingFromTheAlphabeticalListRevealsTheSelecti
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
     StructureTreeCtrl* list = view->GetAlphabeticalTree();
+    const std::set<std::string> shown = AcronymsIn(model->GetAtlasStructures());
     ClickCell(list, S("AUD4-6"), StructureListModel::kNameColumn);
-    ASSERT_EQ(model->GetHighlightedStructure(), S("AUD4-6"));
+    ASSERT_TRUE(PumpUntil([&] { return model->GetHighlightedStructure() == S("AUD4-6"); }));
+    // A click on the name only selects.
+    EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), shown);
 
     StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
     ASSERT_FALSE(hierarchy->IsExpanded(ItemOf(S("AUD"))));
@@ -136,25 +144,25 @@ TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
 
     // "A" alone: switched, and selected when it comes on.
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowStructureColumn);
-    EXPECT_EQ(model->GetAtlasStructures().Intersects(S("TH")->selfMask), !thalamusShown);
+    EXPECT_TRUE(PumpUntil([&] { return model->GetAtlasStructures().Intersects(S("TH")->selfMask) != thalamusShown; }));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("TH"));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
 
     // "D" with Ctrl: the siblings follow the clicked one.
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
     ClickCell(hierarchy, S("HY"), StructureListModel::kShowDataColumn, true);
+    EXPECT_TRUE(PumpUntil([&] { return model->GetExpressionFilter().Intersects(S("HY")->selfMask); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "HY"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("HY"));
     // Without Ctrl the subtree goes off.
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
-    EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"HY"}));
+    EXPECT_TRUE(PumpUntil([&] { return AcronymsIn(model->GetExpressionFilter()) == std::set<std::string>{"HY"}; }));
 
     // Space switches the selected row's "A" while the scene is in front.
     const bool shown = model->GetAtlasStructures().Intersects(S("TH")->selfMask);
     hierarchy->SetFocus();
     wxUIActionSimulator().Char(WXK_SPACE);
-    Settle();
-    EXPECT_EQ(model->GetAtlasStructures().Intersects(S("TH")->selfMask), !shown);
+    EXPECT_TRUE(PumpUntil([&] { return model->GetAtlasStructures().Intersects(S("TH")->selfMask) != shown; }));
 }
 
 TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing)
@@ -166,15 +174,18 @@ TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing
     view->ActivateRenderer(&other);
     ASSERT_FALSE(view->IsDataViewActive());
     model->SetHighlightedStructure(S("CTX"), true);
+    view->FindTreeItem(S("CTX"));
     const StructureMask before = model->GetAtlasStructures();
 
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowStructureColumn);
+    Settle();
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), AcronymsIn(before));
     EXPECT_EQ(model->GetHighlightedStructure(), S("CTX"));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("CTX"));
     // "D" still works there.
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    EXPECT_TRUE(PumpUntil([&] { return !AcronymsIn(model->GetExpressionFilter()).empty(); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "THsm", "THpm"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
     view->ActivateRenderer(nullptr);
@@ -188,6 +199,7 @@ TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)
     const BrainStructure* first = ontology->GetStructureByIndex(1);
     const std::set<std::string> before = AcronymsIn(model->GetAtlasStructures());
     ClickCell(hierarchy, first, StructureListModel::kShowStructureColumn);
+    Settle();
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), before);
     EXPECT_EQ(hierarchy->GetSelectedStructure(), first);
 }
