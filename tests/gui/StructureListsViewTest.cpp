@@ -188,7 +188,16 @@ TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing
     EXPECT_TRUE(PumpUntil([&] { return !AcronymsIn(model->GetExpressionFilter()).empty(); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "THsm", "THpm"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
+
+    // Typed keys do not search the names either; in front again, they do.
+    hierarchy->SetFocus();
+    wxUIActionSimulator().Text("hy");
+    Settle();
+    EXPECT_EQ(hierarchy->GetSelectedStructure(), S("TH"));
     view->ActivateRenderer(nullptr);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    wxUIActionSimulator().Text("hy");
+    EXPECT_TRUE(PumpUntil([&] { return hierarchy->GetSelectedStructure() == S("HY"); }));
 }
 
 TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)
