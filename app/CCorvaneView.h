@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class BrainDocTab;
 class BrainExpressionModel;
@@ -162,7 +164,7 @@ private:
 
     // CCorvaneViewStructures.cpp
     class StructureTreeHandler;
-    // Makes a structure list and fills it.
+    // A filled structure list whose events the view handles.
     StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
     void CreateHeader();
     void BuildStructureMenu();
@@ -180,6 +182,11 @@ private:
     void OnStructureExpanding(wxDataViewEvent& event);
     void OnStructureContextMenu(wxDataViewEvent& event);
     void EnableStructureMenu();
+    // The command of a structure menu item; 0 for none.
+    int GetStructureMenuCommand(int item) const;
+    // The menu's item ids with their commands: wx takes no item id above
+    // 0x7FFF, where the commands lie.
+    std::vector<std::pair<int, int>> structureMenuCommands;
     // Answers the structure lists for the view.
     std::shared_ptr<StructureTreeHandler> structureTreeHandler;
 

@@ -126,9 +126,11 @@ void CCorvaneView::CreateHeader()
 void CCorvaneView::BuildStructureMenu()
 {
     structureMenu = std::make_unique<wxMenu>();
-    structureMenu->Append(kFindGenesCommand, "&Find Genes");
-    structureMenu->Append(kFindEfferentProjectionsCommand, "Find &Efferent Projections");
-    structureMenu->Append(kFindAfferentProjectionsCommand, "Find &Afferent Projections");
+    structureMenuCommands.clear();
+    for (auto [command, text] : {std::pair<int, const char*>{kFindGenesCommand, "&Find Genes"},
+                                 {kFindEfferentProjectionsCommand, "Find &Efferent Projections"},
+                                 {kFindAfferentProjectionsCommand, "Find &Afferent Projections"}})
+        structureMenuCommands.emplace_back(structureMenu->Append(wxID_ANY, text)->GetId(), command);
 }
 
 void CCorvaneView::OnFindTextChanged()
@@ -254,9 +256,9 @@ void CCorvaneView::OnStructureContextMenu(wxDataViewEvent& event)
         return;
     RunGuardedHandler([this] {
         EnableStructureMenu();
-        const int command = GetPopupMenuSelectionFromUser(*structureMenu);
+        const int command = GetStructureMenuCommand(GetPopupMenuSelectionFromUser(*structureMenu));
         CMainFrame* frame = GetMainFrame();
-        if (command != wxID_NONE && frame)
+        if (command && frame)
             frame->GetCommandRoute().Run(command);
     });
 }
@@ -264,9 +266,17 @@ void CCorvaneView::OnStructureContextMenu(wxDataViewEvent& event)
 void CCorvaneView::EnableStructureMenu()
 {
     const Atlas* atlas = GetModel()->GetAtlas();
-    structureMenu->Enable(kFindGenesCommand, !atlas->GetDifferentialSearchUrl("").empty());
-    const bool projections =
-        atlas->HasProjectionProject() && !atlas->GetDifferentialSearchUrl(atlas->GetProjectionProject().c_str()).empty();
-    structureMenu->Enable(kFindEfferentProjectionsCommand, projections);
-    structureMenu->Enable(kFindAfferentProjectionsCommand, projections);
+    const bool genes = !atlas->GetDifferentialSearchUrl("").empty();
+    const bool projections = atlas->HasProjectionProject() &&
+                             !atlas->GetDifferentialSearchUrl(atlas->GetProjectionProject().c_str()).empty();
+    for (auto [item, command] : structureMenuCommands)
+        structureMenu->Enable(item, command == kFindGenesCommand ? genes : projections);
+}
+
+int CCorvaneView::GetStructureMenuCommand(int item) const
+{
+    for (auto [menuItem, command] : structureMenuCommands)
+        if (menuItem == item)
+            return command;
+    return 0;
 }

@@ -19,6 +19,7 @@ public:
 
     // A column that cannot be clicked, dragged or resized.
     void AppendFixedColumn(const wxString& title, int width, wxAlignment alignment);
+    const wxHeaderColumn& GetHeaderColumn(unsigned index) const { return GetColumn(index); }
     // The tool tip over client position x; empty outside the check-box
     // columns.
     std::string GetToolTipAt(int x) const;
