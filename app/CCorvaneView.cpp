@@ -6,6 +6,7 @@
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"
+#include "app/GLShareGroup.h"
 #include "app/GuardedHandler.h"
 #include "app/OntologyViewHeaderControl.h"
 #include "app/StructureTreeCtrl.h"
@@ -190,15 +191,21 @@ void CCorvaneView::BuildChildControls()
         wantedMode = kHierarchicalMode;
 
     CreateFindField();
-    // Each tree comes filled.
-    if (!hierarchicalTree)
+    // Each tree comes filled; the layout shows the one the mode wants.
+    if (!hierarchicalTree) {
         hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-    if (!alphabeticalTree)
+        hierarchicalTree->Hide();
+    }
+    if (!alphabeticalTree) {
         alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
+        alphabeticalTree->Hide();
+    }
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);
-    if (!header)
+    if (!header) {
         CreateHeader();
+        header->Hide();
+    }
     CreateDataList();
     CreateBars();
     CreateGLViewAndRenderers();
@@ -274,6 +281,7 @@ void CCorvaneView::CreateGLViewAndRenderers()
 {
     CMainFrame* frame = GetMainFrame();
     glView = new CGLView(this, "Data View", 0, 0, 0, 0, frame);
+    glObjects = GLShareGroup::Current();
     // A failure from here on takes the OpenGL window with it, so that the
     // next build makes the whole of it again.
     try {

@@ -23,6 +23,7 @@ class CGLView;
 class CMainFrame;
 class CViewControls;
 class GLRenderer;
+class GLShareGroup;
 class OntologyViewHeaderControl;
 class PagedGeneList;
 class StructureTreeCtrl;
@@ -214,6 +215,9 @@ private:
     // Held while the children exist: the renderers listen to it until they
     // go, even when the document has let it go first.
     std::shared_ptr<BrainExpressionModel> heldModel;
+    // The OpenGL namespace of the windows, kept from the first OpenGL window
+    // on: the atlas's structure meshes live in it and outlast a rebuild.
+    std::shared_ptr<GLShareGroup> glObjects;
     int sidePanelMode = kHierarchicalMode;
     bool dataViewActive = true;
     bool imageControlsShown = false;

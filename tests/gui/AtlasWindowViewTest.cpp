@@ -13,14 +13,17 @@
 #include "atlas/BrainOntology.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
+#include "data/PagedGeneList.h"
 #include "gl/GLRenderer.h"
 #include "scene/BrainSceneRenderer.h"
+#include "scene/SceneFactories.h"
 #include "scene/TabControlRenderer.h"
 
 #include <GL/glew.h>
 
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/treectrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +63,14 @@ private:
 class AtlasWindowViewTest : public AtlasWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        AtlasWindowTest::SetUp();
+        // The atlas spaces make structure meshes that draw, as in the
+        // program.
+        InstallSceneFactories();
+    }
+
     // On an installed atlas.
     CCorvaneView* OpenDemoWindow(int atlasId = 9001)
     {
@@ -137,7 +148,11 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25));
     EXPECT_EQ(view->GetFindField()->GetHint(), "Find Structure");
-    EXPECT_GT(StructureColouredShare(view), 0.02);
+    // A new window shows no structure yet; the outer ones cover a good part
+    // of the window in their own colours.
+    const double empty = StructureColouredShare(view);
+    ModelOf()->SelectBasicStructures();
+    EXPECT_GT(StructureColouredShare(view), empty + 0.15);
 }
 
 TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFreesOpenDocumentTabs)
@@ -146,6 +161,9 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     CCorvaneView* view = OpenDemoWindow();
     ASSERT_NE(view, nullptr);
     wxTextCtrl* findField = view->GetFindField();
+    ModelOf()->SelectBasicStructures();
+    const double shown = StructureColouredShare(view);
+    EXPECT_GT(shown, 0.2);
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
     view->GetTabStrip()->AddTab("Untitled", true, tab);
@@ -165,9 +183,10 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelSet);
     ASSERT_NE(view->GetGLView(), nullptr);
+    PumpUntil([&] { return view->GetGLView()->GetWidth() > 0; });
     EXPECT_EQ(view->GetFindField(), findField);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
-    EXPECT_GT(StructureColouredShare(view), 0.02);
+    EXPECT_GT(StructureColouredShare(view), shown - 0.01);
     ASSERT_TRUE(view->GetGLView()->MakeCurrent());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
