@@ -39,10 +39,14 @@ protected:
     // A real click at the centre of the structure's cell in `column`.
     void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false)
     {
+        ASSERT_TRUE(PumpUntil([&] { return tree->IsShownOnScreen(); }));
         tree->EnsureVisible(ItemOf(structure));
-        PumpPending();
-        const wxRect cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
-        ASSERT_FALSE(cell.IsEmpty());
+        // The list scrolls once it has its size.
+        wxRect cell;
+        ASSERT_TRUE(PumpUntil([&] {
+            cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
+            return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
+        }));
         wxUIActionSimulator simulator;
         if (ctrl)
             simulator.KeyDown(WXK_CONTROL);
