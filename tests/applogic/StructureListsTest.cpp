@@ -260,6 +260,28 @@ TEST(HeaderToolTipTest, NamesTheCheckBoxColumnsLeftOfTheScrollBarRoom)
         EXPECT_EQ(HeaderToolTipAt(c.x, 375, 26, 15), c.tip) << c.x;
 }
 
+// The stand-in service's mouse atlas searches projections in project 0378;
+// the demo brain has no projection project.
+TEST(StructureMenuStateTest, ProjectionSearchesNeedTheProjectionProject)
+{
+    struct Case
+    {
+        int atlasId;
+        bool findGenes;
+        bool findProjections;
+    };
+    for (const Case& c : {Case{9001, true, false}, Case{378, true, true}}) {
+        ResetProcessState();
+        InstalledDemoAtlas demo({"--demo-atlas", std::to_string(c.atlasId), "--service-base", "http://127.0.0.1:9"});
+        const Atlas* atlas = AtlasSet::FindAtlas(c.atlasId);
+        ASSERT_NE(atlas, nullptr) << c.atlasId;
+        const StructureMenuState state = GetStructureMenuState(*atlas);
+        EXPECT_EQ(state.findGenes, c.findGenes) << c.atlasId;
+        EXPECT_EQ(state.findProjections, c.findProjections) << c.atlasId;
+    }
+    ResetProcessState();
+}
+
 TEST(StructureRowTextTest, NameThenAcronymInParentheses)
 {
     EXPECT_EQ(StructureRowText("Thalamus", "TH"), "Thalamus (TH)");
