@@ -8,6 +8,7 @@
 #include "atlas/BrainOntology.h"
 
 #include "support/InstalledDemoAtlas.h"
+#include "support/StructureAcronyms.h"
 #include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,7 @@ protected:
         return mask;
     }
 
-    std::set<std::string> AcronymsIn(const StructureMask& mask) const
-    {
-        std::vector<const BrainStructure*> structures;
-        ontology->ListStructuresInSet(mask, &structures);
-        std::set<std::string> acronyms;
-        for (const BrainStructure* structure : structures)
-            acronyms.insert(structure->acronym);
-        return acronyms;
-    }
+    std::set<std::string> AcronymsIn(const StructureMask& mask) const { return StructureAcronymsIn(*ontology, mask); }
 
     InstalledDemoAtlas demo;
     BrainOntology* ontology = nullptr;

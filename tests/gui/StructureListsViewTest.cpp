@@ -10,6 +10,8 @@
 #include "atlas/BrainOntology.h"
 #include "data/BrainExpressionModel.h"
 
+#include "support/StructureAcronyms.h"
+
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -61,15 +63,7 @@ protected:
     // toggles to have run.
     void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(150)); }
 
-    std::set<std::string> AcronymsIn(const StructureMask& mask) const
-    {
-        std::vector<const BrainStructure*> structures;
-        ontology->ListStructuresInSet(mask, &structures);
-        std::set<std::string> acronyms;
-        for (const BrainStructure* structure : structures)
-            acronyms.insert(structure->acronym);
-        return acronyms;
-    }
+    std::set<std::string> AcronymsIn(const StructureMask& mask) const { return StructureAcronymsIn(*ontology, mask); }
 
     std::vector<std::string> RowsOf(StructureTreeCtrl* tree) const
     {
