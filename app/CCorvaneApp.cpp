@@ -1,7 +1,9 @@
 #include "app/CCorvaneApp.h"
 
+#include "app/AtlasChooserDialog.h"
+#include "app/CCorvaneDoc.h"
+#include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
-#include "app/EmptyView.h"
 #include "app/GuardedHandler.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
@@ -32,6 +34,17 @@ void ReportAssertion(const wxString& file, int line, const wxString& function, c
 {
     std::cerr << "wxWidgets assertion failed: " << file.utf8_string() << ":" << line << " in "
               << function.utf8_string() << ": " << condition.utf8_string() << " " << message.utf8_string() << "\n";
+}
+
+// Asks over the main window, once it is on the screen; the first window is
+// still hidden while its atlas is chosen.
+int ChooseAtlas()
+{
+    wxWindow* mainWindow = wxTheApp->GetTopWindow();
+    AtlasChooserDialog dialog(mainWindow && mainWindow->IsShown() ? mainWindow : nullptr);
+    if (dialog.ShowModal() != wxID_OK)
+        return -1;
+    return dialog.GetSelectedIndex();
 }
 
 }
@@ -67,11 +80,12 @@ bool CCorvaneApp::Start()
         return false;
     }
 
+    CCorvaneDoc::SetAtlasChooser(ChooseAtlas);
     recentFiles = std::make_unique<RecentFileList>();
     recentFiles->Load();
     documentTemplate = std::make_unique<DocumentTemplate>(
-        [] { return std::make_shared<Document>(); }, [] { return new CMainFrame(); },
-        [](DocumentFrame& frame) { return new EmptyView(&dynamic_cast<CMainFrame&>(frame)); }, this,
+        [] { return std::make_shared<CCorvaneDoc>(); }, [] { return new CMainFrame(); },
+        [](DocumentFrame& frame) { return new CCorvaneView(&dynamic_cast<CMainFrame&>(frame)); }, this,
         recentFiles.get());
     return OpenFirstWindow();
 }
@@ -105,6 +119,7 @@ void CCorvaneApp::ShutDown()
     ThreadCall::SetMainDispatcher(nullptr);
     documentTemplate.reset();
     recentFiles.reset();
+    CCorvaneDoc::SetAtlasChooser(nullptr);
     AtlasSet::DestroyInstance();
     UserPreferences::DestroyInstance();
     SetMouseCursor(nullptr);

@@ -80,11 +80,13 @@ public:
     // The status bar's Stop button: every pending download is cancelled.
     void OnStop();
 
-    CCorvaneView* GetView() const { return view; }
+    // Null once the window has destroyed its view.
+    CCorvaneView* GetView() const;
     BrainExpressionModel* GetModelPointer() const { return model.get(); }
 
 private:
     // CCorvaneDoc.cpp
+    static FileChooser& FileChooserHook();
     Atlas* ChooseAtlas(int atlasId) const;
     // The first view, which must be the window's view.
     void TakeViewFromFirstView();
@@ -126,8 +128,9 @@ private:
     // CCorvaneDocDownloads.cpp
     // Takes a started fetcher into the pending set.
     void AddPendingFetcher(std::unique_ptr<GeneFetcher> fetcher);
-    // The fetcher leaves the pending set and is deleted.
-    void ForgetFetcher(GeneFetcher* fetcher);
+    // The fetcher leaves the pending set, to be deleted by the caller; null
+    // for one that is not pending.
+    std::unique_ptr<GeneFetcher> TakeFetcher(GeneFetcher* fetcher);
 
     std::shared_ptr<BrainExpressionModel> model;
     // The atlas of the model, shared with the atlas set so that a rescan

@@ -1,77 +1,338 @@
 #include "app/CCorvaneView.h"
 
+#include "app/AtlasWindowLayout.h"
+#include "app/CBasicViewControls.h"
+#include "app/CCorvaneDoc.h"
+#include "app/CGLView.h"
+#include "app/CMainFrame.h"
+#include "app/CViewControls.h"
+#include "app/GLShareGroup.h"
+#include "app/GuardedHandler.h"
+#include "app/OntologyViewHeaderControl.h"
+#include "app/StructureTreeCtrl.h"
+#include "app/docview/CommandState.h"
+#include "atlas/Atlas.h"
+#include "core/UserPreferences.h"
+#include "data/BrainExpressionModel.h"
 #include "scene/BrainSceneRenderer.h"
 #include "scene/TabControlRenderer.h"
+
+#include <wx/dataview.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+constexpr int kViewResetCommand = 32779;
+constexpr int kViewImageControlsCommand = 32775;
+constexpr int kViewExpandedCommand = 32805;
+constexpr int kViewFullScreenCommand = 32850;
+constexpr int kEscapeCommand = 32871;
+
+const char* const kSidePanelCaptions[] = {"Alphabetical", "Hierarchical", "Bookmarks"};
+
+// The font's average character width and height, as dialog units measure
+// them: the mean width of the 52 letters, rounded.
+wxSize DialogBaseUnits(const wxWindow& window, const wxFont& font)
+{
+    int width = 0;
+    int height = 0;
+    window.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height, nullptr, nullptr,
+                         &font);
+    return {(width / 26 + 1) / 2, height};
+}
+
+template <class Window>
+void DestroyWindow(Window*& window)
+{
+    if (window) {
+        window->Destroy();
+        window = nullptr;
+    }
+}
+
+}
 
 CCorvaneView::CCorvaneView(wxWindow* frame)
-    : wxPanel(frame)
+    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
+      viewFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT))
 {
+    const wxSize baseUnits = DialogBaseUnits(*this, viewFont);
+    const StructureColumnWidths widths =
+        ComputeStructureColumnWidths(baseUnits.x, baseUnits.y, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    iconWidth = widths.iconWidth;
+    iconHeight = widths.iconHeight;
+    nameColumnWidth = widths.nameColumnWidth;
+    BuildStructureMenu();
+    AddCommandHandlers();
+    Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
+    Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
 }
 
 CCorvaneView::~CCorvaneView()
 {
+    // A window closed the ordinary way has torn its children down already,
+    // and its layout is stored; the reset state must not overwrite it.
+    if (heldModel || glView)
+        DestroyChildControls();
 }
 
-void CCorvaneView::OnUpdate(View* sender, int hint)
+void CCorvaneView::OnUpdate(View*, int hint)
 {
+    switch (hint) {
+    case CCorvaneDoc::kHintModelSet:
+        if (!glView)
+            BuildChildControls();
+        break;
+    case CCorvaneDoc::kHintToolChanged:
+        if (glView)
+            glView->Redraw();
+        break;
+    case CCorvaneDoc::kHintModelReleasing:
+        DestroyChildControls();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCorvaneView::SetFocus()
+{
+    if (glView)
+        glView->SetFocus();
+    else
+        wxPanel::SetFocus();
 }
 
 void CCorvaneView::DestroyChildControls()
 {
+    if (heldModel)
+        heldModel->RemoveListener(this);
+    if (hierarchicalTree) {
+        UserPreferences::Instance()->SaveLayoutSettings(sidePanelMode, expandedView, imageControlsShown);
+        DestroyWindow(hierarchicalTree);
+    }
+    DestroyWindow(alphabeticalTree);
+    DestroyWindow(bookmarksTree);
+    for (wxToggleButton*& button : sidePanelButtons)
+        DestroyWindow(button);
+    DestroyWindow(header);
+    DestroyWindow(dataList);
+    DestroyWindow(imageControlsBar);
+    DestroyWindow(zoomBar);
+
+    DestroyGLViewAndRenderers();
+    heldModel.reset();
+
+    imageControlsShown = false;
+    imageControlsRemembered = false;
+    expandedView = false;
+    sidePanelMode = kHierarchicalMode;
+    dataViewActive = true;
 }
 
 CCorvaneDoc* CCorvaneView::GetCorvaneDocument() const
 {
-    return nullptr;
+    return dynamic_cast<CCorvaneDoc*>(GetDocument());
 }
 
 BrainExpressionModel* CCorvaneView::GetModel() const
 {
-    return nullptr;
+    if (heldModel)
+        return heldModel.get();
+    CCorvaneDoc* document = GetCorvaneDocument();
+    return document ? document->GetModelPointer() : nullptr;
 }
 
 CMainFrame* CCorvaneView::GetMainFrame() const
 {
-    return nullptr;
+    return dynamic_cast<CMainFrame*>(GetFrame());
 }
 
 void CCorvaneView::AddCommandHandlers()
 {
+    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
+    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
+        state.Enable(true);
+        state.SetCheck(expandedView);
+    });
+    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
+    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* shown = GetModel();
+        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
+        const MenuItemState item =
+            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
+        state.Enable(item.enabled);
+        state.SetCheck(item.checked);
+    });
+    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
+    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
+    OnCommand(kViewResetCommand, [this](int) {
+        if (BrainExpressionModel* shown = GetModel())
+            shown->ResetView();
+    });
 }
 
 void CCorvaneView::BuildChildControls()
 {
+    std::shared_ptr<BrainExpressionModel> documentModel;
+    if (CCorvaneDoc* document = GetCorvaneDocument())
+        document->GetModel(documentModel);
+    // Nothing to show before the document has an atlas.
+    if (!documentModel)
+        return;
+    heldModel = documentModel;
+    int wantedMode = kHierarchicalMode;
+    UserPreferences::Instance()->LoadLayoutSettings(&wantedMode, &expandedView, &imageControlsShown);
+    if (wantedMode < kAlphabeticalMode || wantedMode > kBookmarksMode)
+        wantedMode = kHierarchicalMode;
+
+    CreateFindField();
+    // Each tree comes filled; the layout shows the one the mode wants.
+    if (!hierarchicalTree) {
+        hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
+        hierarchicalTree->Hide();
+    }
+    if (!alphabeticalTree) {
+        alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
+        alphabeticalTree->Hide();
+    }
+    CreateBookmarksTree();
+    CreateSidePanelButtons(wantedMode);
+    if (!header) {
+        CreateHeader();
+        header->Hide();
+    }
+    CreateDataList();
+    CreateBars();
+    CreateGLViewAndRenderers();
+    LayOut();
 }
 
 void CCorvaneView::CreateFindField()
 {
+    if (findField)
+        return;
+    findField = new wxTextCtrl(this, kFindFieldId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
+    findField->Hide();
+    findField->SetFont(viewFont);
+    findField->SetHint("Find Structure");
+    findField->SetMargins(4, -1);
+    findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
 }
 
 void CCorvaneView::CreateBookmarksTree()
 {
+    if (bookmarksTree)
+        return;
+    bookmarksTree = new wxTreeCtrl(this, kBookmarksTreeId, wxDefaultPosition, wxDefaultSize,
+                                   wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
+    bookmarksTree->Hide();
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)
 {
+    if (sidePanelButtons[0])
+        return;
+    const wxFont buttonFont = hierarchicalTree ? hierarchicalTree->GetFont() : viewFont;
+    for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode) {
+        auto* button = new wxToggleButton(this, mode == 0 ? kSidePanelButtonsId : wxID_ANY,
+                                          kSidePanelCaptions[mode]);
+        button->Hide();
+        button->SetFont(buttonFont);
+        // The keyboard stays with the lists and the OpenGL window.
+        button->SetCanFocus(false);
+        button->Bind(wxEVT_TOGGLEBUTTON,
+                     [this, mode](wxCommandEvent&) { RunGuardedHandler([this, mode] { OnSidePanelButton(mode); }); });
+        sidePanelButtons[mode] = button;
+    }
+    OnSidePanelButton(wantedMode);
 }
 
 void CCorvaneView::CreateDataList()
 {
+    if (dataList)
+        return;
+    dataList = new wxDataViewCtrl(this, kDataListId, wxDefaultPosition, wxDefaultSize,
+                                  wxDV_NO_HEADER | wxDV_MULTIPLE | wxBORDER_THEME);
+    dataList->Hide();
+    dataList->AppendTextColumn("Name", 0, wxDATAVIEW_CELL_INERT,
+                               374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
 }
 
 void CCorvaneView::CreateBars()
 {
+    auto source = [this] { return GetModel(); };
+    if (!imageControlsBar) {
+        imageControlsBar = new CViewControls(this, source);
+        imageControlsBar->Hide();
+    }
+    if (!zoomBar) {
+        auto bar = std::make_unique<CBasicViewControls>(source);
+        if (bar->Create(this, "View Controls", 0, 0, 0, 0, viewFont))
+            zoomBar = bar.release();
+    }
 }
 
 void CCorvaneView::CreateGLViewAndRenderers()
 {
+    CMainFrame* frame = GetMainFrame();
+    glView = new CGLView(this, "Data View", 0, 0, 0, 0, frame);
+    glObjects = GLShareGroup::Current();
+    // A failure from here on takes the OpenGL window with it, so that the
+    // next build makes the whole of it again.
+    try {
+        glView->MakeCurrent();
+        tabStrip = std::make_shared<TabControlRenderer>(glView, this);
+        tabStrip->AddTab("Detail View", false, nullptr);
+        heldModel->AddListener(this);
+        sceneRenderer =
+            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip.get(), GetCorvaneDocument());
+        if (frame)
+            sceneRenderer->SetErrorReporter([frame](const std::string& text) { frame->SetStatusText(text); });
+        ActivateRenderer(nullptr);
+    } catch (...) {
+        heldModel->RemoveListener(this);
+        DestroyGLViewAndRenderers();
+        throw;
+    }
+}
+
+void CCorvaneView::DestroyGLViewAndRenderers()
+{
+    // The strip's and the scene's OpenGL objects go while their context
+    // exists, and the renderer stops its timer on a display that is still
+    // there; only then does the window go.
+    if (glView) {
+        glView->MakeCurrent();
+        glView->SetRenderer(nullptr);
+        glView->SetMouseListener(nullptr);
+        glView->SetKeyListener(nullptr);
+    }
+    primaryListTab = nullptr;
+    secondaryListTab = nullptr;
+    graphTab = nullptr;
+    currentRenderer = nullptr;
+    tearingDown = true;
+    tabStrip.reset();
+    tearingDown = false;
+    sceneRenderer.reset();
+    DestroyWindow(glView);
 }
 
 void CCorvaneView::OnSize(wxSizeEvent& event)
 {
+    event.Skip();
+    RunGuardedHandler([this] { LayOut(); });
 }
 
 void CCorvaneView::OnSetFocus(wxFocusEvent& event)
 {
+    if (glView)
+        glView->SetFocus();
+    else
+        event.Skip();
 }

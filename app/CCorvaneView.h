@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AtlasWindowLayout.h"
 #include "app/docview/View.h"
 #include "data/BrainExpressionModelListener.h"
 #include "scene/TabControlListener.h"
@@ -10,6 +11,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class BrainDocTab;
 class BrainExpressionModel;
@@ -20,6 +23,7 @@ class CGLView;
 class CMainFrame;
 class CViewControls;
 class GLRenderer;
+class GLShareGroup;
 class OntologyViewHeaderControl;
 class PagedGeneList;
 class StructureTreeCtrl;
@@ -32,6 +36,11 @@ class wxTextCtrl;
 class wxToggleButton;
 class wxTreeCtrl;
 struct BrainStructure;
+struct StructureIconColumns;
+struct StructureRowChecks;
+enum class StructureIconColumn;
+class wxDataViewEvent;
+class wxKeyEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -55,9 +64,9 @@ public:
     static constexpr int kAlphabeticalMode = 0;
     static constexpr int kHierarchicalMode = 1;
     static constexpr int kBookmarksMode = 2;
-    static constexpr int kSidePanelWidth = 375;
-    static constexpr int kZoomBarHeight = 25;
-    static constexpr int kDataListHeight = 120;
+    static constexpr int kSidePanelWidth = atlas_window::kSidePanelWidth;
+    static constexpr int kZoomBarHeight = atlas_window::kZoomBarHeight;
+    static constexpr int kDataListHeight = atlas_window::kDataListHeight;
 
     explicit CCorvaneView(wxWindow* frame);
     // Stores the layout preferences and frees the children in the order
@@ -66,6 +75,8 @@ public:
 
     void OnUpdate(View* sender, int hint) override;
     void OnModelChanged(int event, BrainExpressionModel* model, int param) override;
+    // The keyboard goes on to the OpenGL window once it exists.
+    void SetFocus() override;
 
     // CCorvaneView.cpp: children, teardown.
     const wxFont& GetFont() const { return viewFont; }
@@ -145,17 +156,46 @@ private:
     void CreateDataList();
     void CreateBars();
     void CreateGLViewAndRenderers();
+    // In the order their OpenGL objects need: context current, tab strip,
+    // scene renderer, then the window.
+    void DestroyGLViewAndRenderers();
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
     // CCorvaneViewStructures.cpp
+    class StructureTreeHandler;
+    // A filled structure list whose events the view handles.
     StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
     void CreateHeader();
     void BuildStructureMenu();
     void OnFindTextChanged();
+    StructureIconColumns GetStructureIconColumns() const;
+    StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
+    void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
+                                bool ctrl);
+    void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    // Selects the row as a user's click would: the model highlights it.
+    void SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure);
+    void OnStructureKeyDown(wxKeyEvent& event);
+    void OnStructureSelectionChanged(wxDataViewEvent& event);
+    void OnStructureExpanding(wxDataViewEvent& event);
+    void OnStructureContextMenu(wxDataViewEvent& event);
+    void EnableStructureMenu();
+    // The command of a structure menu item; 0 for none.
+    int GetStructureMenuCommand(int item) const;
+    // The menu's item ids with their commands: wx takes no item id above
+    // 0x7FFF, where the commands lie.
+    std::vector<std::pair<int, int>> structureMenuCommands;
+    // Answers the structure lists for the view.
+    std::shared_ptr<StructureTreeHandler> structureTreeHandler;
 
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
+
+    // CCorvaneViewTabs.cpp
+    // The tab of the kind nearest to the index; null without one.
+    BrainDocTab* FindNextTabOfKind(int start, int kind) const;
 
     GLRenderer* currentRenderer = nullptr;
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;
@@ -172,6 +212,12 @@ private:
     CViewControls* imageControlsBar = nullptr;
     wxTextCtrl* findField = nullptr;
     std::unique_ptr<wxMenu> structureMenu;
+    // Held while the children exist: the renderers listen to it until they
+    // go, even when the document has let it go first.
+    std::shared_ptr<BrainExpressionModel> heldModel;
+    // The OpenGL namespace of the windows, kept from the first OpenGL window
+    // on: the atlas's structure meshes live in it and outlast a rebuild.
+    std::shared_ptr<GLShareGroup> glObjects;
     int sidePanelMode = kHierarchicalMode;
     bool dataViewActive = true;
     bool imageControlsShown = false;

@@ -2,12 +2,12 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/CMainFrame.h"
-#include "app/EmptyView.h"
 #include "app/MainMenuTable.h"
 #include "app/StatusTextSink.h"
 #include "app/docview/CommandState.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
+#include "app/docview/View.h"
 
 #include "platform/SettingsStore.h"
 
@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -30,6 +31,13 @@
 namespace {
 
 constexpr int kCopyCommand = 57634;
+
+// The client area of a window that shows nothing.
+class PlainView : public wxPanel, public View
+{
+public:
+    explicit PlainView(wxWindow* frame) : wxPanel(frame) {}
+};
 
 // Records the commands that reach the document.
 class RecordingDocument : public Document
@@ -58,7 +66,7 @@ protected:
     {
         document = std::make_shared<RecordingDocument>();
         DocumentTemplate windows([this] { return document; }, [] { return new CMainFrame(); },
-                                 [](DocumentFrame& frame) { return new EmptyView(&dynamic_cast<CMainFrame&>(frame)); },
+                                 [](DocumentFrame& frame) { return new PlainView(&dynamic_cast<CMainFrame&>(frame)); },
                                  nullptr, nullptr);
         auto* frame = dynamic_cast<CMainFrame*>(windows.CreateNewFrame(document));
         windows.InitialUpdateFrame(*frame, true);

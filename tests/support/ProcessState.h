@@ -52,6 +52,11 @@
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
+#if __has_include("app/CCorvaneDoc.h")
+#include "app/CCorvaneDoc.h"
+#define CORVANE_TEST_LINKS_APP
+#endif
+
 #if __has_include("scene/TileCaches.h")
 #include "scene/TileCaches.h"
 #include "scene/TrackballMath.h"
@@ -61,6 +66,15 @@
 #endif
 
 namespace process_state {
+
+inline void ResetApp()
+{
+#ifdef CORVANE_TEST_LINKS_APP
+    CCorvaneDoc::SetAtlasChooser(nullptr);
+    CCorvaneDoc::SetAtlasWindowActivator(nullptr);
+    CCorvaneDoc::SetFileChooser(nullptr);
+#endif
+}
 
 inline void ResetPlatform()
 {
@@ -127,6 +141,7 @@ inline void ResetGl()
 
 inline void ResetProcessState()
 {
+    process_state::ResetApp();
     process_state::ResetScene();
     process_state::ResetGl();
     process_state::ResetData();

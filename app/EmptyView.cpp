@@ -1,6 +1,0 @@
-#include "app/EmptyView.h"
-
-EmptyView::EmptyView(wxWindow* frame)
-    : wxPanel(frame)
-{
-}
