@@ -265,12 +265,9 @@ void CCorvaneView::OnStructureContextMenu(wxDataViewEvent& event)
 
 void CCorvaneView::EnableStructureMenu()
 {
-    const Atlas* atlas = GetModel()->GetAtlas();
-    const bool genes = !atlas->GetDifferentialSearchUrl("").empty();
-    const bool projections = atlas->HasProjectionProject() &&
-                             !atlas->GetDifferentialSearchUrl(atlas->GetProjectionProject().c_str()).empty();
+    const StructureMenuState state = GetStructureMenuState(*GetModel()->GetAtlas());
     for (auto [item, command] : structureMenuCommands)
-        structureMenu->Enable(item, command == kFindGenesCommand ? genes : projections);
+        structureMenu->Enable(item, command == kFindGenesCommand ? state.findGenes : state.findProjections);
 }
 
 int CCorvaneView::GetStructureMenuCommand(int item) const
