@@ -191,14 +191,16 @@ void CCorvaneView::BuildChildControls()
         wantedMode = kHierarchicalMode;
 
     CreateFindField();
-    // Each tree comes filled; the layout shows the one the mode wants.
+    // Each tree comes filled. It starts at the side panel's width: the
+    // OpenGL window realises the view before the first layout, and GTK
+    // cannot fit a list's scroll bars into the toolkit's default size.
     if (!hierarchicalTree) {
         hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-        hierarchicalTree->Hide();
+        hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     if (!alphabeticalTree) {
         alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
-        alphabeticalTree->Hide();
+        alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);

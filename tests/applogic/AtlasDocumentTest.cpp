@@ -59,10 +59,18 @@ protected:
         ResetProcessState();
     }
 
-    BrainExpressionModel& OpenDemoAtlas()
+    BrainExpressionModel& OpenDemoAtlas(int id = 9001)
     {
-        document->SetAtlas(AtlasSet::FindAtlas(9001));
+        document->SetAtlas(AtlasSet::FindAtlas(id));
         return *document->GetModelPointer();
+    }
+
+    void InstallAtlas(int demoAtlasId)
+    {
+        const fs::path made = SharedDemoAtlasFolder({"--demo-atlas", std::to_string(demoAtlasId)}) / "Atlases";
+        const fs::path atlas = fs::directory_iterator(made)->path();
+        fs::copy(atlas, folder.Path() / "Atlases" / "Atlases" / atlas.filename(), fs::copy_options::recursive);
+        AtlasSet::DestroyInstance();
     }
 
     const BrainStructure* Structure(const std::string& acronym) const
@@ -212,6 +220,23 @@ TEST_F(AtlasDocumentTest, ShowEnclosingStructureDoesNothingAtTheRootOrWhenThePar
         EXPECT_EQ(model.GetAtlasStructures().words, shown.words) << highlighted->acronym;
         EXPECT_EQ(model.GetHighlightedStructure(), highlighted) << highlighted->acronym;
     }
+}
+
+// The human atlas shows the whole enclosing subtree.
+TEST_F(AtlasDocumentTest, ShowEnclosingStructureOfTheHumanAtlasAddsTheParentsSubtree)
+{
+    InstallAtlas(351);
+    BrainExpressionModel& model = OpenDemoAtlas(351);
+    const BrainStructure* isocortex = Structure("ISO");
+    ASSERT_GE(isocortex->children.size(), 2u);
+    model.SetAtlasStructures(model.GetAtlas()->GetOntology()->CreateStructureMask(), false);
+    model.SetHighlightedStructure(isocortex->children[0], false);
+
+    document->RunCommand(32834);
+    EXPECT_EQ(model.GetHighlightedStructure(), isocortex);
+    for (const BrainStructure* shown : {isocortex, isocortex->children[0], isocortex->children[1]})
+        EXPECT_TRUE(model.GetAtlasStructures().Intersects(shown->selfMask)) << shown->acronym;
+    EXPECT_FALSE(model.GetAtlasStructures().Intersects(isocortex->parent->selfMask));
 }
 
 // After a cancelled re-initialisation the document has no model: every

@@ -7,7 +7,9 @@
 
 #include "support/LoopbackHttpServer.h"
 
+#include <wx/app.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
 
 #include <array>
 #include <chrono>
@@ -137,6 +139,26 @@ TEST_F(AtlasWindowDownloadsTest, StopCancelsEveryDownloadAndWritesReady)
     server.ReleaseAll();
     PumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(ModelOf()->GetGeneCount(), 0);
+    EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+// The closed window's document cancels its downloads: nothing reaches it
+// once it is gone.
+TEST_F(AtlasWindowDownloadsTest, ClosingTheWindowCancelsItsDownloads)
+{
+    InstallAtlases({9001});
+    OpenAtlasWindow(9001);
+    DocumentOf()->FetchDataSet(server.Url("/held/a/9001-first.xpz").c_str(), nullptr);
+    ASSERT_TRUE(server.WaitForHeldArrivals(1, 5s));
+    frame->Close();
+    frame = nullptr;
+    // Closed windows are deleted when the application is next idle.
+    for (int round = 0; round < 10 && !wxTopLevelWindows.empty(); ++round)
+        wxTheApp->ProcessIdle();
+    ASSERT_TRUE(wxTopLevelWindows.empty());
+
+    server.ReleaseAll();
+    PumpUntil([] { return false; }, 300ms);
     EXPECT_TRUE(messageBoxes->shown.empty());
 }
 
