@@ -38,8 +38,10 @@ protected:
     const BrainStructure* S(const char* acronym) const { return ontology->FindStructureByAcronym(acronym); }
     static wxDataViewItem ItemOf(const BrainStructure* structure) { return StructureListModel::ItemOf(structure); }
 
-    // A real click at the centre of the structure's cell in `column`.
-    void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false)
+    // A real click (or double click) at the centre of the structure's cell in
+    // `column`.
+    void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false,
+                   bool twice = false)
     {
         ASSERT_TRUE(PumpUntil([&] { return tree->IsShownOnScreen(); }));
         tree->EnsureVisible(ItemOf(structure));
@@ -53,7 +55,10 @@ protected:
         if (ctrl)
             simulator.KeyDown(WXK_CONTROL);
         simulator.MouseMove(tree->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
-        simulator.MouseClick();
+        if (twice)
+            simulator.MouseDblClick();
+        else
+            simulator.MouseClick();
         if (ctrl)
             simulator.KeyUp(WXK_CONTROL);
         PumpPending();
@@ -155,6 +160,12 @@ TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
     // Without Ctrl the subtree goes off.
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
     EXPECT_TRUE(PumpUntil([&] { return AcronymsIn(model->GetExpressionFilter()) == std::set<std::string>{"HY"}; }));
+
+    // A double click is two clicks, and leaves the row open.
+    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn, false, true);
+    Settle();
+    EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"HY"}));
+    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("TH"))));
 
     // Space switches the selected row's "A" while the scene is in front.
     const bool shown = model->GetAtlasStructures().Intersects(S("TH")->selfMask);
