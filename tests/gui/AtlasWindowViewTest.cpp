@@ -8,7 +8,6 @@
 #include "app/CViewControls.h"
 #include "app/OntologyViewHeaderControl.h"
 #include "app/StructureTreeCtrl.h"
-#include "app/docview/CommandState.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "core/UserPreferences.h"
@@ -18,6 +17,8 @@
 #include "scene/BrainSceneRenderer.h"
 #include "scene/SceneFactories.h"
 #include "scene/TabControlRenderer.h"
+
+#include "support/RecordingCommandState.h"
 
 #include <GL/glew.h>
 
@@ -35,15 +36,7 @@ namespace {
 constexpr int kImageControlsCommand = 32775;
 constexpr int kExpandedViewCommand = 32805;
 constexpr int kEscapeCommand = 32871;
-
-class ItemState : public CommandState
-{
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(bool on) override { checked = on; }
-    bool enabled = false;
-    bool checked = false;
-};
+constexpr int kFullScreenCommand = 32850;
 
 // A document tab's renderer that counts its own end.
 class CountedRenderer : public GLRenderer
@@ -88,9 +81,9 @@ protected:
         return {0, 0, client.x - widthLess, client.y - heightLess};
     }
 
-    ItemState Update(int command)
+    RecordingCommandState Update(int command)
     {
-        ItemState state;
+        RecordingCommandState state;
         frame->GetCommandRoute().Update(command, state);
         return state;
     }
@@ -191,7 +184,7 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(AtlasWindowViewTest, EscapeLeavesOnlyTheExpandedViewThatIsOn)
+TEST_F(AtlasWindowViewTest, EscapeLeavesTheExpandedViewAndFullScreenAndElseDoesNothing)
 {
     InstallAtlases({9001});
     CCorvaneView* view = OpenDemoWindow();
@@ -204,7 +197,7 @@ TEST_F(AtlasWindowViewTest, EscapeLeavesOnlyTheExpandedViewThatIsOn)
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kExpandedViewCommand));
     EXPECT_TRUE(view->IsExpandedView());
-    EXPECT_TRUE(Update(kExpandedViewCommand).checked);
+    EXPECT_EQ(Update(kExpandedViewCommand).checked, true);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 0, 25));
     EXPECT_FALSE(view->GetHierarchicalTree()->IsShown());
     EXPECT_FALSE(view->GetDataList()->IsShown());
@@ -214,6 +207,11 @@ TEST_F(AtlasWindowViewTest, EscapeLeavesOnlyTheExpandedViewThatIsOn)
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_EQ(view->GetGLView()->GetRect(), normal);
     EXPECT_TRUE(view->GetHierarchicalTree()->IsShown());
+
+    EXPECT_TRUE(frame->GetCommandRoute().Run(kFullScreenCommand));
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->GetCommandRoute().Run(kEscapeCommand));
+    EXPECT_FALSE(frame->IsFullScreen());
 }
 
 TEST_F(AtlasWindowViewTest, TheStoredSidePanelModeLightsItsButtonAndShowsItsList)
@@ -274,7 +272,7 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     CCorvaneView* view = OpenDemoWindow(9001);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->GetImageControlsBar()->IsShown());
-    EXPECT_FALSE(Update(kImageControlsCommand).enabled);
+    EXPECT_EQ(Update(kImageControlsCommand).enabled, false);
     frame->Close(true);
     PumpPending();
 
@@ -285,9 +283,9 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     const int barHeight = bar->GetSize().y;
     EXPECT_GT(barHeight, 0);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25 + barHeight));
-    ItemState item = Update(kImageControlsCommand);
-    EXPECT_TRUE(item.enabled);
-    EXPECT_TRUE(item.checked);
+    RecordingCommandState item = Update(kImageControlsCommand);
+    EXPECT_EQ(item.enabled, true);
+    EXPECT_EQ(item.checked, true);
 
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
@@ -297,8 +295,8 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     EXPECT_FALSE(view->GetZoomBar()->IsEnabled());
     EXPECT_EQ(view->GetGLView()->GetRenderer(), tab->GetRenderer());
     item = Update(kImageControlsCommand);
-    EXPECT_FALSE(item.enabled);
-    EXPECT_TRUE(item.checked);
+    EXPECT_EQ(item.enabled, false);
+    EXPECT_EQ(item.checked, true);
 
     // Back in the Data View the bar returns, and stays however often the
     // Data View is chosen again.
