@@ -29,6 +29,9 @@ public:
     wxSlider* GetSlider() const { return slider; }
 
 private:
+    void PlaceChildren();
+    void OnSliderMoved(int carriedPosition);
+
     ModelSource model;
     wxSlider* slider = nullptr;
     wxStaticText* label = nullptr;

@@ -6,6 +6,7 @@
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"
+#include "app/GLShareGroup.h"
 #include "app/GuardedHandler.h"
 #include "app/OntologyViewHeaderControl.h"
 #include "app/StructureTreeCtrl.h"
@@ -190,18 +191,23 @@ void CCorvaneView::BuildChildControls()
         wantedMode = kHierarchicalMode;
 
     CreateFindField();
+    // Each tree comes filled. It starts at the side panel's width: the
+    // OpenGL window realises the view before the first layout, and GTK
+    // cannot fit a list's scroll bars into the toolkit's default size.
     if (!hierarchicalTree) {
         hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-        FillStructureTree(hierarchicalTree, false);
+        hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     if (!alphabeticalTree) {
         alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
-        FillStructureTree(alphabeticalTree, true);
+        alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);
-    if (!header)
+    if (!header) {
         CreateHeader();
+        header->Hide();
+    }
     CreateDataList();
     CreateBars();
     CreateGLViewAndRenderers();
@@ -277,6 +283,7 @@ void CCorvaneView::CreateGLViewAndRenderers()
 {
     CMainFrame* frame = GetMainFrame();
     glView = new CGLView(this, "Data View", 0, 0, 0, 0, frame);
+    glObjects = GLShareGroup::Current();
     // A failure from here on takes the OpenGL window with it, so that the
     // next build makes the whole of it again.
     try {

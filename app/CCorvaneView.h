@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class BrainDocTab;
 class BrainExpressionModel;
@@ -21,6 +23,7 @@ class CGLView;
 class CMainFrame;
 class CViewControls;
 class GLRenderer;
+class GLShareGroup;
 class OntologyViewHeaderControl;
 class PagedGeneList;
 class StructureTreeCtrl;
@@ -33,6 +36,11 @@ class wxTextCtrl;
 class wxToggleButton;
 class wxTreeCtrl;
 struct BrainStructure;
+struct StructureIconColumns;
+struct StructureRowChecks;
+enum class StructureIconColumn;
+class wxDataViewEvent;
+class wxKeyEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -155,10 +163,35 @@ private:
     void OnSetFocus(wxFocusEvent& event);
 
     // CCorvaneViewStructures.cpp
+    class StructureTreeHandler;
+    // A filled structure list whose events the view handles.
     StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
     void CreateHeader();
     void BuildStructureMenu();
     void OnFindTextChanged();
+    StructureIconColumns GetStructureIconColumns() const;
+    StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
+    void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
+                                bool ctrl);
+    using StructureToggleHandler = void (CCorvaneView::*)(StructureTreeCtrl&, const BrainStructure&, bool);
+    void PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
+                             StructureToggleHandler toggle);
+    void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
+    // Selects the row as a user's click would: the model highlights it.
+    void SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure);
+    void OnStructureKeyDown(wxKeyEvent& event);
+    void OnStructureSelectionChanged(wxDataViewEvent& event);
+    void OnStructureExpanding(wxDataViewEvent& event);
+    void OnStructureContextMenu(wxDataViewEvent& event);
+    void EnableStructureMenu();
+    // The command of a structure menu item; 0 for none.
+    int GetStructureMenuCommand(int item) const;
+    // The menu's item ids with their commands: wx takes no item id above
+    // 0x7FFF, where the commands lie.
+    std::vector<std::pair<int, int>> structureMenuCommands;
+    // Answers the structure lists for the view.
+    std::shared_ptr<StructureTreeHandler> structureTreeHandler;
 
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
@@ -185,6 +218,9 @@ private:
     // Held while the children exist: the renderers listen to it until they
     // go, even when the document has let it go first.
     std::shared_ptr<BrainExpressionModel> heldModel;
+    // The OpenGL namespace of the windows, kept from the first OpenGL window
+    // on: the atlas's structure meshes live in it and outlast a rebuild.
+    std::shared_ptr<GLShareGroup> glObjects;
     int sidePanelMode = kHierarchicalMode;
     bool dataViewActive = true;
     bool imageControlsShown = false;

@@ -1,6 +1,33 @@
 #include "app/CCorvaneView.h"
 
+#include "app/CBasicViewControls.h"
+#include "app/CViewControls.h"
+#include "app/GuardedHandler.h"
+#include "data/BrainExpressionModel.h"
 
-void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int param)
+void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int)
 {
+    // A model listener must not throw.
+    RunGuardedHandler([&] {
+        switch (event) {
+        case kEventExpressionFilterChanged:
+        case kEventAtlasStructuresChanged:
+            InvalidateTreeIconColumns();
+            break;
+        case kEventZoomChanged:
+        case kEventViewReset:
+            if (zoomBar)
+                zoomBar->UpdateZoom();
+            break;
+        case kEventHighlightedStructureChanged:
+            FindTreeItem(model->GetHighlightedStructure());
+            break;
+        case kEventImageAlphaChanged:
+            if (imageControlsBar)
+                imageControlsBar->UpdateOpacitySlider();
+            break;
+        default:
+            break;
+        }
+    });
 }

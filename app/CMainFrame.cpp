@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/GuardedHandler.h"
+#include "app/MainMenu.h"
 #include "app/PixelArtBitmap.h"
 #include "app/ToolBarPixelArt.h"
 #include "app/docview/CommandState.h"
@@ -119,6 +120,12 @@ CMainFrame::CMainFrame()
 
     CreateToolBarAndSearchField();
     CreateStatusBarControls();
+    // The char hook runs the shortcuts and keeps the search field's editing
+    // keys for the field. The focused control has a key before the toolkit
+    // tries the menus' shortcuts, so those run only while no control has the
+    // focus, where no char hook comes.
+    SetMenuBar(CreateMainMenuBar());
+    SetAccelerators(MainAccelerators());
 
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_MENU, &CMainFrame::OnCommandEvent, this);

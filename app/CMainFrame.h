@@ -19,9 +19,10 @@ class wxSizeEvent;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
-// The top-level window of one atlas window: a tool bar with the search
-// field, a status bar with a progress bar and a Stop button, and the view
-// of its document in between. It opens where the last main window closed,
+// The top-level window of one atlas window: a menu bar whose items show
+// their prompts in the status bar, a tool bar with the search field, a
+// status bar with a progress bar and a Stop button, and the view of its
+// document in between. It opens where the last main window closed,
 // keeps a minimum size and can fill the screen.
 class CMainFrame : public wxFrame, public DocumentFrame, public StatusTextSink
 {

@@ -24,6 +24,8 @@ public:
     wxSlider* GetSlider() const { return slider; }
 
 private:
+    void OnSliderMoved();
+
     ModelSource model;
     wxSlider* slider = nullptr;
     bool changing = false;

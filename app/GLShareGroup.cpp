@@ -33,6 +33,11 @@ std::shared_ptr<GLShareGroup> GLShareGroup::Join(CGLView* view)
     return group;
 }
 
+std::shared_ptr<GLShareGroup> GLShareGroup::Current()
+{
+    return currentGroup.lock();
+}
+
 GLShareGroup::~GLShareGroup()
 {
     SetGLContextMaker(nullptr);

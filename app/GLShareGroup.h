@@ -17,6 +17,10 @@ class GLShareGroup
 public:
     // The group, made when no window has one.
     static std::shared_ptr<GLShareGroup> Join(CGLView* view);
+    // The group of the windows alive now, or null. Whoever holds it keeps
+    // the namespace, and the names in it, while no window is left, so that
+    // a window made again finds the objects it shared.
+    static std::shared_ptr<GLShareGroup> Current();
 
     GLShareGroup() = default;
     ~GLShareGroup();

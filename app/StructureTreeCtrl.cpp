@@ -1,7 +1,137 @@
 #include "app/StructureTreeCtrl.h"
 
+#include "app/StructureCellRenderers.h"
+#include "app/StructureListModel.h"
+#include "app/StructureListRules.h"
+#include "app/StructureTreeListener.h"
+#include "atlas/BrainStructure.h"
 
-StructureTreeCtrl::StructureTreeCtrl(CCorvaneView* view, int id, bool hierarchical)
-    : view(view), hierarchical(hierarchical)
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <memory>
+
+StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical, StructureTreeListener* listener,
+                                     const StructureIconColumns& columns)
+    : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxDV_NO_HEADER | wxDV_SINGLE | wxBORDER_SUNKEN),
+      listener(listener), hierarchical(hierarchical), columns(columns),
+      model(new StructureListModel(listener, hierarchical))
 {
+    AssociateModel(model);
+    model->DecRef();
+    AddColumns();
+    // The hierarchy draws its lines; the flat list needs no room for
+    // expanders.
+    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
+    gtk_tree_view_set_enable_tree_lines(treeView, hierarchical);
+    gtk_tree_view_set_show_expanders(treeView, hierarchical);
+    gtk_tree_view_set_search_column(treeView, StructureListModel::kNameColumn);
+    // Ahead of the tree's own handling, which would select the row of a
+    // plain click on a box and only change the selection on a Ctrl+click.
+    g_signal_connect(treeView, "button-press-event", G_CALLBACK(&StructureTreeCtrl::OnButtonPress), this);
+}
+
+StructureTreeCtrl::~StructureTreeCtrl()
+{
+    g_signal_handlers_disconnect_by_data(GtkGetTreeView(), this);
+}
+
+void StructureTreeCtrl::AddColumns()
+{
+    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureListModel::kNameColumn,
+                                      columns.nameColumnWidth, wxALIGN_LEFT, 0));
+    const int iconColumnWidth = GetIconColumnWidth(columns);
+    AppendColumn(new wxDataViewColumn(wxString(), new StructureSwatchRenderer(columns),
+                                      StructureListModel::kSwatchColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(),
+                                      new StructureCheckRenderer(StructureIconColumn::kShowStructure, columns),
+                                      StructureListModel::kShowStructureColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(), new StructureCheckRenderer(StructureIconColumn::kShowData, columns),
+                                      StructureListModel::kShowDataColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureListModel::kFillerColumn,
+                                      0, wxALIGN_LEFT, 0));
+}
+
+void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLevel, int expandLevel)
+{
+    Freeze();
+    model->SetTopLevel(std::move(topLevel));
+    model->Cleared();
+    if (hierarchical)
+        ExpandFromLevel(expandLevel);
+    Thaw();
+}
+
+// Parents before their children: a row can only open below an open parent.
+void StructureTreeCtrl::ExpandFromLevel(int expandLevel)
+{
+    std::vector<const BrainStructure*> pending(model->GetTopLevel().rbegin(), model->GetTopLevel().rend());
+    while (!pending.empty()) {
+        const BrainStructure* structure = pending.back();
+        pending.pop_back();
+        if (!StartsExpanded(*structure, expandLevel))
+            continue;
+        Expand(StructureListModel::ItemOf(structure));
+        pending.insert(pending.end(), structure->children.rbegin(), structure->children.rend());
+    }
+}
+
+bool StructureTreeCtrl::SelectStructure(const BrainStructure* structure)
+{
+    const wxDataViewItem item = model->FindItem(structure);
+    if (!item.IsOk())
+        return false;
+    EnsureVisible(item);
+    Select(item);
+    return true;
+}
+
+const BrainStructure* StructureTreeCtrl::GetSelectedStructure() const
+{
+    return StructureListModel::StructureOf(GetSelection());
+}
+
+void StructureTreeCtrl::RefreshCheckBoxes()
+{
+    const wxSize size = GetClientSize();
+    const int left = GetCheckBoxColumnsLeft(columns);
+    RefreshRect(wxRect(left, 0, std::max(0, size.x - left), size.y));
+}
+
+void StructureTreeCtrl::SetIncrementalSearch(bool enabled)
+{
+    gtk_tree_view_set_enable_search(GTK_TREE_VIEW(GtkGetTreeView()), enabled);
+}
+
+int StructureTreeCtrl::OnButtonPress(GtkWidget*, GdkEventButton* event, StructureTreeCtrl* tree)
+{
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1 ||
+        event->window != gtk_tree_view_get_bin_window(GTK_TREE_VIEW(tree->GtkGetTreeView())))
+        return FALSE;
+    return tree->TakeCheckBoxPress(static_cast<int>(event->x), static_cast<int>(event->y),
+                                   (event->state & GDK_CONTROL_MASK) != 0);
+}
+
+bool StructureTreeCtrl::TakeCheckBoxPress(int x, int y, bool ctrl)
+{
+    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
+    GtkTreePath* path = nullptr;
+    GtkTreeViewColumn* column = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(treeView, x, y, &path, &column, nullptr, nullptr))
+        return false;
+    std::unique_ptr<GtkTreePath, void (*)(GtkTreePath*)> ownedPath(path, gtk_tree_path_free);
+    StructureIconColumn iconColumn;
+    if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowStructureColumn))
+        iconColumn = StructureIconColumn::kShowStructure;
+    else if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowDataColumn))
+        iconColumn = StructureIconColumn::kShowData;
+    else
+        return false;
+    GdkRectangle area;
+    gtk_tree_view_get_cell_area(treeView, path, column, &area);
+    const wxRect cell(area.x, area.y, area.width, area.height);
+    if (!GetCheckBoxRectInCell(cell, iconColumn, columns).Contains(x, y))
+        return false;
+    listener->StructureIconClicked(*this, StructureListModel::StructureOf(GTKPathToItem(path)), iconColumn, ctrl);
+    return true;
 }

@@ -1,22 +1,55 @@
 #pragma once
 
+#include "app/StructureIconGeometry.h"
+#include "app/StructureToggles.h"
+
 #include <wx/dataview.h>
 
-class CCorvaneView;
+#include <vector>
+
+class StructureListModel;
+class StructureTreeListener;
 struct BrainStructure;
 
 // One of the two structure lists of an atlas window: the alphabetical list
 // or the hierarchy. Each row is a structure with its name, its colour
 // swatch and the "A" (shown as a mesh) and "D" (data shown inside it) check
-// boxes; the view handles what the rows' clicks and keys mean.
+// boxes; the listener says how the boxes look and handles their clicks.
 class StructureTreeCtrl : public wxDataViewCtrl
 {
 public:
-    StructureTreeCtrl(CCorvaneView* view, int id, bool hierarchical);
+    StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical, StructureTreeListener* listener,
+                      const StructureIconColumns& columns);
+    ~StructureTreeCtrl() override;
 
     bool IsHierarchical() const { return hierarchical; }
+    const StructureIconColumns& GetIconColumns() const { return columns; }
+
+    // Replaces every row. In the hierarchy, a structure with children whose
+    // level lies below `expandLevel` starts expanded.
+    void ShowStructures(std::vector<const BrainStructure*> topLevel, int expandLevel);
+    // Selects the structure's row and scrolls it into view, expanding its
+    // ancestors; false, changing nothing, when the list has no such row.
+    bool SelectStructure(const BrainStructure* structure);
+    // The structure of the selected row, or null.
+    const BrainStructure* GetSelectedStructure() const;
+    // Repaints the check-box columns, whose looks come from the listener.
+    void RefreshCheckBoxes();
+    // Whether typed keys jump to the row whose name starts with them.
+    void SetIncrementalSearch(bool enabled);
 
 private:
-    CCorvaneView* view;
+    // A left press at (x, y) of the rows' area: true when it lies on a check
+    // box, which the listener has then been told about.
+    bool TakeCheckBoxPress(int x, int y, bool ctrl);
+    static int OnButtonPress(struct _GtkWidget* widget, struct _GdkEventButton* event, StructureTreeCtrl* tree);
+
+    void AddColumns();
+    void ExpandFromLevel(int expandLevel);
+
+    StructureTreeListener* listener;
     bool hierarchical;
+    StructureIconColumns columns;
+    // Held by the control through AssociateModel.
+    StructureListModel* model;
 };

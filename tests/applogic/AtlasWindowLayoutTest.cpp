@@ -59,8 +59,9 @@ TEST(AtlasWindowLayoutTest, EachSidePanelModeShowsItsListAndGivesTheFindFieldRoo
         EXPECT_EQ(layout.buttons[2], (ChildPlacement{875, 450, 125, 30, true}));
         // The find field ends where the buttons start, the alphabetical list
         // where the find field starts.
-        if (c.mode == 0)
+        if (c.mode == 0) {
             EXPECT_EQ(layout.alphabeticalTree.y + layout.alphabeticalTree.height, layout.findField.y);
+        }
     }
 }
 

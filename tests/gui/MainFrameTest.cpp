@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/CMainFrame.h"
+#include "app/MainMenuTable.h"
 #include "app/StatusTextSink.h"
 #include "app/docview/CommandState.h"
 #include "app/docview/Document.h"
@@ -15,10 +16,13 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <gtk/gtk.h>
 
 #include <memory>
 #include <string>
@@ -263,6 +267,155 @@ TEST_F(MainFrameTest, FullScreenHidesTheBarsAndAWindowClosedThereStoresNoPlaceme
     second->Close();
     PumpPending();
     EXPECT_EQ(StoredStatus(), 1);
+}
+
+// The menus' items as paths, "&View/Too&l/&Rotate\tCtrl+1", in menu order,
+// with their commands.
+void CollectMenuItems(wxMenu* menu, const wxString& path, std::vector<std::pair<int, std::string>>& items)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        const wxString itemPath = path + "/" + item->GetItemLabel();
+        if (wxMenu* submenu = item->GetSubMenu())
+            CollectMenuItems(submenu, itemPath, items);
+        else
+            items.emplace_back(item->GetId(), itemPath.utf8_string());
+    }
+}
+
+// A key as the X server delivers it to the window, through the toolkit's
+// own key handling.
+void PressKey(wxWindow* window, guint keyValue, GdkModifierType modifiers)
+{
+    GdkWindow* target = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    GdkDisplay* display = gdk_window_get_display(target);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(target));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = modifiers;
+        event->key.keyval = keyValue;
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyValue, &keys, &count)) {
+            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+            event->key.group = static_cast<guint8>(keys[0].group);
+            g_free(keys);
+        }
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+TEST_F(MainFrameTest, MenuBarHoldsTheCommandsOnceEachInMenuOrderWithTheirShortcuts)
+{
+    CMainFrame* frame = OpenFrame();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::pair<int, std::string>> shown;
+    for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu)
+        CollectMenuItems(bar->GetMenu(menu), bar->GetMenuLabel(menu), shown);
+    std::vector<std::pair<int, std::string>> expected;
+    for (const MainMenuItem& item : MainMenuItems())
+        expected.emplace_back(item.command, item.text);
+    EXPECT_EQ(shown, expected);
+    const std::vector<wxString> menus = {"&File", "&Edit", "&Atlas", "&Data", "&View", "&Bookmarks"};
+    ASSERT_EQ(bar->GetMenuCount(), menus.size());
+    for (std::size_t menu = 0; menu < menus.size(); ++menu)
+        EXPECT_EQ(bar->GetMenuLabel(menu), menus[menu]);
+}
+
+TEST_F(MainFrameTest, MenuItemsFollowTheRouteAndShowTheirPromptWhileBrowsed)
+{
+    CMainFrame* frame = OpenFrame();
+    document->OnCommand(32802, [](int) {});
+    document->OnUpdateCommand(32802, [](int, CommandState& state) { state.SetCheck(true); });
+    document->OnCommand(32901, [](int) {});
+    document->OnUpdateCommand(32901, [](int, CommandState& state) { state.SetCheck(true); });
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    EXPECT_TRUE(bar->IsEnabled(32802));
+    EXPECT_TRUE(bar->IsChecked(32802));
+    EXPECT_TRUE(bar->IsChecked(32901));
+    EXPECT_FALSE(bar->IsChecked(32900));
+    EXPECT_TRUE(bar->IsEnabled(kCopyCommand));
+    EXPECT_FALSE(bar->IsEnabled(32808));
+    EXPECT_FALSE(bar->IsEnabled(32823));
+
+    const std::pair<int, const char*> prompts[] = {{57601, "Open a data file"},
+                                                   {32809, "Search for genes"},
+                                                   {32906, "Draw data using the red yellow blue color map"}};
+    for (const auto& [command, prompt] : prompts) {
+        wxMenuEvent browse(wxEVT_MENU_HIGHLIGHT, command);
+        browse.SetEventObject(frame);
+        frame->ProcessWindowEvent(browse);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), prompt) << command;
+    }
+}
+
+TEST_F(MainFrameTest, ShortcutsRunTheirCommandsThroughTheRoute)
+{
+    CMainFrame* frame = OpenFrame();
+    const std::pair<KeyPress, int> keys[] = {{{'L', true}, 32807},        {{WXK_F2}, 32802},
+                                             {{WXK_TAB, true, true}, 32814}, {{WXK_ESCAPE}, 32871},
+                                             {{WXK_INSERT, false, true}, 57637}, {{'C', true}, kCopyCommand}};
+    std::vector<int> expected;
+    for (const auto& [key, command] : keys) {
+        if (command != kCopyCommand)
+            document->OnCommand(command, [this](int id) { document->commands.push_back(id); });
+        expected.push_back(command);
+    }
+    frame->GetToolBar()->SetFocus();
+    for (const auto& [key, command] : keys) {
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = key.keyCode;
+        press.SetControlDown(key.control);
+        press.SetShiftDown(key.shift);
+        press.SetEventObject(frame);
+        frame->ProcessWindowEvent(press);
+    }
+    EXPECT_EQ(document->commands, expected);
+}
+
+TEST_F(MainFrameTest, CtrlCInTheSearchFieldCopiesItsTextAndRunsNoMenuCommand)
+{
+    CMainFrame* frame = OpenFrame();
+    document->OnCommand(32807, [this](int id) { document->commands.push_back(id); });
+    auto* field = Find<wxTextCtrl>(frame, CMainFrame::kSearchFieldId);
+    field->ChangeValue("Gad1");
+    field->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }));
+    field->SelectAll();
+
+    PressKey(frame, GDK_KEY_c, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_TRUE(document->commands.empty());
+    gchar* copied = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    EXPECT_STREQ(copied, "Gad1");
+    g_free(copied);
+
+    // Keys the field does not edit run their command, once.
+    PressKey(frame, GDK_KEY_l, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(document->commands, std::vector<int>{32807});
+}
+
+TEST_F(MainFrameTest, ShortcutsRunOnceWithOrWithoutAFocusedControl)
+{
+    CMainFrame* frame = OpenFrame();
+    document->OnCommand(32807, [this](int id) { document->commands.push_back(id); });
+    frame->GetToolBar()->SetFocus();
+    PumpPending();
+    PressKey(frame, GDK_KEY_l, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(document->commands, std::vector<int>{32807});
+
+    // No control has the focus, as when the focused one was hidden.
+    gtk_window_set_focus(GTK_WINDOW(frame->GetHandle()), nullptr);
+    PressKey(frame, GDK_KEY_l, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(document->commands, (std::vector<int>{32807, 32807}));
 }
 
 }
