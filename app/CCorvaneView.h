@@ -173,6 +173,9 @@ private:
     StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
     void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
                                 bool ctrl);
+    using StructureToggleHandler = void (CCorvaneView::*)(StructureTreeCtrl&, const BrainStructure&, bool);
+    void PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
+                             StructureToggleHandler toggle);
     void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
     void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
     // Selects the row as a user's click would: the model highlights it.

@@ -155,8 +155,6 @@ StructureRowChecks CCorvaneView::GetStructureRowChecks(const BrainStructure& str
     return checks;
 }
 
-// The toggles run after the click, as the list is still handling it; posted
-// to the list, they go with it when it is destroyed first.
 void CCorvaneView::OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure,
                                           StructureIconColumn column, bool ctrl)
 {
@@ -168,11 +166,22 @@ void CCorvaneView::OnStructureIconClicked(StructureTreeCtrl& tree, const BrainSt
                                                           StructureDisplayFlag(model->GetAtlas()->GetId()));
         if (click.selectsRow && structure)
             SelectStructureRow(tree, *structure);
-        StructureTreeCtrl* target = &tree;
         if (click.togglesAtlasStructure)
-            tree.CallAfter([this, target, structure, ctrl] { ToggleStructureVisible(*target, *structure, ctrl); });
+            PostStructureToggle(tree, *structure, ctrl, &CCorvaneView::ToggleStructureVisible);
         if (click.togglesExpressionFilter)
-            tree.CallAfter([this, target, structure, ctrl] { ToggleStructureFilter(*target, *structure, ctrl); });
+            PostStructureToggle(tree, *structure, ctrl, &CCorvaneView::ToggleStructureFilter);
+    });
+}
+
+// The toggles run after the click or key, which the list is still handling;
+// posted to the list, they go with it when it is destroyed first.
+void CCorvaneView::PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
+                                       StructureToggleHandler toggle)
+{
+    StructureTreeCtrl* target = &tree;
+    const BrainStructure* toggled = &structure;
+    tree.CallAfter([this, target, toggled, ctrl, toggle] {
+        RunGuardedHandler([&] { (this->*toggle)(*target, *toggled, ctrl); });
     });
 }
 
@@ -223,10 +232,8 @@ void CCorvaneView::OnStructureKeyDown(wxKeyEvent& event)
     // Typed keys search the list's names only while the scene is in front.
     tree->SetIncrementalSearch(dataViewActive);
     const BrainStructure* selected = tree->GetSelectedStructure();
-    if (dataViewActive && event.GetKeyCode() == WXK_SPACE && selected) {
-        const bool ctrl = event.ControlDown();
-        tree->CallAfter([this, tree, selected, ctrl] { ToggleStructureVisible(*tree, *selected, ctrl); });
-    }
+    if (dataViewActive && event.GetKeyCode() == WXK_SPACE && selected)
+        PostStructureToggle(*tree, *selected, event.ControlDown(), &CCorvaneView::ToggleStructureVisible);
 }
 
 void CCorvaneView::OnStructureSelectionChanged(wxDataViewEvent& event)
@@ -265,12 +272,9 @@ void CCorvaneView::OnStructureContextMenu(wxDataViewEvent& event)
 
 void CCorvaneView::EnableStructureMenu()
 {
-    const Atlas* atlas = GetModel()->GetAtlas();
-    const bool genes = !atlas->GetDifferentialSearchUrl("").empty();
-    const bool projections = atlas->HasProjectionProject() &&
-                             !atlas->GetDifferentialSearchUrl(atlas->GetProjectionProject().c_str()).empty();
+    const StructureMenuState state = GetStructureMenuState(*GetModel()->GetAtlas());
     for (auto [item, command] : structureMenuCommands)
-        structureMenu->Enable(item, command == kFindGenesCommand ? genes : projections);
+        structureMenu->Enable(item, command == kFindGenesCommand ? state.findGenes : state.findProjections);
 }
 
 int CCorvaneView::GetStructureMenuCommand(int item) const

@@ -27,7 +27,8 @@ const wxEventTypeTag<wxScrollEvent> kScrollEvents[] = {
 CViewControls::CViewControls(wxWindow* parent, ModelSource model)
     : wxPanel(parent, wxID_ANY), model(std::move(model))
 {
-    SetSize(ConvertDialogToPixels(kBarSize));
+    const wxSize size = ConvertDialogToPixels(kBarSize);
+    SetSize(size);
     slider = new wxSlider(this, kSliderId, 0, 0, kOpacitySliderMaximum, wxDefaultPosition, wxDefaultSize,
                           wxSL_HORIZONTAL | wxSL_AUTOTICKS);
     slider->SetTickFreq(kOpacitySliderTickStep);
@@ -37,6 +38,8 @@ CViewControls::CViewControls(wxWindow* parent, ModelSource model)
     row->Add(new wxStaticText(this, wxID_ANY, "Image"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, margin);
     row->Add(slider, 1, wxALIGN_CENTER_VERTICAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Heat Mask"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, margin);
+    // The layout gives the bar the height it asks for.
+    row->SetMinSize(size);
     SetSizer(row);
     Layout();
 

@@ -8,37 +8,40 @@
 // The check box of icon column `column` in a cell of it.
 wxRect GetCheckBoxRectInCell(const wxRect& cell, StructureIconColumn column, const StructureIconColumns& columns);
 
-// The colour swatch of a structure row: the model's value is the colour as
-// 0xBBGGRR.
-class StructureSwatchRenderer : public wxDataViewCustomRenderer
+// An icon of a structure row, drawn from one number the model gives.
+class StructureIconRenderer : public wxDataViewCustomRenderer
 {
 public:
-    explicit StructureSwatchRenderer(const StructureIconColumns& columns);
+    explicit StructureIconRenderer(const StructureIconColumns& columns);
 
-    bool Render(wxRect cell, wxDC* dc, int state) override;
     wxSize GetSize() const override;
     bool SetValue(const wxVariant& value) override;
     bool GetValue(wxVariant& value) const override;
 
-private:
+protected:
     StructureIconColumns columns;
-    long colour = 0;
+    long value = 0;
 };
 
-// The "A" or "D" check box of a structure row, drawn by the platform's
-// renderer. The list itself takes the clicks on it.
-class StructureCheckRenderer : public wxDataViewCustomRenderer
+// The colour swatch: the model's value is the colour as 0xBBGGRR.
+class StructureSwatchRenderer : public StructureIconRenderer
+{
+public:
+    using StructureIconRenderer::StructureIconRenderer;
+
+    bool Render(wxRect cell, wxDC* dc, int state) override;
+};
+
+// The "A" or "D" check box, drawn by the platform's renderer; the model's
+// value holds its checked and enabled flags. The list itself takes the
+// clicks on it.
+class StructureCheckRenderer : public StructureIconRenderer
 {
 public:
     StructureCheckRenderer(StructureIconColumn column, const StructureIconColumns& columns);
 
     bool Render(wxRect cell, wxDC* dc, int state) override;
-    wxSize GetSize() const override;
-    bool SetValue(const wxVariant& value) override;
-    bool GetValue(wxVariant& value) const override;
 
 private:
     StructureIconColumn column;
-    StructureIconColumns columns;
-    long checks = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/StructureListRules.h"
 
 #include "app/StructureToggles.h"
+#include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "core/TextHelpers.h"
 
@@ -36,4 +37,13 @@ bool StartsExpanded(const BrainStructure& structure, int expandLevel)
 std::string StructureRowText(const std::string& name, const std::string& acronym)
 {
     return name + " (" + acronym + ")";
+}
+
+StructureMenuState GetStructureMenuState(const Atlas& atlas)
+{
+    StructureMenuState state;
+    state.findGenes = !atlas.GetDifferentialSearchUrl("").empty();
+    state.findProjections = atlas.HasProjectionProject() &&
+                            !atlas.GetDifferentialSearchUrl(atlas.GetProjectionProject().c_str()).empty();
+    return state;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class Atlas;
 class BrainOntology;
 struct BrainStructure;
 
@@ -19,3 +20,13 @@ bool StartsExpanded(const BrainStructure& structure, int expandLevel);
 
 // "Name (ACRONYM)", as rows and the clipboard show a structure.
 std::string StructureRowText(const std::string& name, const std::string& acronym);
+
+// Which searches the structure menu offers: genes when the atlas's own
+// project has a differential search, the projection searches when the atlas
+// has a projection project with one.
+struct StructureMenuState
+{
+    bool findGenes = false;
+    bool findProjections = false;
+};
+StructureMenuState GetStructureMenuState(const Atlas& atlas);

@@ -8,6 +8,7 @@
 #include "atlas/BrainOntology.h"
 
 #include "support/InstalledDemoAtlas.h"
+#include "support/StructureAcronyms.h"
 #include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,7 @@ protected:
         return mask;
     }
 
-    std::set<std::string> AcronymsIn(const StructureMask& mask) const
-    {
-        std::vector<const BrainStructure*> structures;
-        ontology->ListStructuresInSet(mask, &structures);
-        std::set<std::string> acronyms;
-        for (const BrainStructure* structure : structures)
-            acronyms.insert(structure->acronym);
-        return acronyms;
-    }
+    std::set<std::string> AcronymsIn(const StructureMask& mask) const { return StructureAcronymsIn(*ontology, mask); }
 
     InstalledDemoAtlas demo;
     BrainOntology* ontology = nullptr;
@@ -258,6 +251,28 @@ TEST(HeaderToolTipTest, NamesTheCheckBoxColumnsLeftOfTheScrollBarRoom)
                           {360, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(HeaderToolTipAt(c.x, 375, 26, 15), c.tip) << c.x;
+}
+
+// The stand-in service's mouse atlas searches projections in project 0378;
+// the demo brain has no projection project.
+TEST(StructureMenuStateTest, ProjectionSearchesNeedTheProjectionProject)
+{
+    struct Case
+    {
+        int atlasId;
+        bool findGenes;
+        bool findProjections;
+    };
+    for (const Case& c : {Case{9001, true, false}, Case{378, true, true}}) {
+        ResetProcessState();
+        InstalledDemoAtlas demo({"--demo-atlas", std::to_string(c.atlasId), "--service-base", "http://127.0.0.1:9"});
+        const Atlas* atlas = AtlasSet::FindAtlas(c.atlasId);
+        ASSERT_NE(atlas, nullptr) << c.atlasId;
+        const StructureMenuState state = GetStructureMenuState(*atlas);
+        EXPECT_EQ(state.findGenes, c.findGenes) << c.atlasId;
+        EXPECT_EQ(state.findProjections, c.findProjections) << c.atlasId;
+    }
+    ResetProcessState();
 }
 
 TEST(StructureRowTextTest, NameThenAcronymInParentheses)

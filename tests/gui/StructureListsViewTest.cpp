@@ -10,6 +10,8 @@
 #include "atlas/BrainOntology.h"
 #include "data/BrainExpressionModel.h"
 
+#include "support/StructureAcronyms.h"
+
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -36,18 +38,27 @@ protected:
     const BrainStructure* S(const char* acronym) const { return ontology->FindStructureByAcronym(acronym); }
     static wxDataViewItem ItemOf(const BrainStructure* structure) { return StructureListModel::ItemOf(structure); }
 
-    // A real click at the centre of the structure's cell in `column`.
-    void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false)
+    // A real click (or double click) at the centre of the structure's cell in
+    // `column`.
+    void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false,
+                   bool twice = false)
     {
+        ASSERT_TRUE(PumpUntil([&] { return tree->IsShownOnScreen(); }));
         tree->EnsureVisible(ItemOf(structure));
-        PumpPending();
-        const wxRect cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
-        ASSERT_FALSE(cell.IsEmpty());
+        // The list scrolls once it has its size.
+        wxRect cell;
+        ASSERT_TRUE(PumpUntil([&] {
+            cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
+            return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
+        }));
         wxUIActionSimulator simulator;
         if (ctrl)
             simulator.KeyDown(WXK_CONTROL);
         simulator.MouseMove(tree->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
-        simulator.MouseClick();
+        if (twice)
+            simulator.MouseDblClick();
+        else
+            simulator.MouseClick();
         if (ctrl)
             simulator.KeyUp(WXK_CONTROL);
         PumpPending();
@@ -57,15 +68,7 @@ protected:
     // toggles to have run.
     void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(150)); }
 
-    std::set<std::string> AcronymsIn(const StructureMask& mask) const
-    {
-        std::vector<const BrainStructure*> structures;
-        ontology->ListStructuresInSet(mask, &structures);
-        std::set<std::string> acronyms;
-        for (const BrainStructure* structure : structures)
-            acronyms.insert(structure->acronym);
-        return acronyms;
-    }
+    std::set<std::string> AcronymsIn(const StructureMask& mask) const { return StructureAcronymsIn(*ontology, mask); }
 
     std::vector<std::string> RowsOf(StructureTreeCtrl* tree) const
     {
@@ -158,6 +161,12 @@ TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
     ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
     EXPECT_TRUE(PumpUntil([&] { return AcronymsIn(model->GetExpressionFilter()) == std::set<std::string>{"HY"}; }));
 
+    // A double click is two clicks, and leaves the row open.
+    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn, false, true);
+    Settle();
+    EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"HY"}));
+    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("TH"))));
+
     // Space switches the selected row's "A" while the scene is in front.
     const bool shown = model->GetAtlasStructures().Intersects(S("TH")->selfMask);
     hierarchy->SetFocus();
@@ -188,7 +197,16 @@ TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing
     EXPECT_TRUE(PumpUntil([&] { return !AcronymsIn(model->GetExpressionFilter()).empty(); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "THsm", "THpm"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
+
+    // Typed keys do not search the names either; in front again, they do.
+    hierarchy->SetFocus();
+    wxUIActionSimulator().Text("hy");
+    Settle();
+    EXPECT_EQ(hierarchy->GetSelectedStructure(), S("TH"));
     view->ActivateRenderer(nullptr);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    wxUIActionSimulator().Text("hy");
+    EXPECT_TRUE(PumpUntil([&] { return hierarchy->GetSelectedStructure() == S("HY"); }));
 }
 
 TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)

@@ -216,6 +216,7 @@ TEST_F(ViewBarsTest, OpacitySliderShowsTheImageAlphaInPercentsAndSetsItOnEveryMo
     EXPECT_EQ(slider->GetTickFreq(), 10);
     EXPECT_EQ(slider->GetValue(), 50);
     EXPECT_EQ(bar->GetSize(), bar->ConvertDialogToPixels(wxSize(431, 46)));
+    EXPECT_EQ(bar->GetBestSize(), bar->GetSize());
     std::vector<wxString> labels;
     for (wxWindow* child : bar->GetChildren())
         if (auto* text = dynamic_cast<wxStaticText*>(child))
