@@ -1,5 +1,6 @@
 #include "app/CBasicViewControls.h"
 
+#include "app/CompactSlider.h"
 #include "app/GuardedHandler.h"
 #include "app/ScopedFlag.h"
 #include "app/ViewBarPositions.h"
@@ -46,6 +47,7 @@ bool CBasicViewControls::Create(wxWindow* parent, const std::string& name, int x
 
     slider = new wxSlider(this, kSliderId, kZoomSliderStart, kZoomSliderMinimum, kZoomSliderMaximum,
                           wxDefaultPosition, wxSize(kSliderWidth, kSliderHeight), wxSL_HORIZONTAL);
+    MakeSliderCompact(*slider);
     label = new wxStaticText(this, wxID_ANY, "Zoom", wxDefaultPosition, wxDefaultSize,
                              wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     if (labelFont.IsOk())

@@ -104,6 +104,10 @@ TEST_F(ViewBarsTest, ZoomBarStartsHiddenAtFortyAndPlacesSliderAndLabelAtItsRight
     bar->SetSize(0, 40, 600, 25);
     PumpPending();
     EXPECT_EQ(slider->GetRect(), wxRect(395, 1, 200, 22));
+    // The theme's slider fits those 22 pixels, or its trough gets none.
+    gint needed = 0;
+    gtk_widget_get_preferred_height(slider->m_scale, &needed, nullptr);
+    EXPECT_LE(needed, 22);
     wxStaticText* label = nullptr;
     for (wxWindow* child : bar->GetChildren())
         label = label ? label : dynamic_cast<wxStaticText*>(child);
