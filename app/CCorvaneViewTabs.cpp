@@ -131,20 +131,19 @@ void CCorvaneView::TabClosed(int index, void* tabData)
     auto* tab = static_cast<BrainDocTab*>(tabData);
     if (!tab)
         return;
+    // The strip is half gone while the children are torn down: the tab's
+    // data is all that may be touched then.
+    if (!tearingDown) {
+        const std::pair<BrainDocTab**, int> remembered[] = {{&primaryListTab, BrainDocTab::kPrimaryList},
+                                                             {&secondaryListTab, BrainDocTab::kSecondaryList},
+                                                             {&graphTab, BrainDocTab::kGraph}};
+        for (auto [entry, kind] : remembered)
+            if (*entry == tab)
+                *entry = FindNextTabOfKind(index, kind);
+    }
     if (tab->GetRenderer() == currentRenderer)
         currentRenderer = nullptr;
     delete tab;
-    // The strip is half gone while the children are torn down: the tab's
-    // data is all that may be touched.
-    if (tearingDown)
-        return;
-    const std::pair<BrainDocTab**, int> remembered[] = {
-        {&primaryListTab, BrainDocTab::kPrimaryList},
-        {&secondaryListTab, BrainDocTab::kSecondaryList},
-        {&graphTab, BrainDocTab::kGraph}};
-    for (auto [entry, kind] : remembered)
-        if (*entry == tab)
-            *entry = FindNextTabOfKind(index, kind);
 }
 
 BrainDocTab* CCorvaneView::FindNextTabOfKind(int start, int kind) const

@@ -291,6 +291,7 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
     view->GetTabStrip()->AddTab("Untitled", true, tab);
     view->GetTabStrip()->SelectTab(1);
+    EXPECT_TRUE(view->IsDocumentTabSelected());
     EXPECT_FALSE(bar->IsShown());
     EXPECT_FALSE(view->GetZoomBar()->IsEnabled());
     EXPECT_EQ(view->GetGLView()->GetRenderer(), tab->GetRenderer());
