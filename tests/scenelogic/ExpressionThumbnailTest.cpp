@@ -185,7 +185,6 @@ protected:
     ExpressionThumbnailTest()
     {
         ResetProcessState();
-        ExpressionThumbnail::ResetCachePutCounter();
         ThreadCall::SetMainDispatcher(guiLoop);
         environment.Set("XDG_CONFIG_HOME", (folder / "config").string());
         server.Handlers().Get(R"(/atlas/9001/grid/(\d+)/visualize)",
