@@ -190,6 +190,26 @@ TEST_F(ThumbnailDrawing, TheFilterChangesWhatShowsWithoutRecompilingThePoints)
     EXPECT_EQ(At(6, 4), kBlack);
 }
 
+TEST_F(ThumbnailDrawing, ANewDataSetIsCompiledAfresh)
+{
+    Add("MO1-3", 2, 7, 1.0f);
+    Draw();
+    ASSERT_PRED2(Near, At(2, 7), Shade("MO1-3", 1));
+
+    auto* next = new GeneExpression();
+    next->AddSpace(Space());
+    std::vector<ExpressorGroup>& nextGroups = *next->GetExpressorGroups(Space());
+    nextGroups = *groups;
+    for (ExpressorGroup& group : nextGroups)
+        group.expressors.clear();
+    points.push_back({.x = 6.5f, .y = 7.5f, .z = dz * 0.5f, .density = 1.0f, .structure = Structure("SS1-3")});
+    nextGroups[static_cast<std::size_t>(Structure("SS1-3")->index)].expressors.push_back(&points.back());
+    thumbnail->SetDataSet(next);
+    Draw();
+    EXPECT_EQ(At(2, 7), kBlack);
+    EXPECT_PRED2(Near, At(6, 7), Shade("SS1-3", 1));
+}
+
 TEST_F(ThumbnailDrawing, TheCloudTurnsAboutTheVerticalThroughTheVolumesCentre)
 {
     Add("MO1-3", 1, 5, 1.0f);
