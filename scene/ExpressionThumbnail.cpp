@@ -99,8 +99,10 @@ void ExpressionThumbnail::LoadFromStream(IOStream& stream)
 {
     if (loaded)
         return;
+    // A gene archive does not name its atlas well enough to be found in the
+    // atlas set; it comes from the window atlas's own grid service.
     try {
-        dataSet->Load(stream, false, nullptr);
+        dataSet->Load(stream, false, model ? model->GetAtlas() : nullptr);
         loaded = true;
         display->Redraw();
     } catch (...) {

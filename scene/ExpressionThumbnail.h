@@ -44,8 +44,8 @@ public:
     // The grid service's full data-set address for the window atlas's own
     // project; empty when there is none or the data set has no id.
     virtual std::string GetRequestUrl(int);
-    // Reads the bytes once into the data set; unreadable bytes make its 3-D
-    // data unavailable, silently.
+    // Reads the bytes once, in full, against the window atlas; unreadable
+    // bytes make its 3-D data unavailable, silently.
     virtual void LoadFromStream(IOStream& stream);
     void BuildDisplayLists();
 

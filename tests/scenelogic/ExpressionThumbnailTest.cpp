@@ -282,7 +282,7 @@ TEST_F(ExpressionThumbnailTest, ADownloadIsReadInFullAndCachedForTheNextThumbnai
     Drain();
     EXPECT_EQ(log.loads, (std::vector<std::string>{"bytes 12"}));
     EXPECT_FALSE(log.volumesOnly);
-    EXPECT_EQ(log.atlas, nullptr);
+    EXPECT_EQ(log.atlas, atlas.get());
     EXPECT_TRUE(first->GetDataSet()->loaded);
     EXPECT_GE(display.redraws, 1);
     std::string cached;
