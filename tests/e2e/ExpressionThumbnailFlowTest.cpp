@@ -5,35 +5,14 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ExpressionCaches.h"
 #include "data/GeneExpression.h"
-#include "gl/GLDisplay.h"
 #include "scene/ExpressionThumbnail.h"
+#include "support/RedrawCountingDisplay.h"
 
 #include <memory>
 
 namespace {
 
 constexpr int kGad1Coronal = 70010;
-
-// Thumbnails only ask their display for redraws.
-class RedrawCountingDisplay : public GLDisplay
-{
-public:
-    void Paint() override {}
-    void Redraw() override { ++redraws; }
-    void SwapBuffers() override {}
-    bool MakeCurrent() override { return true; }
-    void SetVerticalSync(bool) override {}
-    void SetMouseMoveEnabled(bool) override {}
-    int GetWidth() override { return 0; }
-    int GetHeight() override { return 0; }
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    void StartTimer(unsigned, TimerListener*) override {}
-    void StopTimer() override {}
-    std::shared_ptr<GLTextBox> CreateTextBox(int, int, bool, int) override { return nullptr; }
-
-    int redraws = 0;
-};
 
 using ExpressionThumbnailFlowTest = ServiceTest;
 

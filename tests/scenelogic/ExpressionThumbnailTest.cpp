@@ -7,13 +7,13 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ExpressionCaches.h"
 #include "data/GeneExpression.h"
-#include "gl/GLDisplay.h"
 #include "platform/PumpedGuiDispatcher.h"
 #include "scene/ExpressionThumbnail.h"
 #include "scene/ExpressionThumbnailPoints.h"
 #include "scene/ThumbnailCacheKey.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProcessState.h"
+#include "support/RedrawCountingDisplay.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
@@ -150,26 +150,6 @@ private:
     LoadLog* log;
 };
 
-class CountingDisplay : public GLDisplay
-{
-public:
-    void Paint() override {}
-    void Redraw() override { ++redraws; }
-    void SwapBuffers() override {}
-    bool MakeCurrent() override { return true; }
-    void SetVerticalSync(bool) override {}
-    void SetMouseMoveEnabled(bool) override {}
-    int GetWidth() override { return 400; }
-    int GetHeight() override { return 300; }
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    void StartTimer(unsigned, TimerListener*) override {}
-    void StopTimer() override {}
-    std::shared_ptr<GLTextBox> CreateTextBox(int, int, bool, int) override { return nullptr; }
-
-    int redraws = 0;
-};
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -264,7 +244,7 @@ protected:
     ScopedEnvironment environment;
     std::unique_ptr<Atlas> atlas;
     std::unique_ptr<BrainExpressionModel> model;
-    CountingDisplay display;
+    RedrawCountingDisplay display;
     LoadLog log;
 };
 
