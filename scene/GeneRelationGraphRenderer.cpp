@@ -24,6 +24,9 @@ GeneRelationGraphRenderer::GeneRelationGraphRenderer(GLDisplay* display, BrainEx
 
 GeneRelationGraphRenderer::~GeneRelationGraphRenderer()
 {
+    // The display would otherwise tick a listener that no longer exists.
+    if (animating)
+        display->StopTimer();
     ClearNodes();
     builder.reset();
     statusText.reset();

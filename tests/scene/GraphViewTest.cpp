@@ -196,6 +196,15 @@ TEST_F(GraphViewTest, SpaceStopsTheTurningForGoodAcrossTabSwitches)
     EXPECT_FALSE(display->IsTimerRunning());
 }
 
+TEST_F(GraphViewTest, AViewClosedWhileTurningLeavesNoTimerBehind)
+{
+    graphView->SetActive(true);
+    ASSERT_TRUE(display->IsTimerRunning());
+    graphView.reset();
+    EXPECT_FALSE(display->IsTimerRunning());
+    display->StepTimer();
+}
+
 TEST_F(GraphViewTest, OnlyNodesOfAtLeastFourFifthsOfTheMeanSizeGetThumbnails)
 {
     // Sizes grow with the root of a node's edge weights: the hub and the
