@@ -8,6 +8,7 @@
 
 #include "scene/ExpressionThumbnail.h"
 #include "scene/GeneRelationGraphRenderer.h"
+#include "scene/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
 
@@ -26,19 +27,15 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 constexpr int kNodes = 200;
 
-// The graph view over the demo atlas, its graph grown and laid out as a
-// finished build leaves it.
+// The graph view in place of the scene of the demo atlas's window, its graph
+// grown and laid out as a finished build leaves it.
 struct GraphFrame
 {
-    GraphFrame()
-        : atlas(std::make_unique<Atlas>(bench::SceneFrameScene::MadeAtlas(false).string())),
-          model(std::make_unique<BrainExpressionModel>(atlas.get())),
-          display(kWidth, kHeight),
-          framebuffer(kWidth, kHeight),
-          tabs(&display, &tabListener, [](int) {})
+    GraphFrame() : scene(false, kWidth, kHeight)
     {
-        view = std::make_unique<GeneRelationGraphRenderer>(&display, model.get(), &tabs, &searches);
-        display.SetRenderer(view.get());
+        view = std::make_unique<GeneRelationGraphRenderer>(scene.GetDisplay(), scene.GetModel(), scene.GetTabs(),
+                                                           scene.GetSearches());
+        scene.GetDisplay()->SetRenderer(view.get());
         std::mt19937 random(7);
         std::uniform_int_distribution<int> anyNode(1, kNodes);
         std::uniform_real_distribution<float> weight(0.1f, 1.0f);
@@ -59,11 +56,7 @@ struct GraphFrame
         std::printf("%d genes, %d with thumbnails\n", graph.GetNodeCount(), thumbnails);
     }
 
-    ~GraphFrame()
-    {
-        view.reset();
-        model.reset();
-    }
+    ~GraphFrame() { scene.GetDisplay()->SetRenderer(nullptr); }
 
     void DrawFloor()
     {
@@ -72,13 +65,7 @@ struct GraphFrame
         glFinish();
     }
 
-    std::unique_ptr<Atlas> atlas;
-    std::unique_ptr<BrainExpressionModel> model;
-    OffscreenGLDisplay display;
-    OffscreenFramebuffer framebuffer;
-    IgnoringTabListener tabListener;
-    TabControlRenderer tabs;
-    RecordingSearchController searches;
+    bench::SceneFrameScene scene;
     std::unique_ptr<GeneRelationGraphRenderer> view;
 };
 
@@ -90,9 +77,10 @@ int main(int argc, char** argv)
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "corvane-graph-frame-settings";
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     OffscreenGLContext context;
+    InstallSceneFactories();
     {
         GraphFrame frame;
-        bench::RegisterSteadyDraw("graph_frame", [&frame] { frame.display.Paint(); });
+        bench::RegisterSteadyDraw("graph_frame", [&frame] { frame.scene.Paint(); });
         bench::RegisterSteadyDraw("empty_frame", [&frame] { frame.DrawFloor(); });
         bench::TimeRecorder recorder;
         benchmark::RunSpecifiedBenchmarks(&recorder);
