@@ -85,6 +85,10 @@ public:
     Atlas* GetAtlas() { return atlas.get(); }
     BrainExpressionModel* GetModel() { return model.get(); }
     BrainSceneRenderer* GetRenderer() { return renderer.get(); }
+    // For benchmarks that put a renderer of their own into the window.
+    OffscreenGLDisplay* GetDisplay() { return &display; }
+    TabControlRenderer* GetTabs() { return &tabs; }
+    RecordingSearchController* GetSearches() { return &searches; }
     std::vector<std::uint32_t> ReadPixels() const { return framebuffer.ReadPixels(); }
 
     static std::filesystem::path MadeAtlas(bool large)
