@@ -1,10 +1,16 @@
 #include "GalleryCellFixture.h"
 
+#include "atlas/BrainOntology.h"
+#include "atlas/BrainStructure.h"
 #include "atlas/StructureMask.h"
 #include "core/MemoryStream.h"
 #include "data/ExpressionCaches.h"
 #include "support/ThrownText.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -182,8 +188,23 @@ TEST_F(GalleryCellTest, LoadedCloudIsDrawnOnlyForFilteredStructures)
 {
     cell->SetDataSet(AddDataSet(42, 7));
     ASSERT_TRUE(PumpUntilAnswered());
-    const int lit = LitPicturePixels(DrawAndRead());
-    EXPECT_GT(lit, 0);
+    const std::vector<std::uint32_t> pixels = DrawAndRead();
+    EXPECT_GT(LitPicturePixels(pixels), 0);
+    // Opaque points (energy 200) in 0.8 of their structure's colour.
+    std::set<std::uint32_t> structureColours;
+    BrainOntology* ontology = atlas->GetOntology();
+    for (int i = 0; i < ontology->GetStructureCount(); ++i) {
+        const BrainStructure* structure = ontology->GetStructureByIndex(i);
+        auto channel = [](std::uint8_t value) { return static_cast<std::uint32_t>(value / 255.0f * 0.8f * 255.0f + 0.5f); };
+        structureColours.insert(channel(structure->red) | channel(structure->green) << 8 | channel(structure->blue) << 16);
+    }
+    for (int windowY = CellY; windowY < CellY + 85; ++windowY) {
+        for (int windowX = CellX; windowX < CellX + 100; ++windowX) {
+            const std::uint32_t colour = pixels[(399 - windowY) * 600 + windowX] & 0x00FFFFFF;
+            if (colour != 0)
+                ASSERT_EQ(1u, structureColours.count(colour)) << std::hex << colour;
+        }
+    }
     // The lists are compiled once; turning the cloud changes the picture,
     // not the amount drawn beyond a few pixels.
     gallery.angle = 90.0f;
@@ -212,4 +233,31 @@ TEST_F(GalleryCellTest, ProgressBarGrowsWithTheReceivedBytes)
     EXPECT_EQ(65, barPixels());
     cell->DataReceived(nullptr, 4000);
     EXPECT_EQ(130, barPixels());
+}
+
+TEST_F(GalleryCellTest, ProjectWithoutGridServiceAsksNothing)
+{
+    namespace fs = std::filesystem;
+    fs::copy(folder / "Demo Brain", folder / "No Grid", fs::copy_options::recursive);
+    const fs::path info = folder / "No Grid" / "Info.xml";
+    std::ifstream in(info, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    const std::string grid = "<grid>%1%/grid/%2%/%3%</grid>";
+    ASSERT_NE(std::string::npos, text.find(grid));
+    text.erase(text.find(grid), grid.size());
+    std::ofstream(info, std::ios::binary) << text;
+    Atlas noGrid((folder / "No Grid").string());
+
+    for (int id : {0, 42}) {
+        SCOPED_TRACE(id);
+        dataSets.push_back(std::make_unique<GeneExpression>("Gene name", "Sym", "DEMO", id, 7, -1.0f));
+        GeneExpression* dataSet = dataSets.back().get();
+        dataSet->AddSpace(noGrid.GetSpace(0));
+        cell->SetDataSet(dataSet);
+        EXPECT_EQ("", cell->BuildUrl(true));
+        EXPECT_FALSE(dataSet->available);
+        cell->Clear();
+    }
+    EXPECT_EQ(0, ThumbnailRequests());
 }
