@@ -9,26 +9,10 @@
 #include <GL/glew.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr const char* kServiceBase = "http://service.invalid";
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(stream), {}};
-}
-
-}
 
 std::shared_ptr<GLTextBox> TextBoxKeepingDisplay::CreateTextBox(int width, int lines, bool smallFont, int alignment)
 {
@@ -66,15 +50,7 @@ GalleryCellTest::GalleryCellTest()
                           });
     server.Start();
 
-    const fs::path source = SharedDemoAtlasFolder({"--service-base", kServiceBase}) / "Atlases" / "Demo Brain";
-    fs::copy(source, folder / "Demo Brain", fs::copy_options::recursive);
-    const fs::path info = folder / "Demo Brain" / "Info.xml";
-    std::string text = ReadFile(info);
-    const std::string base = server.Url("");
-    for (auto at = text.find(kServiceBase); at != std::string::npos; at = text.find(kServiceBase, at))
-        text.replace(at, std::string(kServiceBase).size(), base);
-    std::ofstream(info, std::ios::binary) << text;
-    atlas = std::make_unique<Atlas>((folder / "Demo Brain").string());
+    atlas = std::make_unique<Atlas>(CopyDemoAtlasServedAt(folder.Path(), server.Url("")).string());
     model = std::make_unique<BrainExpressionModel>(atlas.get());
 
     display = std::make_unique<TextBoxKeepingDisplay>(600, 400);
@@ -116,7 +92,7 @@ std::string GalleryCellTest::ThumbnailBytes(const std::string& file)
     const fs::path out = SharedFixtureFolder("make_gallery_thumbnails.py",
                                              {"{out}", std::to_string(dims[0]), std::to_string(dims[1]),
                                               std::to_string(dims[2])});
-    return ReadFile(out / file);
+    return ReadWholeFile(out / file);
 }
 
 bool GalleryCellTest::PumpUntilAnswered()

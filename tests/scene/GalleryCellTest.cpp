@@ -5,11 +5,11 @@
 #include "atlas/StructureMask.h"
 #include "core/MemoryStream.h"
 #include "data/ExpressionCaches.h"
+#include "support/SharedFixtures.h"
 #include "support/ThrownText.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -240,9 +240,7 @@ TEST_F(GalleryCellTest, ProjectWithoutGridServiceAsksNothing)
     namespace fs = std::filesystem;
     fs::copy(folder / "Demo Brain", folder / "No Grid", fs::copy_options::recursive);
     const fs::path info = folder / "No Grid" / "Info.xml";
-    std::ifstream in(info, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), {}};
-    in.close();
+    std::string text = ReadWholeFile(info);
     const std::string grid = "<grid>%1%/grid/%2%/%3%</grid>";
     ASSERT_NE(std::string::npos, text.find(grid));
     text.erase(text.find(grid), grid.size());
