@@ -188,7 +188,7 @@ void ExpressionThumbnailRenderer::DownloadComplete(const unsigned char* data, in
     receivedBytes = 0;
     if (!shown || !dataSet)
         return;
-    MemoryStreamRef stream(data, std::max(length, 0));
+    MemoryStreamRef stream(data, data ? std::max(length, 0) : 0);
     LoadThumbnail(stream);
     // Bytes that did not read stay out of the cache, so that the next showing
     // of the data set asks the service again instead of failing from memory.
