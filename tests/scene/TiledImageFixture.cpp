@@ -9,31 +9,10 @@
 #include "support/ProcessState.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr const char* kServiceBase = "http://service.invalid";
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(stream), {}};
-}
-
-void WriteFile(const fs::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-}
 
 fs::path ZoomifyPyramids()
 {
@@ -42,7 +21,7 @@ fs::path ZoomifyPyramids()
 
 ImageBuffer DecodeJpegFile(const fs::path& file)
 {
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = ReadWholeFile(file);
     ImageBuffer image;
     DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &image);
     return image;
@@ -75,21 +54,14 @@ TiledImageTest::TiledImageTest()
                          response.status = 404;
                          return;
                      }
-                     response.set_content(ReadFile(path), "image/jpeg");
+                     response.set_content(ReadWholeFile(path), "image/jpeg");
                  });
     handlers.Get("/atlas/9001/imageservice", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(ReadFile(ZoomifyPyramids() / "overview.jpg"), "image/jpeg");
+        response.set_content(ReadWholeFile(ZoomifyPyramids() / "overview.jpg"), "image/jpeg");
     });
     server.Start();
 
-    fs::copy(SharedDemoAtlasFolder({"--service-base", kServiceBase}) / "Atlases" / "Demo Brain", folder / "Demo Brain", fs::copy_options::recursive);
-    const fs::path info = folder / "Demo Brain" / "Info.xml";
-    std::string text = ReadFile(info);
-    const std::string base = server.Url("");
-    for (auto at = text.find(kServiceBase); at != std::string::npos; at = text.find(kServiceBase, at))
-        text.replace(at, std::string(kServiceBase).size(), base);
-    WriteFile(info, text);
-    atlas = std::make_unique<Atlas>((folder / "Demo Brain").string());
+    atlas = std::make_unique<Atlas>(CopyDemoAtlasServedAt(folder.Path(), server.Url("")).string());
 }
 
 TiledImageTest::~TiledImageTest()

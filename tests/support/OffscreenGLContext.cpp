@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,10 @@ EGLDisplay SurfacelessDisplay()
 
 OffscreenGLContext::OffscreenGLContext()
 {
+    // Mesa's disk shader cache writes from a thread of its own, which the
+    // leak checker's stop-the-world at exit can trip over; tests gain nothing
+    // from the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     EGLDisplay eglDisplay = SurfacelessDisplay();
     display = eglDisplay;
     EGLint major = 0;

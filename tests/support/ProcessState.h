@@ -63,6 +63,7 @@
 #include "scene/VolumeLayers.h"
 #include "scene/FrameRateMeter.h"
 #include "scene/ExpressionThumbnail.h"
+#include "scene/GalleryThumbnailPuts.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -129,6 +130,7 @@ inline void ResetScene()
     SetVolumeLayerFactory(nullptr);
     FrameRateMeter::ResetShared();
     ExpressionThumbnail::ResetCachePutCounter();
+    ResetGalleryThumbnailPuts();
 #endif
 }
 

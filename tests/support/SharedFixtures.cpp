@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -138,4 +139,19 @@ const fs::path& ProcessCopyOf(const fs::path& shared)
         copy = std::move(made);
     }
     return copy->Path();
+}
+
+fs::path CopyDemoAtlasServedAt(const fs::path& destination, const std::string& serviceBase)
+{
+    // The shared atlas names a placeholder service, replaced in the copy.
+    const std::string placeholder = "http://service.invalid";
+    const fs::path copy = destination / "Demo Brain";
+    fs::copy(SharedDemoAtlasFolder({"--service-base", placeholder}) / "Atlases" / "Demo Brain", copy,
+             fs::copy_options::recursive);
+    const fs::path info = copy / "Info.xml";
+    std::string text = ReadWholeFile(info);
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+        text.replace(at, placeholder.size(), serviceBase);
+    std::ofstream(info, std::ios::binary) << text;
+    return copy;
 }

@@ -26,3 +26,8 @@ std::filesystem::path SharedDemoAtlasFolder(const std::vector<std::string>& opti
 // This process's own copy of a shared folder, made on first use and removed
 // when the process ends.
 const std::filesystem::path& ProcessCopyOf(const std::filesystem::path& shared);
+
+// Copies the default demo atlas to destination / "Demo Brain" with its
+// service addresses on `serviceBase` (a loopback server's Url("")) and
+// returns the copy's folder.
+std::filesystem::path CopyDemoAtlasServedAt(const std::filesystem::path& destination, const std::string& serviceBase);
