@@ -13,6 +13,7 @@ class IOStream;
 class NetFile;
 class SearchController;
 class ThumbnailCellOwner;
+struct ThumbnailLabelPlaces;
 
 // One cell of the gene thumbnail gallery: a search result drawn as a cloud of
 // coloured points that turns with the gallery's angle, a caption, and buttons
@@ -44,7 +45,9 @@ public:
     virtual void SetSearchController(SearchController* controller);
     // Shows a data set (not owned; null empties the cell): from the cache at
     // once, else by starting the thumbnail transfer. Throws
-    // std::runtime_error when the transfer cannot be addressed or started.
+    // std::runtime_error when the transfer cannot be addressed or started,
+    // after marking the data set unavailable: the cell stays shown with
+    // "3D not available".
     virtual void SetDataSet(GeneExpression* dataSet);
     // Back to empty: the transfer is cancelled and the display lists go.
     virtual void Clear();
@@ -82,6 +85,18 @@ private:
         Gene,
         Similar,
     };
+
+    void ShowNotAvailable();
+    void MarkUnavailable();
+    void DrawCloud();
+    ThumbnailLabelPlaces LabelPlaces();
+    bool ShowsGeneButton();
+    bool ShowsSimilarButton();
+    bool ShowsDownloadButton();
+    // Whether (px, py) lies on the button where it is drawn.
+    bool IsOver(Button button, int px, int py);
+    bool* PressedFlag(Button button);
+    void Act(Button button);
 
     ThumbnailCellOwner* owner = nullptr;
     GeneExpression* dataSet = nullptr;

@@ -62,6 +62,7 @@
 #include "scene/TrackballMath.h"
 #include "scene/VolumeLayers.h"
 #include "scene/FrameRateMeter.h"
+#include "scene/GalleryThumbnailPuts.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -127,6 +128,7 @@ inline void ResetScene()
     ResetTrackballCompositionCount();
     SetVolumeLayerFactory(nullptr);
     FrameRateMeter::ResetShared();
+    ResetGalleryThumbnailPuts();
 #endif
 }
 
