@@ -180,10 +180,11 @@ protected:
         for (int row = 0; row < std::min(count, 10); ++row)
             AddResult(row, project);
     }
-    void AddResult(int row, const char* project = "DEMO")
+    // Results without ids ask for no thumbnail.
+    void AddResult(int row, const char* project = "DEMO", int id = 0)
     {
         const std::string symbol = "G" + std::to_string(row);
-        list->AddGene(new CountingDataSet(symbol.c_str(), project, 0, &unloads), row);
+        list->AddGene(new CountingDataSet(symbol.c_str(), project, id, &unloads), row);
     }
     // Results on every row, so that turning a page needs no query.
     void FillAllRows()
@@ -380,9 +381,10 @@ TEST_F(GalleryTest, AResultWhoseThumbnailCannotBeAskedForStillTakesItsCell)
     list->Resize(3);
     AddResult(0);
     // No URL set names this project: the cell cannot address its thumbnail.
-    ASSERT_NO_THROW(AddResult(1, "NO SUCH PROJECT"));
+    ASSERT_NO_THROW(AddResult(1, "NO SUCH PROJECT", 5));
     AddResult(2);
     EXPECT_EQ(gallery->GetShownCount(), 3);
+    EXPECT_TRUE(gallery->GetCell(1)->IsLoaded());
     EXPECT_EQ(gallery->GetCell(1)->GetDataSet(), list->GetGene(1));
     EXPECT_EQ(gallery->GetCell(2)->GetDataSet(), list->GetGene(2));
 }
