@@ -2,6 +2,7 @@
 
 #include "data/BrainExpressionModelListener.h"
 #include "data/GeneFetchCompletionListener.h"
+#include "data/GeneFetcher.h"
 #include "data/PagedGeneListListener.h"
 #include "gl/GLInteractiveRenderer.h"
 #include "gl/GLTextureButton.h"
@@ -19,7 +20,6 @@ class ExpressionThumbnailRenderer;
 class GLDisplay;
 class GLTextBox;
 class GeneExpression;
-class GeneFetcher;
 class PagedGeneList;
 class SearchController;
 class TabControlRenderer;
