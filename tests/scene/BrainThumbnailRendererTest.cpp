@@ -362,7 +362,7 @@ TEST_F(GalleryTest, OnlyTheResultsOfThePageFillCells)
     for (int i = 0; i < BrainThumbnailRenderer::CellCount; ++i)
         EXPECT_EQ(gallery->GetCell(i)->GetDataSet() != nullptr, i < 3) << "cell " << i;
 
-    // Cell 3's area (second... fourth row of the first column) takes no press.
+    // Empty cells take no press: cell 3 (fourth row, first column) and cell 5.
     const int cellHeight = gallery->GetCellHeight();
     const int rowOfCell3 = 26 + 3 * cellHeight + cellHeight / 2;
     EXPECT_FALSE(gallery->MouseDown(MouseButtonLeft, 40, rowOfCell3, 0, 0));
@@ -510,6 +510,13 @@ TEST_F(GalleryTest, TheCancelButtonStopsTheOnlyDownloadWhereItIsDrawn)
     GLTextureButton* cancel = gallery->GetCancelButton();
     const int x = cancel->GetX() + 4;
     const int y = 600 - 1 - (cancel->GetY() + 4);
+    // The box's corner pixel, read from the top down.
+    auto boxCorner = [&] {
+        display->Paint();
+        return framebuffer->ReadPixels()[static_cast<std::size_t>((600 - 1 - (cancel->GetY() + 1)) * 800 +
+                                                                  cancel->GetX() + 1)] & 0xffffffu;
+    };
+    EXPECT_NE(boxCorner(), 0u);
 
     display->SendMouseDown(MouseButtonLeft, x, y);
     EXPECT_TRUE(gallery->IsPressed());
@@ -519,6 +526,7 @@ TEST_F(GalleryTest, TheCancelButtonStopsTheOnlyDownloadWhereItIsDrawn)
     display->SendMouseUp(MouseButtonLeft, x, y);
     EXPECT_FALSE(fetcher->IsFetching());
     EXPECT_EQ(DownloadStatus(), "");
+    EXPECT_EQ(boxCorner(), 0u) << "the Cancel buttons are hidden";
 
     // Without a running download the band takes no press.
     EXPECT_FALSE(gallery->MouseDown(MouseButtonLeft, x, y, 0, 0));
