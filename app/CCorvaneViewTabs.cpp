@@ -33,12 +33,9 @@ void CCorvaneView::FindSimilar(const char* name, const char* text, int dataSetId
         BrainDocTab* tab = GetSelectedDocTab();
         if (!tab || tab->GetKind() != BrainDocTab::kGraph)
             return;
-        const BrainStructure* structure = nullptr;
+        std::string caption = geneName;
         if (shown && shown->GetAtlas() && shown->GetAtlas()->GetOntology())
-            structure = shown->GetAtlas()->GetOntology()->FindStructureById(structureId);
-        // A structure the ontology does not know leaves the caption without
-        // an acronym rather than without a graph.
-        const std::string caption = structure ? geneName + " (" + structure->acronym + ")" : geneName;
+            caption += " (" + shown->GetAtlas()->GetOntology()->FindStructureById(structureId)->acronym + ")";
         static_cast<GeneRelationGraphRenderer*>(tab->GetRenderer())
             ->StartGraphFromDataSet(caption.c_str(), geneName.c_str(), dataSetId, structureId, extra);
         return;
