@@ -16,6 +16,8 @@
 
 #include "support/RecordingCommandState.h"
 
+#include <gtk/gtk.h>
+
 #include <vector>
 
 namespace {
@@ -225,6 +227,26 @@ TEST_F(DocumentTabsTest, NextAndPreviousTabWrapAndNeedTwoTabs)
     }
     EXPECT_EQ(selected, (std::vector<int>{1, 2, 0, 2, 1}));
     EXPECT_EQ(view->GetGLView()->GetRenderer(), TabAt(view, 1)->GetRenderer());
+}
+
+TEST_F(DocumentTabsTest, CtrlTabReachesTheTabsPastTheToolkitsFocusKeys)
+{
+    CCorvaneView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    TabControlRenderer* strip = view->GetTabStrip();
+    view->CreateTab(false, 0);
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return view->GetGLView()->HasFocus(); }));
+
+    PressKey(view->GetGLView(), GDK_KEY_Tab, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(strip->GetSelectedTab(), 1);
+    PressKey(view->GetGLView(), GDK_KEY_Tab, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(strip->GetSelectedTab(), 0);
+    PressKey(view->GetGLView(), GDK_KEY_ISO_Left_Tab, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    PumpPending();
+    EXPECT_EQ(strip->GetSelectedTab(), 1);
 }
 
 }
