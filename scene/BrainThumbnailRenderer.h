@@ -2,10 +2,12 @@
 
 #include "data/BrainExpressionModelListener.h"
 #include "data/GeneFetchCompletionListener.h"
+#include "data/GeneFetcher.h"
 #include "data/PagedGeneListListener.h"
 #include "gl/GLInteractiveRenderer.h"
 #include "gl/GLTextureButton.h"
 #include "gl/TimerListener.h"
+#include "scene/ThumbnailCellOwner.h"
 
 #include <list>
 #include <memory>
@@ -18,7 +20,6 @@ class ExpressionThumbnailRenderer;
 class GLDisplay;
 class GLTextBox;
 class GeneExpression;
-class GeneFetcher;
 class PagedGeneList;
 class SearchController;
 class TabControlRenderer;
@@ -32,7 +33,8 @@ class BrainThumbnailRenderer : public GLInteractiveRenderer,
                                public PagedGeneListListener,
                                public GeneFetchCompletionListener,
                                public BrainExpressionModelListener,
-                               public TimerListener
+                               public TimerListener,
+                               public ThumbnailCellOwner
 {
 public:
     static constexpr int CellCount = 10;
@@ -54,7 +56,7 @@ public:
     void SetActive(bool active) override;
 
     // Called by the cells' "Download" buttons.
-    virtual void QueueDownload(const std::string& name, const std::string& url);
+    void QueueDownload(const std::string& name, const std::string& url) override;
     virtual void SetAnimating(bool on);
     virtual void AddThumbnail(GeneExpression* dataSet);
     virtual void DrawButtons();
@@ -83,20 +85,21 @@ public:
     void OnModelChanged(int event, BrainExpressionModel* model, int param) override;
     void TimerTick() override;
 
-    // For tests and the cells.
-    PagedGeneList* GetGeneList() const { return geneList; }
-    BrainExpressionModel* GetModel() const { return model; }
-    GLDisplay* GetDisplay() const { return display; }
-    int GetImageWidth() const { return imageWidth; }
-    int GetImageHeight() const { return imageHeight; }
-    int GetCellWidth() const { return cellWidth; }
-    int GetCellHeight() const { return cellHeight; }
-    ExpressionThumbnailRenderer* GetCell(int index) const;
+    GLDisplay* GetDisplay() override { return display; }
+    BrainExpressionModel* GetModel() override { return model; }
+    PagedGeneList* GetGeneList() override { return geneList; }
+    int GetImageWidth() override { return imageWidth; }
+    int GetImageHeight() override { return imageHeight; }
+    int GetCellWidth() override { return cellWidth; }
+    int GetCellHeight() override { return cellHeight; }
+    float GetAngle() override { return angle; }
+
+    // For tests.
+    ExpressionThumbnailRenderer* GetCell(int index) const { return cells[index].get(); }
     int GetShownCount() const { return shownCount; }
     bool AreResultsComplete() const { return resultsComplete; }
     bool IsAnimating() const { return animating; }
     bool IsPausedByUser() const { return pausedByUser; }
-    float GetAngle() const { return angle; }
     GLTextBox* GetListStatusBox() const { return listStatusBox.get(); }
     GLTextBox* GetDownloadStatusBox() const { return downloadStatusBox.get(); }
     GLTextureButton* GetPagingButton(int index) { return &pagingButtons[index]; }
@@ -108,6 +111,15 @@ public:
     GeneFetcher* GetFetcher() const { return fetcher.get(); }
 
 private:
+    // The tab strip's height while it shows, else 0.
+    int StripOffset() const;
+    // Button 5 and the space bar; a stop counts as the user's pause.
+    void ToggleRotation();
+    // Empties every cell; the list's status line is refreshed or emptied.
+    void ClearCells(bool keepStatusText);
+    // Whether (x, y), y downwards, lies on paging button index.
+    bool OnPagingButton(int x, int y, int index) const;
+
     PagedGeneList* geneList;
     BrainExpressionModel* model;
     GLDisplay* display;
@@ -117,6 +129,9 @@ private:
     int imageHeight = 0;
     int cellWidth = 0;
     int cellHeight = 0;
+    // Each cell owns text boxes, buttons, display lists and a transfer: they
+    // are made in place once and never copied or moved.
+    std::vector<std::unique_ptr<ExpressionThumbnailRenderer>> cells;
     int shownCount = 0;
     bool resultsComplete = false;
     bool animating = false;

@@ -92,6 +92,10 @@ public:
     MouseListener* GetMouseReceiver() const { return mouseReceiver; }
 
 private:
+    void DrawGraph();
+    // Below its node, unless it would crowd a bigger neighbour's label.
+    void DrawLabel(GraphNodeVisual& visual, float side);
+
     std::vector<std::shared_ptr<GraphNodeVisual>> nodeVisuals;
     BrainExpressionModel* model;
     SearchController* searchController;

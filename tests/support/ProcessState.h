@@ -62,6 +62,8 @@
 #include "scene/TrackballMath.h"
 #include "scene/VolumeLayers.h"
 #include "scene/FrameRateMeter.h"
+#include "scene/GalleryThumbnailPuts.h"
+#include "scene/ExpressionThumbnail.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
@@ -127,6 +129,8 @@ inline void ResetScene()
     ResetTrackballCompositionCount();
     SetVolumeLayerFactory(nullptr);
     FrameRateMeter::ResetShared();
+    ResetGalleryThumbnailPuts();
+    ExpressionThumbnail::ResetCachePutCounter();
 #endif
 }
 

@@ -1,0 +1,148 @@
+// A whole gene-gallery frame at 1000 x 700 on llvmpipe: the paging bar, ten
+// cells whose thumbnails (the large demo atlas's view grid, a dense
+// ellipsoid) came from the gallery's byte cache, the status band and a tab
+// strip. The floor is an empty frame of the same size, cleared only, in the
+// same context and run.
+
+#include "BenchSupport.h"
+#include "SceneFrameScene.h"
+
+#include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
+#include "data/BrainExpressionModel.h"
+#include "data/ExpressionCaches.h"
+#include "data/GeneExpression.h"
+#include "data/MemoryGeneExpressionCache.h"
+#include "data/PagedGeneList.h"
+#include "scene/BrainThumbnailRenderer.h"
+#include "scene/ExpressionThumbnailRenderer.h"
+#include "scene/SceneFactories.h"
+#include "scene/TabControlRenderer.h"
+
+#include "support/IgnoringTabListener.h"
+#include "support/OffscreenFramebuffer.h"
+#include "support/OffscreenGLContext.h"
+#include "support/OffscreenGLDisplay.h"
+#include "support/RecordingSearchController.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+std::string ThumbnailBytes(AtlasSpace* space)
+{
+    const unsigned* dims = space->GetDimensions();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "corvane-gallery-thumbnail.zip";
+    if (bench::TimeProgram({CORVANE_BENCH_PYTHON, CORVANE_SOURCE_DIR "/bench/gallery_thumbnail.py", path.string(),
+                            std::to_string(dims[0]), std::to_string(dims[1]), std::to_string(dims[2])}) < 0)
+        throw std::runtime_error("gallery_thumbnail.py failed");
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// One gallery over its own atlas, its page of ten results shown from the
+// cache under the ids firstId onwards.
+struct GalleryCase
+{
+    GalleryCase(bool large, int firstId)
+        : atlas(bench::SceneFrameScene::MadeAtlas(large).string()), model(&atlas), display(kWidth, kHeight),
+          framebuffer(kWidth, kHeight), tabs(&display, &tabListener, [](int) {}), list(10)
+    {
+        tabs.AddTab("3D", false, nullptr);
+        tabs.AddTab("Genes", true, nullptr);
+        const std::string thumbnail = ThumbnailBytes(atlas.GetSpace(0));
+        for (int i = 0; i < BrainThumbnailRenderer::CellCount; ++i)
+            GalleryThumbnailExpressionCache().Put(firstId + i, 0, thumbnail.data(), static_cast<int>(thumbnail.size()));
+        gallery = std::make_unique<BrainThumbnailRenderer>(&display, &list, &model, &tabs, &searches);
+        display.SetRenderer(gallery.get());
+        list.Clear(true);
+        list.Resize(BrainThumbnailRenderer::CellCount);
+        for (int i = 0; i < BrainThumbnailRenderer::CellCount; ++i) {
+            auto* dataSet = new GeneExpression("Gene", "Sym", "", "", "", 0, firstId + i, 1000 + firstId + i, 0.5f);
+            dataSet->AddSpace(atlas.GetSpace(0));
+            list.AddGene(dataSet, i);
+        }
+    }
+    ~GalleryCase() { display.SetRenderer(nullptr); }
+
+    std::size_t Points()
+    {
+        std::size_t points = 0;
+        for (int i = 0; i < BrainThumbnailRenderer::CellCount; ++i)
+            points += gallery->GetCell(i)->GetDataSet()->GetExpressors(atlas.GetSpace(0))->size();
+        return points;
+    }
+    // A rotation step and its repaint, as the timer makes them.
+    void Paint()
+    {
+        gallery->TimerTick();
+        display.Paint();
+    }
+
+    Atlas atlas;
+    BrainExpressionModel model;
+    OffscreenGLDisplay display;
+    OffscreenFramebuffer framebuffer;
+    IgnoringTabListener tabListener;
+    TabControlRenderer tabs;
+    RecordingSearchController searches;
+    PagedGeneList list;
+    std::unique_ptr<BrainThumbnailRenderer> gallery;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() / "corvane-gallery-frame-settings";
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    OffscreenGLContext context;
+    InstallSceneFactories();
+
+    const struct
+    {
+        const char* name;
+        bool large;
+    } keys[] = {{"default", false}, {"large", true}};
+    std::vector<std::unique_ptr<GalleryCase>> cases;
+    int firstId = 1;
+    for (const auto& key : keys) {
+        cases.push_back(std::make_unique<GalleryCase>(key.large, firstId));
+        firstId += BrainThumbnailRenderer::CellCount;
+        GalleryCase* c = cases.back().get();
+        std::printf("%s: %d cells shown, %zu points\n", key.name, c->gallery->GetShownCount(), c->Points());
+        bench::RegisterSteadyDraw(std::string("gallery_frame_") + key.name, [c] { c->Paint(); });
+    }
+    bench::RegisterSteadyDraw("empty_frame", [] {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    });
+
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    std::printf("\nRatios in the steady state (1 is as fast as clearing the frame):\n");
+    for (const auto& key : keys)
+        bench::PrintRatio(std::string("gallery frame / empty frame, ") + key.name,
+                          recorder.Seconds(std::string("gallery_frame_") + key.name), recorder.Seconds("empty_frame"));
+    cases.clear();
+    std::filesystem::remove_all(settings);
+    benchmark::Shutdown();
+    return 0;
+}
