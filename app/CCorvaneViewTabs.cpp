@@ -30,6 +30,8 @@ void CCorvaneView::FindSimilar(const char* name, const char* text, int dataSetId
     const std::string geneName = name ? name : "";
     if (asGraph) {
         ShowGraphTab();
+        // Without a strip no graph tab comes up, and the tab in front then
+        // draws no graph.
         BrainDocTab* tab = GetSelectedDocTab();
         if (!tab || tab->GetKind() != BrainDocTab::kGraph)
             return;
