@@ -31,6 +31,10 @@ constexpr int kViewImageControlsCommand = 32775;
 constexpr int kViewExpandedCommand = 32805;
 constexpr int kViewFullScreenCommand = 32850;
 constexpr int kEscapeCommand = 32871;
+constexpr int kNewTabCommand = 32811;
+constexpr int kCloseTabCommand = 32812;
+constexpr int kNextTabCommand = 32813;
+constexpr int kPreviousTabCommand = 32814;
 
 const char* const kSidePanelCaptions[] = {"Alphabetical", "Hierarchical", "Bookmarks"};
 
@@ -170,6 +174,12 @@ void CCorvaneView::AddCommandHandlers()
     });
     OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
     OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
+    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
+    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
+    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
+    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
+    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
+    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
     OnCommand(kViewResetCommand, [this](int) {
         if (BrainExpressionModel* shown = GetModel())
             shown->ResetView();

@@ -90,13 +90,21 @@ public:
     int GetIconHeight() const { return iconHeight; }
     int GetNameColumnWidth() const { return nameColumnWidth; }
 
-    // CCorvaneViewTabs.cpp: the renderer switch; document tabs come with the
-    // gallery, so the list searches find no gene list yet.
+    // CCorvaneViewTabs.cpp: the document tabs and the renderer switch.
+    // Searches show their results in the remembered tab of their kind,
+    // made when there is none.
     void FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra, bool asGraph);
+    // Nothing for structure id 0.
     void StartListSearch(const char* project, int rootStructureId, int structureId, int c);
+    // A closable "Untitled" tab at the end of the strip; null before the
+    // children exist.
+    BrainDocTab* CreateTab(bool select, int kind);
+    bool CanAddTab() const;
     void ShowPrimaryListTab();
     void ShowSecondaryListTab();
     void ShowGraphTab();
+    // The strip index of the tab (1 or more); -1 for null or a tab not there.
+    int FindTabIndex(BrainDocTab* tab) const;
     bool IsDocumentTabSelected() const;
     void UpdateTabCaption();
     PagedGeneList* GetCurrentGeneList() const;
@@ -199,6 +207,13 @@ private:
     // CCorvaneViewTabs.cpp
     // The tab of the kind nearest to the index; null without one.
     BrainDocTab* FindNextTabOfKind(int start, int kind) const;
+    void ShowRememberedTab(BrainDocTab*& remembered, int kind);
+    // Null while "Detail View" is in front.
+    BrainDocTab* GetSelectedDocTab() const;
+    // File/New Tab, File/Close Tab, and the next (1) or previous (-1) tab.
+    void OnNewTab();
+    void OnCloseTab();
+    void OnCycleTab(int step);
 
     GLRenderer* currentRenderer = nullptr;
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;

@@ -2,31 +2,49 @@
 
 #include "app/BrainDocTab.h"
 #include "app/CBasicViewControls.h"
+#include "app/CCorvaneDoc.h"
 #include "app/CGLView.h"
+#include "app/DocumentTabRules.h"
 #include "app/NearestTabOfKind.h"
 #include "app/StructureTreeCtrl.h"
+#include "atlas/Atlas.h"
+#include "atlas/BrainOntology.h"
+#include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
 #include "data/PagedGeneList.h"
 #include "gl/KeyListener.h"
 #include "gl/MouseListener.h"
 #include "scene/BrainSceneRenderer.h"
+#include "scene/GeneRelationGraphRenderer.h"
 #include "scene/TabControlRenderer.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 void CCorvaneView::FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra,
                                bool asGraph)
 {
+    BrainExpressionModel* shown = GetModel();
+    const std::string geneName = name ? name : "";
     if (asGraph) {
-        // Graph tabs come with the relation graph view.
         ShowGraphTab();
+        // Without a strip no graph tab comes up, and the tab in front then
+        // draws no graph.
+        BrainDocTab* tab = GetSelectedDocTab();
+        if (!tab || tab->GetKind() != BrainDocTab::kGraph)
+            return;
+        std::string caption = geneName;
+        if (shown && shown->GetAtlas() && shown->GetAtlas()->GetOntology())
+            caption += " (" + shown->GetAtlas()->GetOntology()->FindStructureById(structureId)->acronym + ")";
+        static_cast<GeneRelationGraphRenderer*>(tab->GetRenderer())
+            ->StartGraphFromDataSet(caption.c_str(), geneName.c_str(), dataSetId, structureId, extra);
         return;
     }
     ShowPrimaryListTab();
-    BrainExpressionModel* shown = GetModel();
     if (PagedGeneList* list = GetCurrentGeneList(); list && shown)
-        list->SearchCorrelated(shown->GetAtlas(), text ? text : "", dataSetId, structureId, name ? name : "", extra, 0);
+        list->SearchCorrelated(shown->GetAtlas(), text ? text : "", dataSetId, structureId, geneName, extra, 0);
     UpdateTabCaption();
     SetFocus();
 }
@@ -43,16 +61,71 @@ void CCorvaneView::StartListSearch(const char* project, int rootStructureId, int
     SetFocus();
 }
 
+BrainDocTab* CCorvaneView::CreateTab(bool select, int kind)
+{
+    if (!tabStrip)
+        return nullptr;
+    glView->MakeCurrent();
+    auto tab = std::make_unique<BrainDocTab>(glView, GetModel(), tabStrip.get(), GetCorvaneDocument(), kind);
+    const int index = tabStrip->AddTab("Untitled", true, tab.get());
+    BrainDocTab* added = tab.release();
+    if (select)
+        tabStrip->SelectTab(index);
+    else
+        glView->Redraw();
+    return added;
+}
+
+bool CCorvaneView::CanAddTab() const
+{
+    const BrainExpressionModel* shown = GetModel();
+    const bool mouseAtlas = shown && shown->GetAtlas() && shown->GetAtlas()->IsMouseAtlas();
+    return CanAddDocumentTab(tabStrip != nullptr, mouseAtlas, tabStrip ? tabStrip->GetTabCount() : 0);
+}
+
 void CCorvaneView::ShowPrimaryListTab()
 {
+    ShowRememberedTab(primaryListTab, BrainDocTab::kPrimaryList);
 }
 
 void CCorvaneView::ShowSecondaryListTab()
 {
+    ShowRememberedTab(secondaryListTab, BrainDocTab::kSecondaryList);
 }
 
 void CCorvaneView::ShowGraphTab()
 {
+    ShowRememberedTab(graphTab, BrainDocTab::kGraph);
+}
+
+void CCorvaneView::ShowRememberedTab(BrainDocTab*& remembered, int kind)
+{
+    if (!tabStrip)
+        return;
+    if (const BrainDocTab* selected = GetSelectedDocTab(); selected && selected->GetKind() == kind)
+        return;
+    const int index = FindTabIndex(remembered);
+    if (index < 1)
+        remembered = CreateTab(true, kind);
+    else
+        tabStrip->SelectTab(index);
+}
+
+int CCorvaneView::FindTabIndex(BrainDocTab* tab) const
+{
+    if (!tab || !tabStrip)
+        return -1;
+    for (int i = 1; i < tabStrip->GetTabCount(); ++i)
+        if (tabStrip->GetTabData(i) == tab)
+            return i;
+    return -1;
+}
+
+BrainDocTab* CCorvaneView::GetSelectedDocTab() const
+{
+    if (!tabStrip || tabStrip->GetSelectedTab() < 1)
+        return nullptr;
+    return static_cast<BrainDocTab*>(tabStrip->GetTabData(tabStrip->GetSelectedTab()));
 }
 
 bool CCorvaneView::IsDocumentTabSelected() const
@@ -68,8 +141,29 @@ void CCorvaneView::UpdateTabCaption()
 
 PagedGeneList* CCorvaneView::GetCurrentGeneList() const
 {
-    // Galleries of gene lists are not shown yet, so no tab holds a list.
-    return nullptr;
+    const BrainDocTab* tab = GetSelectedDocTab();
+    return tab ? tab->GetGeneList() : nullptr;
+}
+
+void CCorvaneView::OnNewTab()
+{
+    if (CanAddTab())
+        CreateTab(true, BrainDocTab::kPrimaryList);
+}
+
+void CCorvaneView::OnCloseTab()
+{
+    if (tabStrip && tabStrip->GetSelectedTab() >= 1)
+        tabStrip->RemoveTab(tabStrip->GetSelectedTab());
+}
+
+void CCorvaneView::OnCycleTab(int step)
+{
+    if (!tabStrip)
+        return;
+    const int index = CycledTabIndex(tabStrip->GetSelectedTab(), tabStrip->GetTabCount(), step);
+    if (index >= 0)
+        tabStrip->SelectTab(index);
 }
 
 void CCorvaneView::ActivateRenderer(GLRenderer* renderer)
@@ -143,6 +237,9 @@ void CCorvaneView::TabClosed(int index, void* tabData)
     }
     if (tab->GetRenderer() == currentRenderer)
         currentRenderer = nullptr;
+    // The tab's renderer frees its OpenGL objects in their own context.
+    if (glView)
+        glView->MakeCurrent();
     delete tab;
 }
 

@@ -6,6 +6,8 @@
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 void GuiTest::SetUp()
 {
     ASSERT_NE(wxTheApp, nullptr) << "wx did not start";
@@ -55,4 +57,28 @@ void GuiTest::PumpPending()
     while (loop.Pending())
         loop.Dispatch();
     wxTheApp->ProcessPendingEvents();
+}
+
+void PressKey(wxWindow* window, unsigned keyValue, unsigned modifiers)
+{
+    GdkWindow* target = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    GdkDisplay* display = gdk_window_get_display(target);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(target));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = modifiers;
+        event->key.keyval = keyValue;
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyValue, &keys, &count)) {
+            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+            event->key.group = static_cast<guint8>(keys[0].group);
+            g_free(keys);
+        }
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
 }

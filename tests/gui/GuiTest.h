@@ -39,3 +39,7 @@ protected:
     std::shared_ptr<ScriptedMessageBoxes> messageBoxes = std::make_shared<ScriptedMessageBoxes>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
 };
+
+// A key (a GDK key value, with GDK modifier bits) as the X server delivers
+// it to the window, through the toolkit's own key handling.
+void PressKey(wxWindow* window, unsigned keyValue, unsigned modifiers);

@@ -282,32 +282,6 @@ void CollectMenuItems(wxMenu* menu, const wxString& path, std::vector<std::pair<
     }
 }
 
-// A key as the X server delivers it to the window, through the toolkit's
-// own key handling.
-void PressKey(wxWindow* window, guint keyValue, GdkModifierType modifiers)
-{
-    GdkWindow* target = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
-    GdkDisplay* display = gdk_window_get_display(target);
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(target));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.state = modifiers;
-        event->key.keyval = keyValue;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyValue, &keys, &count)) {
-            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-            event->key.group = static_cast<guint8>(keys[0].group);
-            g_free(keys);
-        }
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
-}
-
 TEST_F(MainFrameTest, MenuBarHoldsTheCommandsOnceEachInMenuOrderWithTheirShortcuts)
 {
     CMainFrame* frame = OpenFrame();
