@@ -201,8 +201,9 @@ TEST_F(GalleryCellTest, LoadedCloudIsDrawnOnlyForFilteredStructures)
     for (int windowY = CellY; windowY < CellY + 85; ++windowY) {
         for (int windowX = CellX; windowX < CellX + 100; ++windowX) {
             const std::uint32_t colour = pixels[(399 - windowY) * 600 + windowX] & 0x00FFFFFF;
-            if (colour != 0)
+            if (colour != 0) {
                 ASSERT_EQ(1u, structureColours.count(colour)) << std::hex << colour;
+            }
         }
     }
     // The lists are compiled once; turning the cloud changes the picture,

@@ -47,8 +47,9 @@ TEST(ExpressionThumbnailPoints, DensityGivesAlphaFromThePointOfShowing)
     for (const Case& c : cases) {
         const std::optional<float> alpha = ThumbnailPointAlpha(c.density);
         ASSERT_EQ(alpha.has_value(), c.alpha.has_value()) << c.density;
-        if (alpha)
+        if (alpha) {
             EXPECT_NEAR(*alpha, *c.alpha, 1e-5f) << c.density;
+        }
     }
 }
 
@@ -94,8 +95,9 @@ TEST(ThumbnailCacheKey, DataSetIdThenGeneIdThenNone)
         GeneExpression dataSet("name", "SYM", "DEMO", c.id, c.geneId, 0);
         const std::optional<ThumbnailCacheKey> key = ThumbnailCacheKeyOf(dataSet);
         ASSERT_EQ(key.has_value(), c.key.has_value()) << c.id << " " << c.geneId;
-        if (key)
+        if (key) {
             EXPECT_EQ(std::pair(key->key, key->tag), *c.key);
+        }
     }
 }
 
