@@ -1,22 +1,24 @@
 #include "scene/GalleryThumbnailPuts.h"
 
+#include "scene/ThumbnailCacheKey.h"
+
 namespace {
 
-int putCount = 0;
+// The gallery's cache is paced apart from the graph thumbnails' cache.
+CachePutCounter& GalleryPutCounter()
+{
+    static CachePutCounter counter;
+    return counter;
+}
 
 }
 
 bool CountGalleryThumbnailPut()
 {
-    if (putCount == 10) {
-        putCount = 0;
-        return true;
-    }
-    ++putCount;
-    return false;
+    return GalleryPutCounter().CountPut();
 }
 
 void ResetGalleryThumbnailPuts()
 {
-    putCount = 0;
+    GalleryPutCounter().Reset();
 }
