@@ -21,9 +21,9 @@ class MPRRenderer;
 class MovePlaneMouseTool;
 class PointSetRenderer;
 class ProbeMouseTool;
-class ProjectionMapRenderer;
-class VantorRenderer;
-class VolumeRenderer;
+class ProjectionMapLayer;
+class SeedLayer;
+class VolumeLayer;
 struct BrainStructure;
 struct LabelMetrics;
 struct ViewExtent;
@@ -102,10 +102,10 @@ public:
     CuttingPlaneRenderer* GetClippingBox() const { return clippingBox.get(); }
     PointSetRenderer* GetPointSet() const { return pointSet.get(); }
     ProbeMouseTool* GetProbeTool() const { return probeTool.get(); }
-    VantorRenderer* GetSeedLayer() const { return seedLayer.get(); }
-    ProjectionMapRenderer* GetProjectionMap() const { return projectionMap.get(); }
-    VolumeRenderer* GetDataSetVolume() const { return dataSetVolume.get(); }
-    VolumeRenderer* GetReferenceVolume() const { return referenceVolume.get(); }
+    SeedLayer* GetSeedLayer() const { return seedLayer.get(); }
+    ProjectionMapLayer* GetProjectionMap() const { return projectionMap.get(); }
+    VolumeLayer* GetDataSetVolume() const { return dataSetVolume.get(); }
+    VolumeLayer* GetReferenceVolume() const { return referenceVolume.get(); }
     GLTextureButton& GetZoomButton() { return zoomButton; }
     GLTextureButton& GetCloseButton() { return closeButton; }
     bool AreButtonsShown() const { return buttonsShown; }
@@ -144,10 +144,10 @@ private:
     std::shared_ptr<ProbeMouseTool> probeTool;
     std::shared_ptr<MPRRenderer> slices;
     std::shared_ptr<CuttingPlaneRenderer> clippingBox;
-    std::shared_ptr<VolumeRenderer> referenceVolume;
-    std::shared_ptr<VantorRenderer> seedLayer;
-    std::shared_ptr<ProjectionMapRenderer> projectionMap;
-    std::shared_ptr<VolumeRenderer> dataSetVolume;
+    std::shared_ptr<VolumeLayer> referenceVolume;
+    std::shared_ptr<SeedLayer> seedLayer;
+    std::shared_ptr<ProjectionMapLayer> projectionMap;
+    std::shared_ptr<VolumeLayer> dataSetVolume;
     std::shared_ptr<PointSetRenderer> pointSet;
     std::shared_ptr<GLTextBox> label;
     ExpressionStructureControl* activeStructureControl = nullptr;

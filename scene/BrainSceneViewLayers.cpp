@@ -46,7 +46,7 @@ bool HasVoxelValues(const GeneExpression* dataSet)
     return dataSet && !dataSet->volumeBuffer.empty();
 }
 
-void AddVolumeOf(VolumeRenderer& volume, GeneExpression& dataSet, bool replace)
+void AddVolumeOf(VolumeLayer& volume, GeneExpression& dataSet, bool replace)
 {
     volume.SetVolume(dataSet.volumeBuffer.data(), dataSet.gridDimensions.data(), dataSet.gridSpacing.data(),
                      dataSet.volumeScale, replace, false);

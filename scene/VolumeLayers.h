@@ -11,10 +11,10 @@ class Image3d;
 
 // A ray-cast volume drawn over a space's scene: the space's reference volume,
 // or the combined volumes of the visible data sets.
-class VolumeRenderer
+class VolumeLayer
 {
 public:
-    virtual ~VolumeRenderer() = default;
+    virtual ~VolumeLayer() = default;
 
     virtual void Render() = 0;
     // Adds a data set's voxels (value x scale x 255 as a byte, combined by the
@@ -32,10 +32,10 @@ public:
 
 // The overlay computed around the seed point: a seed-correlation volume, a
 // tractography volume or a resampled standard-space volume.
-class VantorRenderer
+class SeedLayer
 {
 public:
-    virtual ~VantorRenderer() = default;
+    virtual ~SeedLayer() = default;
 
     virtual void Render() = 0;
     // The seed in 0..1 per axis of the space.
@@ -55,7 +55,7 @@ struct InjectionSite
 };
 
 // The projections of the injection experiments near the seed.
-class ProjectionMapRenderer : public VantorRenderer
+class ProjectionMapLayer : public SeedLayer
 {
 public:
     // False when the ray meets no site.
@@ -77,11 +77,11 @@ class VolumeLayerFactory
 public:
     virtual ~VolumeLayerFactory() = default;
 
-    virtual std::shared_ptr<VantorRenderer> CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
+    virtual std::shared_ptr<SeedLayer> CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
                                                             AtlasSpace* space) = 0;
-    virtual std::shared_ptr<ProjectionMapRenderer> CreateProjectionMap(BrainSceneView* view) = 0;
-    virtual std::shared_ptr<VolumeRenderer> CreateDataSetVolume(BrainSceneView* view) = 0;
-    virtual std::shared_ptr<VolumeRenderer> CreateReferenceVolume(BrainSceneView* view, Image3d* nissl) = 0;
+    virtual std::shared_ptr<ProjectionMapLayer> CreateProjectionMap(BrainSceneView* view) = 0;
+    virtual std::shared_ptr<VolumeLayer> CreateDataSetVolume(BrainSceneView* view) = 0;
+    virtual std::shared_ptr<VolumeLayer> CreateReferenceVolume(BrainSceneView* view, Image3d* nissl) = 0;
 };
 
 // Null when none is installed. The factory is not owned.

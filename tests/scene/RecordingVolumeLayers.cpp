@@ -18,7 +18,7 @@ std::string KindName(SeedLayerKind kind)
     return "?";
 }
 
-class RecordingVolume : public VolumeRenderer
+class RecordingVolume : public VolumeLayer
 {
 public:
     RecordingVolume(RecordingVolumeLayerFactory* factory, std::string name) : factory(factory), name(std::move(name))
@@ -64,7 +64,7 @@ protected:
     std::string name;
 };
 
-class RecordingProjectionMap : public RecordingOverlay<ProjectionMapRenderer>
+class RecordingProjectionMap : public RecordingOverlay<ProjectionMapLayer>
 {
 public:
     using RecordingOverlay::RecordingOverlay;
@@ -86,26 +86,26 @@ std::string DescribeClipAndBlend()
     return std::string(clipping ? "clip on" : "clip off") + (glIsEnabled(GL_BLEND) ? ", blend on" : ", blend off");
 }
 
-std::shared_ptr<VantorRenderer> RecordingVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView*,
+std::shared_ptr<SeedLayer> RecordingVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView*,
                                                                              AtlasSpace*)
 {
     log.push_back("create seed layer " + KindName(kind));
-    return std::make_shared<RecordingOverlay<VantorRenderer>>(this, "seed layer");
+    return std::make_shared<RecordingOverlay<SeedLayer>>(this, "seed layer");
 }
 
-std::shared_ptr<ProjectionMapRenderer> RecordingVolumeLayerFactory::CreateProjectionMap(BrainSceneView*)
+std::shared_ptr<ProjectionMapLayer> RecordingVolumeLayerFactory::CreateProjectionMap(BrainSceneView*)
 {
     log.push_back("create projection map");
     return std::make_shared<RecordingProjectionMap>(this, "projection map");
 }
 
-std::shared_ptr<VolumeRenderer> RecordingVolumeLayerFactory::CreateDataSetVolume(BrainSceneView*)
+std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateDataSetVolume(BrainSceneView*)
 {
     log.push_back("create data-set volume");
     return std::make_shared<RecordingVolume>(this, "data-set volume");
 }
 
-std::shared_ptr<VolumeRenderer> RecordingVolumeLayerFactory::CreateReferenceVolume(BrainSceneView*, Image3d* nissl)
+std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateReferenceVolume(BrainSceneView*, Image3d* nissl)
 {
     log.push_back(std::string("create reference volume") + (nissl ? " with nissl" : " without nissl"));
     return std::make_shared<RecordingVolume>(this, "reference volume");
