@@ -308,10 +308,13 @@ void CMainFrame::OnUpdateUIEvent(wxUpdateUIEvent& event)
 {
     RunGuardedHandler([&] {
         // Menu items, tools and the two command buttons carry commands;
-        // every other control keeps its own state.
+        // every other control keeps its own state. The search field sits in
+        // the tool bar as a tool of its own id: disabling that tool would
+        // make the field insensitive on GTK.
         wxObject* source = event.GetEventObject();
-        const bool isCommand = event.GetId() > 0 && (dynamic_cast<wxMenu*>(source) || dynamic_cast<wxToolBar*>(source) ||
-                                                     source == searchButton || source == stopButton);
+        const bool isCommand = event.GetId() > 0 && event.GetId() != kSearchFieldId &&
+                               (dynamic_cast<wxMenu*>(source) || dynamic_cast<wxToolBar*>(source) ||
+                                source == searchButton || source == stopButton);
         if (!isCommand) {
             event.Skip();
             return;

@@ -215,6 +215,7 @@ TEST_F(MainFrameTest, ToolsWithoutAHandlerAreDisabledAndCheckMarksFollowTheirUpd
     EXPECT_FALSE(tools->GetToolEnabled(57601));
     // The search field is no command and stays usable.
     EXPECT_TRUE(Find<wxTextCtrl>(frame, CMainFrame::kSearchFieldId)->IsEnabled());
+    EXPECT_TRUE(tools->GetToolEnabled(CMainFrame::kSearchFieldId));
 }
 
 TEST_F(MainFrameTest, EditingKeysInTheSearchFieldPassTheAcceleratorsOthersRunTheirCommand)
