@@ -145,6 +145,12 @@ bool InstallChanged(const std::vector<InstalledFile>& files, const std::vector<s
     return installed;
 }
 
+std::string DesktopEntry(const char* name, const std::string& command, const char* type, const char* moreLines)
+{
+    return std::string("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + command + "\nMimeType=" + type +
+           ";\n" + moreLines + "Terminal=false\n";
+}
+
 bool MakeDefault(const char* entry, const char* type)
 {
     std::string current;
@@ -193,24 +199,12 @@ std::optional<std::string> QuoteExecArgument(const std::filesystem::path& progra
 
 std::string DocumentEntry(const std::string& quotedProgram)
 {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=Corvane 2\n"
-           "Exec=" + quotedProgram + " /dde %f\n"
-           "MimeType=" + std::string(kDocumentType) + ";\n"
-           "Categories=Education;Science;Biology;\n"
-           "Terminal=false\n";
+    return DesktopEntry("Corvane 2", quotedProgram + " /dde %f", kDocumentType, "Categories=Education;Science;Biology;\n");
 }
 
 std::string LinkEntry(const std::string& quotedProgram)
 {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=URL:Corvane 2\n"
-           "Exec=" + quotedProgram + " /url %u\n"
-           "MimeType=" + std::string(kLinkType) + ";\n"
-           "NoDisplay=true\n"
-           "Terminal=false\n";
+    return DesktopEntry("URL:Corvane 2", quotedProgram + " /url %u", kLinkType, "NoDisplay=true\n");
 }
 
 std::string MimePackage()

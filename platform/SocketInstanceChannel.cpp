@@ -72,13 +72,16 @@ bool WaitFor(int descriptor, short events, Clock::time_point deadline, int wake 
     }
 }
 
-bool ReadExactly(int descriptor, unsigned char* data, std::size_t length, Clock::time_point deadline, int wake)
+// Moves `length` bytes, `step` sending or receiving from the offset it is
+// given, while the descriptor is ready for `events` before the deadline.
+template <typename Step>
+bool MoveAll(int descriptor, short events, std::size_t length, Clock::time_point deadline, int wake, Step step)
 {
     std::size_t done = 0;
     while (done < length) {
-        if (!WaitFor(descriptor, POLLIN, deadline, wake))
+        if (!WaitFor(descriptor, events, deadline, wake))
             return false;
-        ssize_t count = ::recv(descriptor, data + done, length - done, 0);
+        ssize_t count = step(done);
         if (count < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (count <= 0)
@@ -88,20 +91,17 @@ bool ReadExactly(int descriptor, unsigned char* data, std::size_t length, Clock:
     return true;
 }
 
+bool ReadExactly(int descriptor, unsigned char* data, std::size_t length, Clock::time_point deadline, int wake)
+{
+    return MoveAll(descriptor, POLLIN, length, deadline, wake,
+                   [&](std::size_t done) { return ::recv(descriptor, data + done, length - done, 0); });
+}
+
 bool WriteAll(int descriptor, const std::string& data, Clock::time_point deadline)
 {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        if (!WaitFor(descriptor, POLLOUT, deadline))
-            return false;
-        ssize_t count = ::send(descriptor, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
+    return MoveAll(descriptor, POLLOUT, data.size(), deadline, -1, [&](std::size_t done) {
+        return ::send(descriptor, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    });
 }
 
 std::optional<sockaddr_un> SocketAddress(const std::filesystem::path& path)
