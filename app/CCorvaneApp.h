@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 class DdeCommandRouter;
 class DocumentTemplate;
@@ -49,7 +48,7 @@ public:
     bool OnDDECommand(const std::u16string& command);
     void ReplayQueuedDdeCommands();
     // Registers the document type and the link scheme for the user, in the
-    // background; start-up does not wait for the desktop's tools.
+    // background: start-up does not wait for the desktop's tools.
     void RegisterShellFileTypes();
 
 private:
@@ -68,6 +67,5 @@ private:
     std::unique_ptr<ShellCommandTarget> shellCommandTarget;
     std::unique_ptr<DdeCommandRouter> ddeCommands;
     std::unique_ptr<InstanceMessageReceiver> instanceReceiver;
-    std::thread shellRegistration;
     // ---- end of single instance ----
 };

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 // What the shell's commands reach of the application.
 class CCorvaneApp::ShellCommandTarget : public DdeCommandTarget
@@ -96,9 +97,11 @@ void CCorvaneApp::ReplayQueuedDdeCommands()
 void CCorvaneApp::RegisterShellFileTypes()
 {
     std::optional<std::filesystem::path> program = ExecutableFile();
-    if (!program || shellRegistration.joinable())
+    if (!program)
         return;
-    shellRegistration = std::thread([program = *program] { ShellRegistration::Register(program); });
+    // Quitting does not wait for the desktop's tools either: what they did
+    // not finish is found missing and done at the next start.
+    std::thread([program = *program] { ShellRegistration::Register(program); }).detach();
 }
 
 std::optional<std::u16string> CCorvaneApp::CommandLineDdeCommand() const
@@ -142,6 +145,4 @@ void CCorvaneApp::StopInstanceServices()
 {
     instanceChannel.reset();
     instanceReceiver.reset();
-    if (shellRegistration.joinable())
-        shellRegistration.join();
 }
