@@ -29,7 +29,8 @@ class InstanceChannel
 public:
     virtual ~InstanceChannel() = default;
 
-    // Whether another process already holds the first instance's role.
+    // Whether another process serves as the first instance: it holds the
+    // role and listens.
     virtual bool IsAnotherRunning() = 0;
 
     // Hands the message to the running instance and waits for its

@@ -28,7 +28,6 @@ constexpr const char* kBaseName = "Corvane2InterprocessComm";
 // A sender that connects and then says nothing is given up after this, so
 // it cannot keep the next one waiting for long.
 constexpr std::chrono::milliseconds kReadTimeout{5000};
-constexpr std::chrono::milliseconds kConnectRetry{50};
 constexpr unsigned char kAcknowledged = 1;
 
 class Descriptor
@@ -115,6 +114,16 @@ std::optional<sockaddr_un> SocketAddress(const std::filesystem::path& path)
     return address;
 }
 
+bool ConnectTo(const std::filesystem::path& path, Descriptor& connection)
+{
+    std::optional<sockaddr_un> address = SocketAddress(path);
+    if (!address)
+        return false;
+    connection.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    return connection.Get() >= 0 &&
+           ::connect(connection.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0;
+}
+
 // A folder that no other user can reach into: ours, a real folder and not
 // a link to one, closed to group and others.
 bool IsPrivateFolder(const std::filesystem::path& folder)
@@ -194,7 +203,7 @@ std::filesystem::path SocketInstanceChannel::SocketPath() const
     return folder / (std::string(kBaseName) + ".socket");
 }
 
-bool SocketInstanceChannel::IsAnotherRunning()
+bool SocketInstanceChannel::LockHeldElsewhere()
 {
     // The checker reports its file errors through wx's log, which would show
     // them in a box; a failure here only makes this the first instance.
@@ -209,24 +218,17 @@ bool SocketInstanceChannel::IsAnotherRunning()
     return lock->checker.IsAnotherRunning();
 }
 
+bool SocketInstanceChannel::IsAnotherRunning()
+{
+    Descriptor probe;
+    return LockHeldElsewhere() && ConnectTo(SocketPath(), probe);
+}
+
 bool SocketInstanceChannel::Send(const InstanceMessage& message)
 {
-    std::optional<sockaddr_un> address = SocketAddress(SocketPath());
-    if (!address)
-        return false;
     Clock::time_point deadline = Clock::now() + answerTimeout;
     Descriptor connection;
-    for (;;) {
-        connection.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (connection.Get() < 0)
-            return false;
-        if (::connect(connection.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0)
-            break;
-        if (Clock::now() + kConnectRetry >= deadline)
-            return false;
-        std::this_thread::sleep_for(kConnectRetry);
-    }
-    if (!WriteAll(connection.Get(), EncodeInstanceMessage(message), deadline))
+    if (!ConnectTo(SocketPath(), connection) || !WriteAll(connection.Get(), EncodeInstanceMessage(message), deadline))
         return false;
     unsigned char answer = 0;
     return ReadExactly(connection.Get(), &answer, 1, deadline, -1) && answer == kAcknowledged;
@@ -236,7 +238,9 @@ bool SocketInstanceChannel::Listen(InstanceMessageListener* listener)
 {
     if (listening)
         return true;
-    if (IsAnotherRunning() || !lock)
+    // Another process may hold the role while it is still starting, before
+    // it listens: this one then runs on without the role.
+    if (LockHeldElsewhere() || !lock)
         return false;
     std::filesystem::path path = SocketPath();
     std::optional<sockaddr_un> address = SocketAddress(path);

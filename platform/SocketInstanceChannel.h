@@ -31,9 +31,9 @@ public:
     SocketInstanceChannel(const SocketInstanceChannel&) = delete;
     SocketInstanceChannel& operator=(const SocketInstanceChannel&) = delete;
 
+    // A process that holds the lock but does not listen yet is still
+    // starting: it is not found, and this start runs on without the role.
     bool IsAnotherRunning() override;
-    // A first instance that is still starting has its lock but no socket
-    // yet: the sender tries to connect until its time is up.
     bool Send(const InstanceMessage& message) override;
     bool Listen(InstanceMessageListener* listener) override;
     void Close() override;
@@ -43,6 +43,8 @@ private:
     struct Listening;
 
     static void Serve(std::shared_ptr<Listening> listening);
+    // Takes the lock when no other process holds it.
+    bool LockHeldElsewhere();
     std::filesystem::path SocketPath() const;
 
     std::filesystem::path folder;

@@ -136,8 +136,9 @@ TEST_F(InstanceChannelTest, WithoutAFirstInstanceNothingIsDelivered)
 }
 
 // A first instance in a process of its own, acknowledging every message and
-// reporting its text's length through a pipe, until it is killed.
-pid_t StartFirstInstanceProcess(const std::filesystem::path& folder, int* lengths)
+// reporting its text's length through a pipe, until it is killed; or one
+// that has taken the role but does not listen yet.
+pid_t StartFirstInstanceProcess(const std::filesystem::path& folder, int* lengths, bool listen = true)
 {
     int ready[2];
     int heard[2];
@@ -158,7 +159,7 @@ pid_t StartFirstInstanceProcess(const std::filesystem::path& folder, int* length
         } reporter;
         reporter.out = heard[1];
         SocketInstanceChannel channel(folder, childDispatcher);
-        unsigned char listening = channel.Listen(&reporter) ? 1 : 0;
+        unsigned char listening = (listen ? channel.Listen(&reporter) : !channel.IsAnotherRunning()) ? 1 : 0;
         [[maybe_unused]] ssize_t written = ::write(ready[1], &listening, 1);
         for (;;)
             childDispatcher->PumpUntil([] { return false; }, 1000ms);
@@ -198,6 +199,19 @@ TEST_F(InstanceChannelTest, AnotherProcessHoldsTheRoleUntilItIsKilledAndThenNoLi
     EXPECT_TRUE(sent.get());
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0].text, u"zeph://atlas/378");
+}
+
+TEST_F(InstanceChannelTest, AnInstanceStillStartingIsNotFoundAndKeepsItsRole)
+{
+    int lengths = -1;
+    pid_t child = StartFirstInstanceProcess(folder.Path(), &lengths, false);
+    ASSERT_GT(child, 0);
+    SocketInstanceChannel second(folder.Path(), dispatcher);
+    EXPECT_FALSE(second.IsAnotherRunning());
+    EXPECT_FALSE(second.Listen(&listener));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(lengths);
 }
 
 TEST(InstanceMessage, DecodesOnlyWholeMessagesOfAKnownKind)
