@@ -66,7 +66,7 @@ protected:
 TEST_F(UpdateFeedTest, ComparesBuildAndSystemAndReadsTheSameWhereverTheFeedIsSplit)
 {
     int build = UserPreferences::Instance()->GetBuildNumber();
-    const SystemVersion windows7{6, 1};
+    const SystemVersion sixOne{6, 1};
     struct Case
     {
         std::string what;
@@ -76,12 +76,12 @@ TEST_F(UpdateFeedTest, ComparesBuildAndSystemAndReadsTheSameWhereverTheFeedIsSpl
         bool splitEverywhere = false;
     };
     const Case cases[] = {
-        {"this very build", Feed(build), windows7, false, true},
-        {"one build more", Feed(build + 1), windows7, true, true},
-        {"a newer system needed", Feed(build + 1, MinimumSystem("10.0")), windows7, false, true},
-        {"this system needed", Feed(build + 1, MinimumSystem("6.1")), windows7, true},
-        {"an older system needed", Feed(build + 1, MinimumSystem("5")), windows7, true},
-        {"a blank requirement", Feed(build + 1, MinimumSystem("")), windows7, true},
+        {"this very build", Feed(build), sixOne, false, true},
+        {"one build more", Feed(build + 1), sixOne, true, true},
+        {"a newer system needed", Feed(build + 1, MinimumSystem("10.0")), sixOne, false, true},
+        {"this system needed", Feed(build + 1, MinimumSystem("6.1")), sixOne, true},
+        {"an older system needed", Feed(build + 1, MinimumSystem("5")), sixOne, true},
+        {"a blank requirement", Feed(build + 1, MinimumSystem("")), sixOne, true},
         // Minor numbers are compared as numbers: 6.12 is above 6.9.
         {"a two-digit minor number", Feed(build + 1, MinimumSystem("6.9")), SystemVersion{6, 12}, true},
         {"a two-digit minor requirement", Feed(build + 1, MinimumSystem("6.12")), SystemVersion{6, 9}, false},
