@@ -49,9 +49,6 @@ int ChooseAtlas()
 
 }
 
-CCorvaneApp::CCorvaneApp() = default;
-CCorvaneApp::~CCorvaneApp() = default;
-
 bool CCorvaneApp::OnInit()
 {
     bool started = false;
@@ -87,7 +84,22 @@ bool CCorvaneApp::Start()
         [] { return std::make_shared<CCorvaneDoc>(); }, [] { return new CMainFrame(); },
         [](DocumentFrame& frame) { return new CCorvaneView(&dynamic_cast<CMainFrame&>(frame)); }, this,
         recentFiles.get());
-    return OpenFirstWindow();
+
+    std::optional<std::u16string> command = CommandLineDdeCommand();
+    if (FindRunningInstance()) {
+        ForwardToRunningInstance(command);
+        return false;
+    }
+    // The running instance registered the program when it started; a start
+    // that only hands its request over ends without waiting for the tools.
+    RegisterShellFileTypes();
+    if (command)
+        OnDDECommand(*command);
+    if (!OpenFirstWindow())
+        return false;
+    PublishMainWindow();
+    ReplayQueuedDdeCommands();
+    return true;
 }
 
 bool CCorvaneApp::OpenFirstWindow()
@@ -117,6 +129,7 @@ void CCorvaneApp::ShutDown()
     // Workers that still report find no loop to wait for.
     ThreadCall::StopDispatching();
     ThreadCall::SetMainDispatcher(nullptr);
+    StopInstanceServices();
     documentTemplate.reset();
     recentFiles.reset();
     CCorvaneDoc::SetAtlasChooser(nullptr);

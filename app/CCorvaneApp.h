@@ -5,8 +5,13 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+class DdeCommandRouter;
 class DocumentTemplate;
+class InstanceChannel;
+class InstanceMessageReceiver;
 class RecentFileList;
 class WxGuiDispatcher;
 
@@ -31,4 +36,36 @@ private:
     std::shared_ptr<WxGuiDispatcher> dispatcher;
     std::unique_ptr<RecentFileList> recentFiles;
     std::unique_ptr<DocumentTemplate> documentTemplate;
+
+    // ---- Single instance, shell commands and shell registration
+    //      (CCorvaneAppInstance.cpp) ----
+public:
+    // Whether another instance of the program already serves this user.
+    bool FindRunningInstance();
+    // Makes this the instance that later starts reach.
+    void PublishMainWindow();
+    // Runs a shell command, or queues it while no main window takes input.
+    bool OnDDECommand(const std::u16string& command);
+    void ReplayQueuedDdeCommands();
+    // Registers the document type and the link scheme for the user, in the
+    // background: start-up does not wait for the desktop's tools.
+    void RegisterShellFileTypes();
+
+private:
+    class ShellCommandTarget;
+
+    DdeCommandRouter& ShellCommands();
+    // The shell command that the command line asks for ("/dde FILE").
+    std::optional<std::u16string> CommandLineDdeCommand() const;
+    // Hands this start's request to the running instance.
+    void ForwardToRunningInstance(const std::optional<std::u16string>& command);
+    void OpenForwardedUrl(const std::u16string& url);
+    void ActivateMainWindow();
+    void StopInstanceServices();
+
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<ShellCommandTarget> shellCommandTarget;
+    std::unique_ptr<DdeCommandRouter> ddeCommands;
+    std::unique_ptr<InstanceMessageReceiver> instanceReceiver;
+    // ---- end of single instance ----
 };

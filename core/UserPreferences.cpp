@@ -1,14 +1,12 @@
 #include "core/UserPreferences.h"
 
 #include "core/ProgramVersion.h"
+#include "core/SystemVersion.h"
 #include "core/VersionCheckTime.h"
 #include "platform/SettingsStore.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -52,12 +50,10 @@ std::string VersionText(const ProgramVersion& version)
 // "major.minor" of the running kernel, or nothing when it cannot be read.
 std::string KernelVersion()
 {
-    utsname names{};
-    int major = 0;
-    int minor = 0;
-    if (uname(&names) != 0 || std::sscanf(names.release, "%d.%d", &major, &minor) != 2)
+    std::optional<SystemVersion> running = RunningSystemVersion();
+    if (!running)
         return std::string();
-    return std::to_string(major) + "." + std::to_string(minor);
+    return std::to_string(running->major) + "." + std::to_string(running->minor);
 }
 
 }

@@ -250,6 +250,36 @@ def tile_placement_seeds(seeds, scratch):
               struct.pack("<5i", tile_size, *sizes) + read(os.path.join(folder, tile)))
 
 
+def update_feed_seeds(seeds):
+    # The first byte is where the feed is split.
+    enclosure = ('<enclosure url="http://x.example/Corvane-%s.exe" sparkle:version="%s" '
+                 'sparkle:shortVersionString="%s" length="%s"/>')
+    feeds = {
+        "newer.xml": enclosure % ("3.1", 2394, "3.1", 1234),
+        "same_build.xml": enclosure % ("3.0", 2393, "3.0", 10),
+        "needs_system.xml": "<sparkle:minimumSystemVersion>10.0</sparkle:minimumSystemVersion>"
+        + enclosure % ("4", "99999999999", "4", "-5"),
+        "two_enclosures.xml": enclosure % ("a", " 12x", "a", "") + enclosure % ("b", 2400, "b", "7"),
+    }
+    for name, items in feeds.items():
+        write(seeds, "update_feed", name,
+              ('\x30<?xml version="1.0"?><rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">'
+               "<channel><item><description>Notes &amp; more</description>" + items + "</item></channel></rss>").encode())
+    write(seeds, "update_feed", "cut.xml", b"\x05<rss><channel><item><enclosure url=\"http://x")
+
+
+def instance_message_seeds(seeds):
+    # Kind, identifier and the text's byte length, then the UTF-16LE text.
+    def message(kind, identifier, text, length=None):
+        data = text.encode("utf-16-le")
+        return struct.pack("<3I", kind, identifier, len(data) if length is None else length) + data
+    write(seeds, "instance_message", "link.bin", message(1, 9812331, "zeph://atlas/350?genes=\u00df"))
+    write(seeds, "instance_message", "command.bin", message(2, 0, '[open("/home/u/a b.xpz")]\0'))
+    write(seeds, "instance_message", "activate.bin", message(3, 0, ""))
+    write(seeds, "instance_message", "odd_length.bin", message(1, 9812331, "ab")[:-1][:8] + struct.pack("<I", 3) + b"a\0b")
+    write(seeds, "instance_message", "short.bin", message(2, 0, "abc", 100))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -276,6 +306,8 @@ def main():
         search_answer_seeds(seeds)
         url_protocol_seeds(seeds)
         tile_placement_seeds(seeds, scratch)
+        update_feed_seeds(seeds)
+        instance_message_seeds(seeds)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,148 @@
+#include "app/CCorvaneApp.h"
+
+#include "app/DdeCommandRouter.h"
+#include "app/InstanceMessageReceiver.h"
+#include "app/docview/DocumentTemplate.h"
+#include "app/docview/RecentFileList.h"
+
+#include "core/Utf16Text.h"
+#include "platform/ShellRegistration.h"
+#include "platform/SocketInstanceChannel.h"
+#include "platform/SystemFolders.h"
+#include "platform_wx/WxGuiDispatcher.h"
+
+#include <wx/toplevel.h>
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+// What the shell's commands reach of the application.
+class CCorvaneApp::ShellCommandTarget : public DdeCommandTarget
+{
+public:
+    explicit ShellCommandTarget(CCorvaneApp& app) : app(app) {}
+
+    bool HasUsableMainWindow() override
+    {
+        wxWindow* main = app.GetTopWindow();
+        return main && main->IsShown() && main->IsEnabled();
+    }
+
+    void OpenUrl(const std::u16string& url) override { app.OpenForwardedUrl(url); }
+
+    bool ExecuteShellCommand(const std::u16string& command) override
+    {
+        std::u16string file = OpenDocumentCommandFile(command);
+        if (file.empty() || !app.documentTemplate)
+            return false;
+        return app.documentTemplate->OpenDocumentFile(std::filesystem::path(Utf16ToUtf8(file))) != nullptr;
+    }
+
+private:
+    CCorvaneApp& app;
+};
+
+// The single-instance members are complete only here.
+CCorvaneApp::CCorvaneApp() = default;
+
+// A start that ends before its loop never reaches OnExit.
+CCorvaneApp::~CCorvaneApp()
+{
+    StopInstanceServices();
+}
+
+bool CCorvaneApp::FindRunningInstance()
+{
+    if (!instanceChannel) {
+        std::optional<std::filesystem::path> folder = InstanceChannelFolder();
+        if (!folder)
+            return false;
+        instanceChannel = std::make_unique<SocketInstanceChannel>(*folder, dispatcher);
+    }
+    return instanceChannel->IsAnotherRunning();
+}
+
+void CCorvaneApp::PublishMainWindow()
+{
+    if (!instanceChannel)
+        return;
+    InstanceMessageReceiver::Actions actions;
+    actions.openUrl = [this](const std::u16string& url) { OpenForwardedUrl(url); };
+    actions.runCommand = [this](const std::u16string& command) { OnDDECommand(command); };
+    actions.activate = [this] { ActivateMainWindow(); };
+    instanceReceiver = std::make_unique<InstanceMessageReceiver>(std::move(actions));
+    instanceChannel->Listen(instanceReceiver.get());
+}
+
+DdeCommandRouter& CCorvaneApp::ShellCommands()
+{
+    if (!ddeCommands) {
+        shellCommandTarget = std::make_unique<ShellCommandTarget>(*this);
+        ddeCommands = std::make_unique<DdeCommandRouter>(*shellCommandTarget);
+    }
+    return *ddeCommands;
+}
+
+bool CCorvaneApp::OnDDECommand(const std::u16string& command)
+{
+    return ShellCommands().OnDDECommand(command);
+}
+
+void CCorvaneApp::ReplayQueuedDdeCommands()
+{
+    ShellCommands().ReplayQueuedDdeCommands();
+}
+
+void CCorvaneApp::RegisterShellFileTypes()
+{
+    std::optional<std::filesystem::path> program = ExecutableFile();
+    if (!program)
+        return;
+    // Quitting does not wait for the desktop's tools either: what they did
+    // not finish is found missing and done at the next start.
+    std::thread([program = *program] { ShellRegistration::Register(program); }).detach();
+}
+
+std::optional<std::u16string> CCorvaneApp::CommandLineDdeCommand() const
+{
+    if (argc < 3 || argv[1] != "/dde")
+        return std::nullopt;
+    // The running instance works in a folder of its own.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::absolute(argv[2].utf8_string(), error);
+    if (error)
+        return std::nullopt;
+    return OpenDocumentCommand(Utf8ToUtf16(file.string()));
+}
+
+void CCorvaneApp::ForwardToRunningInstance(const std::optional<std::u16string>& command)
+{
+    if (command)
+        instanceChannel->Send({InstanceMessage::Kind::Execute, 0, *command});
+    else
+        instanceChannel->Send({InstanceMessage::Kind::Activate, 0, u""});
+}
+
+// The program has no way yet to open a link's data, so a link only brings
+// the program forward, as a start without a link does.
+void CCorvaneApp::OpenForwardedUrl(const std::u16string&)
+{
+    ActivateMainWindow();
+}
+
+void CCorvaneApp::ActivateMainWindow()
+{
+    auto* main = wxDynamicCast(GetTopWindow(), wxTopLevelWindow);
+    if (!main)
+        return;
+    main->Iconize(false);
+    main->Show();
+    main->Raise();
+}
+
+void CCorvaneApp::StopInstanceServices()
+{
+    instanceChannel.reset();
+    instanceReceiver.reset();
+}
