@@ -2,6 +2,7 @@
 
 #include "app/AtlasWindowLayout.h"
 #include "app/CBasicViewControls.h"
+#include "app/CDragDropTreeCtrl.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
@@ -13,6 +14,7 @@
 #include "app/docview/CommandState.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
+#include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
 #include "scene/BrainSceneRenderer.h"
 #include "scene/TabControlRenderer.h"
@@ -120,6 +122,7 @@ void CCorvaneView::DestroyChildControls()
         DestroyWindow(hierarchicalTree);
     }
     DestroyWindow(alphabeticalTree);
+    SaveAndReleaseBookmarks();
     DestroyWindow(bookmarksTree);
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
@@ -184,6 +187,9 @@ void CCorvaneView::AddCommandHandlers()
         if (BrainExpressionModel* shown = GetModel())
             shown->ResetView();
     });
+    AddDataListCommandHandlers();
+    AddBookmarkCommandHandlers();
+    AddViewCommandHandlers();
 }
 
 void CCorvaneView::BuildChildControls()
@@ -240,8 +246,8 @@ void CCorvaneView::CreateBookmarksTree()
 {
     if (bookmarksTree)
         return;
-    bookmarksTree = new wxTreeCtrl(this, kBookmarksTreeId, wxDefaultPosition, wxDefaultSize,
-                                   wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
+    bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
+                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
     bookmarksTree->Hide();
 }
 

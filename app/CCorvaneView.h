@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+class Bookmark;
 class BrainDocTab;
 class BrainExpressionModel;
 class BrainSceneRenderer;
 class CBasicViewControls;
 class CCorvaneDoc;
+class CDragDropTreeCtrl;
 class CGLView;
 class CMainFrame;
 class CViewControls;
@@ -35,6 +37,7 @@ class wxSizeEvent;
 class wxTextCtrl;
 class wxToggleButton;
 class wxTreeCtrl;
+class wxTreeItemId;
 struct BrainStructure;
 struct StructureIconColumns;
 struct StructureRowChecks;
@@ -128,6 +131,59 @@ public:
     // text Edit/Copy puts on the clipboard; empty without one.
     std::string GetSelectedStructureText() const;
 
+    // CCorvaneViewDataList.cpp: the data list, one row per data set of the
+    // model, and the commands on its selected rows.
+    // Selects only that row, makes its data set current once; other
+    // indices do nothing.
+    void SelectDataListItem(int index);
+    // Asks for a new colour of the data set.
+    void SetDataSetColor(int index);
+    bool HasSelectedDataInfo() const;
+    // Ascending.
+    std::vector<int> GetSelectedDataListRows() const;
+    // The lines Edit/Copy puts on the clipboard for the selected rows.
+    std::string GetDataListCopyText() const;
+    void SelectAllDataListRows();
+    // Model events.
+    void OnDataSetAdded(int index);
+    // Sent before the model removes the data set.
+    void OnDataSetRemoving(int index);
+    void RefreshDataList();
+    // File/Close Data Set, Data/Get Info, Data/View Images, Data/Find Similar.
+    void OnCloseDataSets();
+    void OnGetInfo();
+    void OnViewImages();
+    void OnFindSimilarDataSet();
+
+    // CCorvaneViewBookmarks.cpp: the bookmarks tree and its commands.
+    void OnNewBookmark();
+    void OnNewGroup();
+    void OnMarkForSnapback();
+    void OnGoBack();
+    // Writes the bookmarks file when the tree was changed, then frees the
+    // bookmarks the items own. Runs before the children go, and before the
+    // program ends without closing its windows.
+    void SaveAndReleaseBookmarks();
+    // The item's bookmark and those of its subtree.
+    void FreeTreeItemData(const wxTreeItemId& item);
+    // Null before the first Mark for Snapback.
+    const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }
+    int GetBookmarkContentChoice() const { return bookmarkContentChoice; }
+    bool AreBookmarksModified() const { return bookmarksModified; }
+
+    // CCorvaneViewCommands.cpp: the view's own commands.
+    // Axis 0 coronal, 1 horizontal, 2 sagittal.
+    void OnToggleSectionPlane(int axis);
+    void OnShowAnnotationOnSections();
+    void OnShowFullResolutionImage();
+    void OnCenterOnSelection();
+    void OnShowAllViews();
+    // Decided by the window that has the keyboard.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+
     // CCorvaneViewLayout.cpp: layout and its toggles.
     void LayOut();
     void SetSidePanelMode(int mode);
@@ -146,7 +202,7 @@ public:
     StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
     StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
     wxTextCtrl* GetFindField() const { return findField; }
-    wxTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
+    CDragDropTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
     wxDataViewCtrl* GetDataList() const { return dataList; }
     OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
@@ -204,6 +260,21 @@ private:
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
 
+    // CCorvaneViewDataList.cpp
+    void AddDataListCommandHandlers();
+    // Set while SelectDataListItem changes the selection itself.
+    bool selectingDataListItem = false;
+
+    // CCorvaneViewBookmarks.cpp
+    void AddBookmarkCommandHandlers();
+    std::unique_ptr<Bookmark> snapbackBookmark;
+    // The settings the bookmark dialog offers next.
+    int bookmarkContentChoice = 14;
+    bool bookmarksModified = false;
+
+    // CCorvaneViewCommands.cpp
+    void AddViewCommandHandlers();
+
     // CCorvaneViewTabs.cpp
     // The tab of the kind nearest to the index; null without one.
     BrainDocTab* FindNextTabOfKind(int start, int kind) const;
@@ -223,8 +294,7 @@ private:
     std::array<wxToggleButton*, 3> sidePanelButtons{};
     StructureTreeCtrl* hierarchicalTree = nullptr;
     StructureTreeCtrl* alphabeticalTree = nullptr;
-    // A plain tree until bookmarks can be dragged.
-    wxTreeCtrl* bookmarksTree = nullptr;
+    CDragDropTreeCtrl* bookmarksTree = nullptr;
     wxDataViewCtrl* dataList = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;

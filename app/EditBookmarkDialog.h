@@ -1,0 +1,24 @@
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+
+// The modal dialog "Bookmark": the name of a new bookmark and the parts of
+// the view state it keeps, one box per bit of the settings mask. ShowModal
+// gives wxID_OK for Save and wxID_CANCEL otherwise.
+class EditBookmarkDialog : public wxDialog
+{
+public:
+    // While a document tab is in front only the data filter can be kept.
+    EditBookmarkDialog(wxWindow* parent, int settingsMask, bool documentTabInFront);
+
+    // As last read from the boxes, also after Cancel.
+    int GetSettingsMask() const { return settingsMask; }
+    // UTF-8.
+    const std::string& GetName() const { return name; }
+
+private:
+    int settingsMask = 0;
+    std::string name;
+};
