@@ -15,8 +15,8 @@ public:
 
     // As last read from the boxes, also after Cancel.
     int GetSettingsMask() const { return settingsMask; }
-    // UTF-8.
-    const std::string& GetName() const { return name; }
+    // UTF-8. Not GetName: every wx window has one, naming the window.
+    const std::string& GetBookmarkName() const { return name; }
 
 private:
     int settingsMask = 0;
