@@ -2,7 +2,12 @@
 
 #include <wx/dialog.h>
 
+#include <array>
 #include <string>
+
+class wxCheckBox;
+class wxCommandEvent;
+class wxTextCtrl;
 
 // The modal dialog "Bookmark": the name of a new bookmark and the parts of
 // the view state it keeps, one box per bit of the settings mask. ShowModal
@@ -19,6 +24,13 @@ public:
     const std::string& GetBookmarkName() const { return name; }
 
 private:
+    void OnSave(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void ReadBack();
+
+    wxTextCtrl* nameField = nullptr;
+    std::array<wxCheckBox*, 7> boxes{};
     int settingsMask = 0;
     std::string name;
+    bool documentTabInFront = false;
 };
