@@ -2,15 +2,17 @@
 
 #include "app/DoubleBufferedTreeCtrl.h"
 
+#include <wx/dragimag.h>
+
 #include <memory>
 
-class wxDragImage;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxOverlay;
 class wxTimerEvent;
 class wxTreeEvent;
 class DragAutoScroll;
+class DragScrollTarget;
 class DragTimer;
 
 // A tree whose items the user moves by drag and drop: an item with data is
@@ -52,23 +54,24 @@ public:
     bool moved = false;
 
 private:
+    friend class DragDropTreeScrollTarget;
+
     void OnBeginDrag(wxTreeEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnLButtonUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    void OnTimer();
 
     void BeginDrag(const wxTreeItemId& item, const wxPoint& point);
     void EndDrag();
     void SetDropHighlight(const wxTreeItemId& item);
-    void SetInsertMark(const wxTreeItemId& item, bool after);
-    void RemoveInsertMark();
-    void HideDragImage();
-    void ShowDragImage();
+    // Runs a change of the tree's pixels with the drag image and the insert
+    // mark off the window, and puts them back over the repainted tree.
+    template <typename Change>
+    void RepaintUnderDragFeedback(Change change);
+    void DrawInsertMark();
+    void EraseInsertMark();
     bool IsCollapsedParent(const wxTreeItemId& item) const;
-    wxPoint PointerInClient() const;
-    wxTreeItemId DetachedCopy(const wxTreeItemId& newParent, const wxTreeItemId& insertAfter,
-                              const wxTreeItemId& old);
+    wxTreeItemId MovedCopy(const wxTreeItemId& newParent, const wxTreeItemId& insertAfter, const wxTreeItemId& old);
 
     const int initialDelay = 500;
     const int edgeBand = 10;
@@ -79,7 +82,11 @@ private:
     wxTreeItemId dropHighlight;
     wxTreeItemId insertMarkItem;
     bool insertMarkAfter = false;
+    bool insertMarkDrawn = false;
     std::unique_ptr<wxOverlay> insertMarkOverlay;
+    // Where the last pointer move of the drag was, for the timer's ticks.
+    wxPoint pointer;
     std::unique_ptr<DragTimer> timer;
+    std::unique_ptr<DragScrollTarget> scrollTarget;
     std::unique_ptr<DragAutoScroll> autoScroll;
 };

@@ -32,5 +32,4 @@ private:
     std::array<wxCheckBox*, 7> boxes{};
     int settingsMask = 0;
     std::string name;
-    bool documentTabInFront = false;
 };
