@@ -173,7 +173,11 @@ bool CDragDropTreeCtrl::IsAncestor(const wxTreeItemId& item, const wxTreeItemId&
 
 void CDragDropTreeCtrl::MoveItem(const wxTreeItemId& item, const wxTreeItemId& parent, const wxTreeItemId& insertAfter)
 {
-    if (GetItemParent(item) == parent && GetPrevSibling(item) == insertAfter)
+    const TreeCtrlDropTree tree(*this);
+    const DropDestination destination{parent.GetID(),
+                                      insertAfter.IsOk() ? DropDestination::Place::After : DropDestination::Place::First,
+                                      insertAfter.GetID()};
+    if (IsMoveInPlace(tree, item.GetID(), destination))
         return;
     // A move into the item's own subtree would delete the copy with the original.
     if (parent == item || IsAncestor(parent, item))
