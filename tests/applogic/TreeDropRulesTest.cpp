@@ -84,6 +84,15 @@ void AddSampleItems(NamedTree& tree)
 }
 
 using Place = DropHit::Place;
+using DP = DropDestination::Place;
+
+class TreeDropRulesTest : public ::testing::Test
+{
+protected:
+    TreeDropRulesTest() { AddSampleItems(tree); }
+
+    NamedTree tree;
+};
 
 // Rows are 20 pixels high from 100; the middle is 110.
 DropHit Hit(const NamedTree& tree, const std::string& item, Place place, int y = 105)
@@ -91,10 +100,8 @@ DropHit Hit(const NamedTree& tree, const std::string& item, Place place, int y =
     return DropHit{tree[item], place, y, 100, 120};
 }
 
-TEST(TreeDropRulesTest, AncestorsAreTheChainOfParentsBelowTheRoot)
+TEST_F(TreeDropRulesTest, AncestorsAreTheChainOfParentsBelowTheRoot)
 {
-    NamedTree tree;
-    AddSampleItems(tree);
     struct Case
     {
         const char* item;
@@ -109,11 +116,8 @@ TEST(TreeDropRulesTest, AncestorsAreTheChainOfParentsBelowTheRoot)
         EXPECT_EQ(IsTreeAncestor(tree, tree[c.item], tree[c.candidate]), c.expected) << c.item << " " << c.candidate;
 }
 
-TEST(TreeDropRulesTest, DestinationOfARelease)
+TEST_F(TreeDropRulesTest, DestinationOfARelease)
 {
-    NamedTree tree;
-    AddSampleItems(tree);
-    using DP = DropDestination::Place;
     struct Case
     {
         const char* what;
@@ -154,10 +158,8 @@ TEST(TreeDropRulesTest, DestinationOfARelease)
     }
 }
 
-TEST(TreeDropRulesTest, FeedbackWhileDragging)
+TEST_F(TreeDropRulesTest, FeedbackWhileDragging)
 {
-    NamedTree tree;
-    AddSampleItems(tree);
     struct Case
     {
         const char* what;
@@ -192,21 +194,18 @@ TEST(TreeDropRulesTest, FeedbackWhileDragging)
     }
 }
 
-TEST(TreeDropRulesTest, BelowTheItemsOfAnEmptyTreeThereIsNoMarkAndNoTarget)
+TEST(TreeDropRulesEmptyTreeTest, BelowTheItemsThereIsNoMarkAndNoTarget)
 {
-    const NamedTree tree;
-    const DropFeedback feedback = DropFeedbackAt(tree, nullptr, DropHit{nullptr, Place::BelowItems, 5, 0, 0});
+    const NamedTree empty;
+    const DropFeedback feedback = DropFeedbackAt(empty, nullptr, DropHit{nullptr, Place::BelowItems, 5, 0, 0});
     EXPECT_TRUE(feedback.changes);
     EXPECT_EQ(feedback.mark.item, nullptr);
     EXPECT_EQ(feedback.target, nullptr);
     EXPECT_EQ(feedback.highlight, nullptr);
 }
 
-TEST(TreeDropRulesTest, OnlyTheOwnPlaceIsAMoveInPlace)
+TEST_F(TreeDropRulesTest, OnlyTheOwnPlaceIsAMoveInPlace)
 {
-    NamedTree tree;
-    AddSampleItems(tree);
-    using DP = DropDestination::Place;
     struct Case
     {
         const char* item;
