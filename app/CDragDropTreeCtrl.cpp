@@ -7,6 +7,8 @@
 #include <wx/overlay.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDragTimerId = 1;
@@ -140,6 +142,10 @@ CDragDropTreeCtrl::CDragDropTreeCtrl(wxWindow* parent, wxWindowID id, long style
       autoScroll(std::make_unique<DragAutoScroll>(*timer, *scrollTarget, initialDelay, edgeBand, repeatInterval))
 {
     Bind(wxEVT_TREE_BEGIN_DRAG, &CDragDropTreeCtrl::OnBeginDrag, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        pressPoint = event.GetPosition();
+        event.Skip();
+    });
     Bind(wxEVT_MOTION, &CDragDropTreeCtrl::OnMouseMove, this);
     Bind(wxEVT_LEFT_UP, &CDragDropTreeCtrl::OnLButtonUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDragDropTreeCtrl::OnCaptureLost, this);
@@ -215,8 +221,10 @@ wxTreeItemId CDragDropTreeCtrl::MovedCopy(const wxTreeItemId& newParent, const w
 
 void CDragDropTreeCtrl::OnBeginDrag(wxTreeEvent& event)
 {
-    // Not allowing the event keeps the tree's own drag out of the way.
-    if (!dragging && event.GetItem().IsOk())
+    // Not allowing the event keeps the tree's own drag out of the way. The
+    // tree reports a drag that starts off the items as one of its current
+    // item: only the item the button went down on is dragged.
+    if (!dragging && event.GetItem().IsOk() && HitTest(pressPoint) == event.GetItem())
         BeginDrag(event.GetItem(), event.GetPoint());
 }
 

@@ -84,7 +84,9 @@ private:
     bool insertMarkAfter = false;
     bool insertMarkDrawn = false;
     std::unique_ptr<wxOverlay> insertMarkOverlay;
-    // Where the last pointer move of the drag was, for the timer's ticks.
+    // Where the left button last went down, and where the last pointer move
+    // of the drag was, for the timer's ticks.
+    wxPoint pressPoint;
     wxPoint pointer;
     std::unique_ptr<DragTimer> timer;
     std::unique_ptr<DragScrollTarget> scrollTarget;

@@ -224,8 +224,16 @@ TEST_F(DragDropTreeTest, AGroupDraggedBelowTheLastItemGoesToTheEnd)
     EXPECT_EQ(deletedData, 0);
 }
 
-TEST_F(DragDropTreeTest, ReleasingOverItsOwnChildMovesNothing)
+TEST_F(DragDropTreeTest, NothingIsDraggedFromBelowTheItemsAndReleasingOverItsOwnChildMovesNothing)
 {
+    tree->SelectItem(Find("G"));
+    const wxPoint blank(40, tree->GetClientSize().y - 20);
+    SendMouse(wxEVT_LEFT_DOWN, blank, true);
+    for (int step = 1; step <= 3; ++step)
+        SendMouse(wxEVT_MOTION, blank - wxPoint(0, 10 * step), true);
+    EXPECT_FALSE(tree->IsDragging());
+    SendMouse(wxEVT_LEFT_UP, blank - wxPoint(0, 30), false);
+
     const wxPoint start = LabelCentre("G");
     SendMouse(wxEVT_LEFT_DOWN, start, true);
     for (int step = 1; step <= 3; ++step)
