@@ -1,6 +1,8 @@
 #include "app/CCorvaneView.h"
 
 #include "app/AtlasWindowLayout.h"
+#include "app/BookmarkTreeImages.h"
+#include "app/BookmarksTreeFile.h"
 #include "app/CBasicViewControls.h"
 #include "app/CDragDropTreeCtrl.h"
 #include "app/CCorvaneDoc.h"
@@ -247,8 +249,15 @@ void CCorvaneView::CreateBookmarksTree()
     if (bookmarksTree)
         return;
     bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
-                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
+                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT
+                                              | wxBORDER_THEME);
     bookmarksTree->Hide();
+    bookmarksTree->AssignImageList(MakeBookmarkImageList());
+    LoadBookmarks(this, *bookmarksTree);
+    // Expanding the loaded groups changed nothing the file does not hold.
+    bookmarksModified = false;
+    bookmarksLoaded = true;
+    BindBookmarksTreeEvents();
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)

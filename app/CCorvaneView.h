@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ struct StructureRowChecks;
 enum class StructureIconColumn;
 class wxDataViewEvent;
 class wxKeyEvent;
+class wxMouseEvent;
+class wxPoint;
+class wxTreeEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -161,8 +165,10 @@ public:
     void OnMarkForSnapback();
     void OnGoBack();
     // Writes the bookmarks file when the tree was changed, then frees the
-    // bookmarks the items own. Runs before the children go, and before the
-    // program ends without closing its windows.
+    // bookmarks the items own and leaves the tree empty; the snapback goes
+    // too, as it may point into the atlas. Runs before the children go, and
+    // before the program ends without closing its windows; a second call
+    // writes nothing.
     void SaveAndReleaseBookmarks();
     // The item's bookmark and those of its subtree.
     void FreeTreeItemData(const wxTreeItemId& item);
@@ -170,6 +176,24 @@ public:
     const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }
     int GetBookmarkContentChoice() const { return bookmarkContentChoice; }
     bool AreBookmarksModified() const { return bookmarksModified; }
+    // What the bookmark dialog answered: Save or not, the name (UTF-8) and
+    // the settings mask as its boxes last stood, also after Cancel.
+    struct BookmarkDialogAnswer
+    {
+        bool saved = false;
+        std::string name;
+        int settingsMask = 0;
+    };
+    using BookmarkDialogRunner =
+        std::function<BookmarkDialogAnswer(wxWindow& parent, int settingsMask, bool documentTabInFront)>;
+    // Shows the bookmark menu at the point of the tree; the command chosen
+    // (kRenameBookmarkCommand, kDeleteBookmarkCommand), 0 for none.
+    using BookmarkMenuRunner = std::function<int(wxWindow& tree, const wxPoint& point)>;
+    static constexpr int kRenameBookmarkCommand = 64000;
+    static constexpr int kDeleteBookmarkCommand = 64001;
+    // Null puts the real dialog or menu back.
+    static void SetBookmarkDialogRunner(BookmarkDialogRunner runner);
+    static void SetBookmarkMenuRunner(BookmarkMenuRunner runner);
 
     // CCorvaneViewCommands.cpp: the view's own commands.
     // Axis 0 coronal, 1 horizontal, 2 sagittal.
@@ -267,7 +291,22 @@ private:
 
     // CCorvaneViewBookmarks.cpp
     void AddBookmarkCommandHandlers();
+    void BindBookmarksTreeEvents();
+    // Where New Bookmark and New Group put their item: the parent and the
+    // item to follow (invalid: at the end).
+    std::pair<wxTreeItemId, wxTreeItemId> GetBookmarkInsertionPlace() const;
+    void OnBookmarksTreeLeftDown(wxMouseEvent& event);
+    void OnBookmarksTreeLeftUp(wxMouseEvent& event);
+    void OnBookmarksTreeClick(const wxPoint& point, bool shift, bool ctrl);
+    void OnBookmarksTreeRightClick(wxTreeEvent& event);
+    void OnBookmarksTreeKeyDown(wxTreeEvent& event);
+    void OnBookmarksTreeEndLabelEdit(wxTreeEvent& event);
+    void EditBookmarksTreeLabel(const wxTreeItemId& item);
     std::unique_ptr<Bookmark> snapbackBookmark;
+    // Set while the tree holds what was loaded: only then is it saved.
+    bool bookmarksLoaded = false;
+    // A left button went down on the tree and no drag has begun since.
+    bool bookmarksClickPending = false;
     // The settings the bookmark dialog offers next.
     int bookmarkContentChoice = 14;
     bool bookmarksModified = false;
