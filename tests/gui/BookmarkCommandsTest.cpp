@@ -456,4 +456,22 @@ TEST_F(BookmarkCommandsTest, ABookmarkAddedInOneWindowShowsInTheNext)
     EXPECT_FALSE(view->AreBookmarksModified());
 }
 
+TEST_F(BookmarkCommandsTest, BookmarksAreWrittenOnceAfterAChangeOrAMove)
+{
+    CCorvaneView* view = OpenBookmarksWindow();
+    ASSERT_NE(view, nullptr);
+    tree->moved = true;
+    view->SaveAndReleaseBookmarks();
+    ASSERT_TRUE(fs::exists(UserFile()));
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_FALSE(view->AreBookmarksModified());
+    EXPECT_EQ(view->GetBookmarkContentChoice(), 0xFFFF);
+
+    // Closing after the release writes no emptied tree over the file.
+    const std::string written = ReadWholeFile(UserFile());
+    CloseWindow();
+    EXPECT_EQ(ReadWholeFile(UserFile()), written);
+    EXPECT_NE(written.find("Sagittal - Right to Left"), std::string::npos);
+}
+
 }

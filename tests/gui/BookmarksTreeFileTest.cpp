@@ -143,6 +143,8 @@ TEST_F(BookmarksTreeFileTest, EachPlaceTheFileIsFoundInFillsTheTree)
         std::vector<std::string> expected;
         // The user's file holds the nested bookmarks afterwards.
         bool userFileAfter;
+        // The user's folder is a link to nowhere, so it cannot be made.
+        bool folderUnmakable = false;
     };
     const std::vector<Case> cases = {
         {"none", BookmarksSource::BuiltInViews, {}, kViewsTree, false},
@@ -152,6 +154,7 @@ TEST_F(BookmarksTreeFileTest, EachPlaceTheFileIsFoundInFillsTheTree)
         // A folder stands where the old file would be moved to.
         {"old, not movable", BookmarksSource::BuiltInViews, {oldFile, userFile / "Bookmarks.xml"}, kViewsTree,
          false},
+        {"old, no folder", BookmarksSource::BuiltInViews, {oldFile}, kViewsTree, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +162,8 @@ TEST_F(BookmarksTreeFileTest, EachPlaceTheFileIsFoundInFillsTheTree)
         fs::remove_all(programFolder / "Data");
         for (const fs::path& file : c.files)
             WriteFile(file, kNestedFile);
+        if (c.folderUnmakable)
+            fs::create_symlink(programFolder / "nowhere" / "at all", folders.userData);
         tree->DeleteAllItems();
 
         EXPECT_EQ(LoadBookmarks(*tree, nullptr, folders).source, c.source);
