@@ -14,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
+#include <exception>
+
 namespace {
 
 constexpr int kNewBookmarkCommand = 32819;
@@ -286,7 +288,12 @@ void CCorvaneView::SaveAndReleaseBookmarks()
         if (bookmarksModified || bookmarksTree->moved) {
             BrainExpressionModel* model = GetModel();
             Atlas* atlas = model ? model->GetAtlas() : nullptr;
-            SaveBookmarks(*bookmarksTree, atlas ? atlas->GetOntology() : nullptr);
+            // This runs while the window goes: a failed save keeps the
+            // previous file and stops nothing.
+            try {
+                SaveBookmarks(*bookmarksTree, atlas ? atlas->GetOntology() : nullptr);
+            } catch (const std::exception&) {
+            }
         }
         const wxTreeItemId root = bookmarksTree->GetRootItem();
         if (root.IsOk()) {

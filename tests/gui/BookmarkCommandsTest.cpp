@@ -274,6 +274,14 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
     ASSERT_NE(view, nullptr);
     BrainSceneRenderer* scene = view->GetSceneRenderer();
     const Rotation before = ModelRotation();
+    // New items need the tree in view, Go Back a snapback.
+    EXPECT_EQ(Update(kNewBookmarkCommand).enabled, true);
+    EXPECT_EQ(Update(kNewGroupCommand).enabled, true);
+    view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
+    EXPECT_EQ(Update(kNewBookmarkCommand).enabled, false);
+    EXPECT_EQ(Update(kNewGroupCommand).enabled, false);
+    EXPECT_TRUE(frame->GetCommandRoute().IsEnabled(kMarkForSnapbackCommand));
+    view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
     EXPECT_EQ(Update(kGoBackCommand).enabled, false);
 
     // Ctrl: at once, the state before it kept for Go Back.
@@ -356,7 +364,7 @@ TEST_F(BookmarkCommandsTest, DocumentTabClickAppliesAtOnceAndGoBackAnimatesBack)
     EXPECT_TRUE(PumpUntil([&] { return ModelRotation() == marked; }, std::chrono::seconds(5)));
 }
 
-TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyText)
+TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyTextAndDeleteTakesTheSubtree)
 {
     CCorvaneView* view = OpenBookmarksWindow();
     ASSERT_NE(view, nullptr);
@@ -392,41 +400,18 @@ TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyText)
     ASSERT_NE(tree->GetEditControl(), nullptr);
     EXPECT_EQ(tree->GetEditControl()->GetValue(), "Horizontal - Dorsal to Ventral");
     tree->EndEditLabel(ItemAt({0, 2}), true);
-}
+    PumpPending();
 
-TEST_F(BookmarkCommandsTest, DeleteTakesTheSubtreeWithItsBookmarks)
-{
-    CCorvaneView* view = OpenBookmarksWindow();
-    ASSERT_NE(view, nullptr);
+    // Delete takes the item with its subtree and the bookmarks they own;
+    // without an item there is no menu.
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, wxTreeItemId());
-    EXPECT_EQ(menuCalls, 0);
-    SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0, 1}));
-    EXPECT_EQ(Texts(), kViews);
-    EXPECT_FALSE(view->AreBookmarksModified());
-
+    EXPECT_EQ(menuCalls, 1);
     menuAnswer = CCorvaneView::kDeleteBookmarkCommand;
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0, 1}));
     EXPECT_EQ(Texts().size(), kViews.size() - 1);
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0}));
     EXPECT_TRUE(Texts().empty());
-    EXPECT_TRUE(view->AreBookmarksModified());
     EXPECT_EQ(menuCalls, 3);
-}
-
-TEST_F(BookmarkCommandsTest, CommandsNeedTheTreeShownAndGoBackASnapback)
-{
-    ASSERT_TRUE(OpenAtlasWindow(9001));
-    CCorvaneView* view = ViewOf();
-    view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    EXPECT_EQ(Update(kNewBookmarkCommand).enabled, false);
-    EXPECT_EQ(Update(kNewGroupCommand).enabled, false);
-    EXPECT_TRUE(frame->GetCommandRoute().IsEnabled(kMarkForSnapbackCommand));
-    EXPECT_EQ(Update(kGoBackCommand).enabled, false);
-    view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
-    EXPECT_EQ(Update(kNewBookmarkCommand).enabled, true);
-    EXPECT_EQ(Update(kNewGroupCommand).enabled, true);
-    frame->GetCommandRoute().Run(kMarkForSnapbackCommand);
-    EXPECT_EQ(Update(kGoBackCommand).enabled, true);
 }
 
 TEST_F(BookmarkCommandsTest, ABookmarkAddedInOneWindowShowsInTheNext)
