@@ -4,6 +4,7 @@
 #include "app/TreeDropRules.h"
 
 #include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/overlay.h>
 #include <wx/timer.h>
 
@@ -342,14 +343,21 @@ void CDragDropTreeCtrl::RepaintUnderDragFeedback(Change change)
 void CDragDropTreeCtrl::DrawInsertMark()
 {
     wxRect row;
-    if (!insertMarkItem.IsOk() || !GetBoundingRect(insertMarkItem, row))
+    wxRect text;
+    if (!insertMarkItem.IsOk() || !GetBoundingRect(insertMarkItem, row) || !GetBoundingRect(insertMarkItem, text, true))
         return;
+    // The mark starts at the item's icon, at the item's level.
+    int left = text.x;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (GetImageList() && GetItemImage(insertMarkItem) >= 0 && GetImageList()->GetSize(0, imageWidth, imageHeight))
+        left -= imageWidth;
     const int y = insertMarkAfter ? row.GetBottom() : row.GetTop();
     wxClientDC dc(this);
     wxDCOverlay overlay(*insertMarkOverlay, &dc);
     overlay.Clear();
     dc.SetPen(wxPen(GetForegroundColour(), 2));
-    dc.DrawLine(row.GetLeft(), y, GetClientSize().x, y);
+    dc.DrawLine(left, y, GetClientSize().x, y);
     insertMarkDrawn = true;
 }
 
