@@ -1,6 +1,7 @@
 #include "app/CDragDropTreeCtrl.h"
 
 #include "app/DragAutoScroll.h"
+#include "app/GuardedHandler.h"
 #include "app/TreeDropRules.h"
 
 #include <wx/dcclient.h>
@@ -142,15 +143,15 @@ CDragDropTreeCtrl::CDragDropTreeCtrl(wxWindow* parent, wxWindowID id, long style
       scrollTarget(std::make_unique<DragDropTreeScrollTarget>(*this)),
       autoScroll(std::make_unique<DragAutoScroll>(*timer, *scrollTarget, initialDelay, edgeBand, repeatInterval))
 {
-    Bind(wxEVT_TREE_BEGIN_DRAG, &CDragDropTreeCtrl::OnBeginDrag, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) { RunGuardedHandler([&] { OnBeginDrag(event); }); });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         pressPoint = event.GetPosition();
         event.Skip();
     });
-    Bind(wxEVT_MOTION, &CDragDropTreeCtrl::OnMouseMove, this);
-    Bind(wxEVT_LEFT_UP, &CDragDropTreeCtrl::OnLButtonUp, this);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { RunGuardedHandler([&] { OnMouseMove(event); }); });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { RunGuardedHandler([&] { OnLButtonUp(event); }); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDragDropTreeCtrl::OnCaptureLost, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { autoScroll->Tick(); }, kDragTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunGuardedHandler([this] { autoScroll->Tick(); }); }, kDragTimerId);
 }
 
 CDragDropTreeCtrl::~CDragDropTreeCtrl()
