@@ -1,9 +1,11 @@
 #include "app/CDragDropTreeCtrl.h"
 
 #include "app/DragAutoScroll.h"
+#include "app/GuardedHandler.h"
 #include "app/TreeDropRules.h"
 
 #include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/overlay.h>
 #include <wx/timer.h>
 
@@ -141,15 +143,15 @@ CDragDropTreeCtrl::CDragDropTreeCtrl(wxWindow* parent, wxWindowID id, long style
       scrollTarget(std::make_unique<DragDropTreeScrollTarget>(*this)),
       autoScroll(std::make_unique<DragAutoScroll>(*timer, *scrollTarget, initialDelay, edgeBand, repeatInterval))
 {
-    Bind(wxEVT_TREE_BEGIN_DRAG, &CDragDropTreeCtrl::OnBeginDrag, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) { RunGuardedHandler([&] { OnBeginDrag(event); }); });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         pressPoint = event.GetPosition();
         event.Skip();
     });
-    Bind(wxEVT_MOTION, &CDragDropTreeCtrl::OnMouseMove, this);
-    Bind(wxEVT_LEFT_UP, &CDragDropTreeCtrl::OnLButtonUp, this);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { RunGuardedHandler([&] { OnMouseMove(event); }); });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { RunGuardedHandler([&] { OnLButtonUp(event); }); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDragDropTreeCtrl::OnCaptureLost, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { autoScroll->Tick(); }, kDragTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunGuardedHandler([this] { autoScroll->Tick(); }); }, kDragTimerId);
 }
 
 CDragDropTreeCtrl::~CDragDropTreeCtrl()
@@ -342,14 +344,21 @@ void CDragDropTreeCtrl::RepaintUnderDragFeedback(Change change)
 void CDragDropTreeCtrl::DrawInsertMark()
 {
     wxRect row;
-    if (!insertMarkItem.IsOk() || !GetBoundingRect(insertMarkItem, row))
+    wxRect text;
+    if (!insertMarkItem.IsOk() || !GetBoundingRect(insertMarkItem, row) || !GetBoundingRect(insertMarkItem, text, true))
         return;
+    // The mark starts at the item's icon, at the item's level.
+    int left = text.x;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (GetImageList() && GetItemImage(insertMarkItem) >= 0 && GetImageList()->GetSize(0, imageWidth, imageHeight))
+        left -= imageWidth;
     const int y = insertMarkAfter ? row.GetBottom() : row.GetTop();
     wxClientDC dc(this);
     wxDCOverlay overlay(*insertMarkOverlay, &dc);
     overlay.Clear();
     dc.SetPen(wxPen(GetForegroundColour(), 2));
-    dc.DrawLine(row.GetLeft(), y, GetClientSize().x, y);
+    dc.DrawLine(left, y, GetClientSize().x, y);
     insertMarkDrawn = true;
 }
 

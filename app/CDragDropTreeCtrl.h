@@ -9,7 +9,6 @@
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxOverlay;
-class wxTimerEvent;
 class wxTreeEvent;
 class DragAutoScroll;
 class DragScrollTarget;

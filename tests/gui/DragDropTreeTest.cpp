@@ -130,6 +130,15 @@ protected:
         tree->GetEventHandler()->ProcessEvent(event);
     }
 
+    void StartDrag(const std::string& name)
+    {
+        const wxPoint start = LabelCentre(name);
+        SendMouse(wxEVT_LEFT_DOWN, start, true);
+        for (int step = 1; step <= 3; ++step)
+            SendMouse(wxEVT_MOTION, start + wxPoint(step, 0), true);
+        ASSERT_TRUE(tree->IsDragging());
+    }
+
     wxFrame* frame = nullptr;
     CDragDropTreeCtrl* tree = nullptr;
     std::map<std::string, wxTreeItemId> items;
@@ -200,11 +209,7 @@ TEST_F(DragDropTreeTest, OnlyARealMoveSetsTheMovedFlag)
 
 TEST_F(DragDropTreeTest, AGroupDraggedBelowTheLastItemGoesToTheEnd)
 {
-    const wxPoint start = LabelCentre("G");
-    SendMouse(wxEVT_LEFT_DOWN, start, true);
-    for (int step = 1; step <= 3; ++step)
-        SendMouse(wxEVT_MOTION, start + wxPoint(step, step), true);
-    ASSERT_TRUE(tree->IsDragging());
+    StartDrag("G");
 
     // Over its own child there is nowhere to drop.
     SendMouse(wxEVT_MOTION, LabelCentre("g1"), true);
@@ -234,11 +239,7 @@ TEST_F(DragDropTreeTest, NothingIsDraggedFromBelowTheItemsAndReleasingOverItsOwn
     EXPECT_FALSE(tree->IsDragging());
     SendMouse(wxEVT_LEFT_UP, blank - wxPoint(0, 30), false);
 
-    const wxPoint start = LabelCentre("G");
-    SendMouse(wxEVT_LEFT_DOWN, start, true);
-    for (int step = 1; step <= 3; ++step)
-        SendMouse(wxEVT_MOTION, start + wxPoint(0, step), true);
-    ASSERT_TRUE(tree->IsDragging());
+    StartDrag("G");
     SendMouse(wxEVT_MOTION, LabelCentre("g2"), true);
     SendMouse(wxEVT_LEFT_UP, LabelCentre("g2"), false);
     Settle();
@@ -246,6 +247,23 @@ TEST_F(DragDropTreeTest, NothingIsDraggedFromBelowTheItemsAndReleasingOverItsOwn
     EXPECT_FALSE(tree->IsDragging());
     EXPECT_EQ(Outline(), "a G+[g1 H[h1] g2] E b");
     EXPECT_FALSE(tree->moved);
+}
+
+TEST_F(DragDropTreeTest, RestingOverACollapsedGroupExpandsItAndAtTheBottomEdgeTheTreeScrolls)
+{
+    StartDrag("a");
+    SendMouse(wxEVT_MOTION, LabelCentre("H"), true);
+    EXPECT_TRUE(PumpUntil([&] { return tree->IsExpanded(Find("H")); }, std::chrono::seconds(3)));
+    SendMouse(wxEVT_LEFT_UP, LabelCentre("a"), false);
+    EXPECT_FALSE(tree->moved);
+
+    frame->SetClientSize(320, 60);
+    Settle();
+    ASSERT_EQ(tree->GetViewStart().y, 0);
+    StartDrag("a");
+    SendMouse(wxEVT_MOTION, wxPoint(40, tree->GetClientSize().y - 3), true);
+    EXPECT_TRUE(PumpUntil([&] { return tree->GetViewStart().y > 0; }, std::chrono::seconds(3)));
+    SendMouse(wxEVT_LEFT_UP, LabelCentre("a"), false);
 }
 
 } // namespace
