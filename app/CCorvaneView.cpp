@@ -1,7 +1,10 @@
 #include "app/CCorvaneView.h"
 
 #include "app/AtlasWindowLayout.h"
+#include "app/BookmarkTreeImages.h"
+#include "app/BookmarksTreeFile.h"
 #include "app/CBasicViewControls.h"
+#include "app/CDragDropTreeCtrl.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
@@ -13,6 +16,7 @@
 #include "app/docview/CommandState.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
+#include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
 #include "scene/BrainSceneRenderer.h"
 #include "scene/TabControlRenderer.h"
@@ -120,6 +124,7 @@ void CCorvaneView::DestroyChildControls()
         DestroyWindow(hierarchicalTree);
     }
     DestroyWindow(alphabeticalTree);
+    SaveAndReleaseBookmarks();
     DestroyWindow(bookmarksTree);
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
@@ -184,6 +189,9 @@ void CCorvaneView::AddCommandHandlers()
         if (BrainExpressionModel* shown = GetModel())
             shown->ResetView();
     });
+    AddDataListCommandHandlers();
+    AddBookmarkCommandHandlers();
+    AddViewCommandHandlers();
 }
 
 void CCorvaneView::BuildChildControls()
@@ -240,9 +248,16 @@ void CCorvaneView::CreateBookmarksTree()
 {
     if (bookmarksTree)
         return;
-    bookmarksTree = new wxTreeCtrl(this, kBookmarksTreeId, wxDefaultPosition, wxDefaultSize,
-                                   wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
+    bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
+                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT
+                                              | wxBORDER_THEME);
     bookmarksTree->Hide();
+    bookmarksTree->AssignImageList(MakeBookmarkImageList());
+    LoadBookmarks(this, *bookmarksTree);
+    // Expanding the loaded groups changed nothing the file does not hold.
+    bookmarksModified = false;
+    bookmarksLoaded = true;
+    BindBookmarksTreeEvents();
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)

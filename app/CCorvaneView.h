@@ -9,16 +9,19 @@
 #include <wx/panel.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Bookmark;
 class BrainDocTab;
 class BrainExpressionModel;
 class BrainSceneRenderer;
 class CBasicViewControls;
 class CCorvaneDoc;
+class CDragDropTreeCtrl;
 class CGLView;
 class CMainFrame;
 class CViewControls;
@@ -35,12 +38,16 @@ class wxSizeEvent;
 class wxTextCtrl;
 class wxToggleButton;
 class wxTreeCtrl;
+class wxTreeItemId;
 struct BrainStructure;
 struct StructureIconColumns;
 struct StructureRowChecks;
 enum class StructureIconColumn;
 class wxDataViewEvent;
 class wxKeyEvent;
+class wxMouseEvent;
+class wxPoint;
+class wxTreeEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -128,6 +135,79 @@ public:
     // text Edit/Copy puts on the clipboard; empty without one.
     std::string GetSelectedStructureText() const;
 
+    // CCorvaneViewDataList.cpp: the data list, one row per data set of the
+    // model, and the commands on its selected rows.
+    // Selects only that row, makes its data set current once; other
+    // indices do nothing.
+    void SelectDataListItem(int index);
+    // Asks for a new colour of the data set.
+    void SetDataSetColor(int index);
+    bool HasSelectedDataInfo() const;
+    // Ascending.
+    std::vector<int> GetSelectedDataListRows() const;
+    // The lines Edit/Copy puts on the clipboard for the selected rows.
+    std::string GetDataListCopyText() const;
+    void SelectAllDataListRows();
+    // Model events.
+    void OnDataSetAdded(int index);
+    // Sent before the model removes the data set.
+    void OnDataSetRemoving(int index);
+    void RefreshDataList();
+    // File/Close Data Set, Data/Get Info, Data/View Images, Data/Find Similar.
+    void OnCloseDataSets();
+    void OnGetInfo();
+    void OnViewImages();
+    void OnFindSimilarDataSet();
+
+    // CCorvaneViewBookmarks.cpp: the bookmarks tree and its commands.
+    void OnNewBookmark();
+    void OnNewGroup();
+    void OnMarkForSnapback();
+    void OnGoBack();
+    // Writes the bookmarks file when the tree was changed, then frees the
+    // bookmarks the items own and leaves the tree empty; the snapback goes
+    // too, as it may point into the atlas. Runs before the children go, and
+    // before the program ends without closing its windows; a second call
+    // writes nothing.
+    void SaveAndReleaseBookmarks();
+    // The item's bookmark and those of its subtree.
+    void FreeTreeItemData(const wxTreeItemId& item);
+    // Null before the first Mark for Snapback.
+    const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }
+    int GetBookmarkContentChoice() const { return bookmarkContentChoice; }
+    bool AreBookmarksModified() const { return bookmarksModified; }
+    // What the bookmark dialog answered: Save or not, the name (UTF-8) and
+    // the settings mask as its boxes last stood, also after Cancel.
+    struct BookmarkDialogAnswer
+    {
+        bool saved = false;
+        std::string name;
+        int settingsMask = 0;
+    };
+    using BookmarkDialogRunner =
+        std::function<BookmarkDialogAnswer(wxWindow& parent, int settingsMask, bool documentTabInFront)>;
+    // Shows the bookmark menu at the point of the tree; the command chosen
+    // (kRenameBookmarkCommand, kDeleteBookmarkCommand), 0 for none.
+    using BookmarkMenuRunner = std::function<int(wxWindow& tree, const wxPoint& point)>;
+    static constexpr int kRenameBookmarkCommand = 64000;
+    static constexpr int kDeleteBookmarkCommand = 64001;
+    // Null puts the real dialog or menu back.
+    static void SetBookmarkDialogRunner(BookmarkDialogRunner runner);
+    static void SetBookmarkMenuRunner(BookmarkMenuRunner runner);
+
+    // CCorvaneViewCommands.cpp: the view's own commands.
+    // Axis 0 coronal, 1 horizontal, 2 sagittal.
+    void OnToggleSectionPlane(int axis);
+    void OnShowAnnotationOnSections();
+    void OnShowFullResolutionImage();
+    void OnCenterOnSelection();
+    void OnShowAllViews();
+    // Decided by the window that has the keyboard.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+
     // CCorvaneViewLayout.cpp: layout and its toggles.
     void LayOut();
     void SetSidePanelMode(int mode);
@@ -146,7 +226,7 @@ public:
     StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
     StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
     wxTextCtrl* GetFindField() const { return findField; }
-    wxTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
+    CDragDropTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
     wxDataViewCtrl* GetDataList() const { return dataList; }
     OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
@@ -204,6 +284,36 @@ private:
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
 
+    // CCorvaneViewDataList.cpp
+    void AddDataListCommandHandlers();
+    // Set while SelectDataListItem changes the selection itself.
+    bool selectingDataListItem = false;
+
+    // CCorvaneViewBookmarks.cpp
+    void AddBookmarkCommandHandlers();
+    void BindBookmarksTreeEvents();
+    // Where New Bookmark and New Group put their item: the parent and the
+    // item to follow (invalid: at the end).
+    std::pair<wxTreeItemId, wxTreeItemId> GetBookmarkInsertionPlace() const;
+    void OnBookmarksTreeLeftDown(wxMouseEvent& event);
+    void OnBookmarksTreeLeftUp(wxMouseEvent& event);
+    void OnBookmarksTreeClick(const wxPoint& point, bool shift, bool ctrl);
+    void OnBookmarksTreeRightClick(wxTreeEvent& event);
+    void OnBookmarksTreeKeyDown(wxTreeEvent& event);
+    void OnBookmarksTreeEndLabelEdit(wxTreeEvent& event);
+    void EditBookmarksTreeLabel(const wxTreeItemId& item);
+    std::unique_ptr<Bookmark> snapbackBookmark;
+    // Set while the tree holds what was loaded: only then is it saved.
+    bool bookmarksLoaded = false;
+    // A left button went down on the tree and no drag has begun since.
+    bool bookmarksClickPending = false;
+    // The settings the bookmark dialog offers next.
+    int bookmarkContentChoice = 14;
+    bool bookmarksModified = false;
+
+    // CCorvaneViewCommands.cpp
+    void AddViewCommandHandlers();
+
     // CCorvaneViewTabs.cpp
     // The tab of the kind nearest to the index; null without one.
     BrainDocTab* FindNextTabOfKind(int start, int kind) const;
@@ -223,8 +333,7 @@ private:
     std::array<wxToggleButton*, 3> sidePanelButtons{};
     StructureTreeCtrl* hierarchicalTree = nullptr;
     StructureTreeCtrl* alphabeticalTree = nullptr;
-    // A plain tree until bookmarks can be dragged.
-    wxTreeCtrl* bookmarksTree = nullptr;
+    CDragDropTreeCtrl* bookmarksTree = nullptr;
     wxDataViewCtrl* dataList = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;

@@ -1,6 +1,7 @@
 #include "app/CCorvaneView.h"
 
 #include "app/CBasicViewControls.h"
+#include "app/CDragDropTreeCtrl.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"
@@ -11,7 +12,6 @@
 
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
-#include <wx/treectrl.h>
 #include <wx/wupdlock.h>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/BrainDocTab.h"
 #include "app/CBasicViewControls.h"
 #include "app/CCorvaneView.h"
+#include "app/CDragDropTreeCtrl.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"

@@ -54,6 +54,7 @@
 
 #if __has_include("app/CCorvaneDoc.h")
 #include "app/CCorvaneDoc.h"
+#include "app/CCorvaneView.h"
 #define CORVANE_TEST_LINKS_APP
 #endif
 
@@ -75,6 +76,8 @@ inline void ResetApp()
     CCorvaneDoc::SetAtlasChooser(nullptr);
     CCorvaneDoc::SetAtlasWindowActivator(nullptr);
     CCorvaneDoc::SetFileChooser(nullptr);
+    CCorvaneView::SetBookmarkDialogRunner(nullptr);
+    CCorvaneView::SetBookmarkMenuRunner(nullptr);
 #endif
 }
 
