@@ -387,8 +387,9 @@ TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyTextAndDeleteTakesTheSub
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(SendTreeEvent(wxEVT_TREE_END_LABEL_EDIT, ItemAt(c.item), wxString::FromUTF8(c.text), c.cancelled));
         EXPECT_EQ(tree->GetItemText(ItemAt(c.item)).utf8_string(), c.expected);
-        if (const Bookmark* bookmark = GetItemBookmark(*tree, ItemAt(c.item)))
+        if (const Bookmark* bookmark = GetItemBookmark(*tree, ItemAt(c.item))) {
             EXPECT_EQ(bookmark->name, c.expected);
+        }
         EXPECT_EQ(view->AreBookmarksModified(), c.modified);
     }
 
