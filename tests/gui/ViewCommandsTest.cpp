@@ -3,11 +3,13 @@
 #include "app/CCorvaneView.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
+#include "app/DataListCtrl.h"
 #include "app/StructureTreeCtrl.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
+#include "data/BrainExpressionModelListener.h"
 #include "platform_wx/WxClipboard.h"
 #include "scene/SceneFactories.h"
 
@@ -17,6 +19,7 @@
 
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -216,6 +219,56 @@ TEST_F(ViewCommandsTest, CtrlCInAStructureListCopiesTheNameAndAcronym)
     // With the bookmarks in the side panel Copy keeps the state it had.
     view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
     EXPECT_FALSE(Update(kEditCopy).enabled.has_value());
+}
+
+TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
+{
+    CCorvaneView* view = OpenWindow(9001);
+    ASSERT_NE(view, nullptr);
+    BrainExpressionModel* model = ModelOf();
+    auto* list = dynamic_cast<DataListCtrl*>(view->GetDataList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-first.xpz")));
+    ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-second.xpz")));
+    // Each new data set comes in as a row and is selected.
+    EXPECT_EQ(list->GetRows().GetRowCount(), 2);
+    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{1});
+
+    // The probed data set's row is selected when the model tells.
+    model->SetProbe(model->GetGene(0), nullptr, nullptr, false);
+    model->NotifyListeners(kEventProbeChanged, 0);
+    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+
+    // The probe changed silently, then events the view does not follow:
+    // the list stays as it was.
+    model->SetProbe(model->GetGene(1), nullptr, nullptr, false);
+    for (int event : {kEventMprPlaneMoved, kEventMprPlaneVisibilityChanged, kEventCuttingPlaneMoved,
+                      kEventCurrentGeneChanged, kEventRefreshRequested, kEventAnnotationAlphaChanged,
+                      kEventAtlasImageModeChanged, 0, 31})
+        model->NotifyListeners(event, 0);
+    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+    EXPECT_EQ(list->GetRows().GetRowCount(), 2);
+
+    ASSERT_TRUE(Focus(view->GetDataList()));
+    EXPECT_EQ(Update(kEditCopy).enabled, true);
+    EXPECT_EQ(Update(kEditSelectAll).enabled, true);
+    // Cut and Paste belong to the find field alone.
+    EXPECT_FALSE(Update(kEditCut).enabled.has_value());
+    EXPECT_FALSE(Update(kEditPaste).enabled.has_value());
+
+    Press(GDK_KEY_a, GDK_CONTROL_MASK);
+    EXPECT_EQ(view->GetSelectedDataListRows(), (std::vector<int>{0, 1}));
+    Press(GDK_KEY_c, GDK_CONTROL_MASK);
+    ASSERT_EQ(clipboard->texts.size(), 1u);
+    EXPECT_EQ(clipboard->texts[0], view->GetDataListCopyText());
+    // A header and one line per row, with their line ends as they stand.
+    const std::string& copied = clipboard->texts[0];
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3);
+    EXPECT_EQ(copied.substr(copied.size() - 2), "\r\n");
+
+    // Removal is told before the data set goes: its row goes with it.
+    model->RemoveGene(0);
+    EXPECT_EQ(list->GetRows().GetRowCount(), 1);
 }
 
 using DesktopClipboardTest = GuiTest;
