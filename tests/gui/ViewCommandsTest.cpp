@@ -46,16 +46,6 @@ protected:
         InstallSceneFactories();
     }
 
-    CCorvaneView* OpenWindow(int atlasId)
-    {
-        InstallAtlases({atlasId});
-        if (!OpenAtlasWindow(atlasId))
-            return nullptr;
-        CCorvaneView* view = ViewOf();
-        PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
-        return view;
-    }
-
     RecordingCommandState Update(int command)
     {
         RecordingCommandState state;
@@ -89,7 +79,7 @@ protected:
 
 TEST_F(ViewCommandsTest, F2TogglesTheCoronalPlaneWhichAGalleryTabDisables)
 {
-    CCorvaneView* view = OpenWindow(kMouseAtlas);
+    CCorvaneView* view = OpenSettledAtlasWindow(kMouseAtlas);
     ASSERT_NE(view, nullptr);
     BrainExpressionModel* model = ModelOf();
     ASSERT_TRUE(Focus(view->GetGLView()));
@@ -120,7 +110,7 @@ TEST_F(ViewCommandsTest, F2TogglesTheCoronalPlaneWhichAGalleryTabDisables)
 
 TEST_F(ViewCommandsTest, ShowAnnotationTogglesBetweenOffAndItsUsualFaintness)
 {
-    ASSERT_NE(OpenWindow(9001), nullptr);
+    ASSERT_NE(OpenSettledAtlasWindow(9001), nullptr);
     BrainExpressionModel* model = ModelOf();
     model->SetAnnotationAlpha(0.6f, true);
     EXPECT_EQ(Update(kShowAnnotation).checked, true);
@@ -137,7 +127,7 @@ TEST_F(ViewCommandsTest, ShowAnnotationTogglesBetweenOffAndItsUsualFaintness)
 
 TEST_F(ViewCommandsTest, CenterOnSelectionNeedsAProbeOrAShownHighlightedStructure)
 {
-    ASSERT_NE(OpenWindow(9001), nullptr);
+    ASSERT_NE(OpenSettledAtlasWindow(9001), nullptr);
     BrainExpressionModel* model = ModelOf();
     const BrainStructure* thalamus = Structure("TH");
     ASSERT_NE(thalamus, nullptr);
@@ -164,7 +154,7 @@ TEST_F(ViewCommandsTest, CenterOnSelectionNeedsAProbeOrAShownHighlightedStructur
 
 TEST_F(ViewCommandsTest, EditKeysInTheFindFieldWorkOnItsText)
 {
-    CCorvaneView* view = OpenWindow(9001);
+    CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
     wxTextCtrl* field = view->GetFindField();
@@ -201,7 +191,7 @@ TEST_F(ViewCommandsTest, EditKeysInTheFindFieldWorkOnItsText)
 
 TEST_F(ViewCommandsTest, CtrlCInAStructureListCopiesTheNameAndAcronym)
 {
-    CCorvaneView* view = OpenWindow(9001);
+    CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     const BrainStructure* thalamus = Structure("TH");
@@ -223,7 +213,7 @@ TEST_F(ViewCommandsTest, CtrlCInAStructureListCopiesTheNameAndAcronym)
 
 TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
 {
-    CCorvaneView* view = OpenWindow(9001);
+    CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     BrainExpressionModel* model = ModelOf();
     auto* list = dynamic_cast<DataListCtrl*>(view->GetDataList());
