@@ -9,6 +9,7 @@
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"
+#include "app/DataListCtrl.h"
 #include "app/GLShareGroup.h"
 #include "app/GuardedHandler.h"
 #include "app/OntologyViewHeaderControl.h"
@@ -283,11 +284,10 @@ void CCorvaneView::CreateDataList()
 {
     if (dataList)
         return;
-    dataList = new wxDataViewCtrl(this, kDataListId, wxDefaultPosition, wxDefaultSize,
-                                  wxDV_NO_HEADER | wxDV_MULTIPLE | wxBORDER_THEME);
-    dataList->Hide();
-    dataList->AppendTextColumn("Name", 0, wxDATAVIEW_CELL_INERT,
-                               374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    DataListCtrl* list = MakeDataList(374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    list->Hide();
+    list->GetRows().Fill();
+    dataList = list;
 }
 
 void CCorvaneView::CreateBars()

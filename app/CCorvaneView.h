@@ -25,9 +25,11 @@ class CDragDropTreeCtrl;
 class CGLView;
 class CMainFrame;
 class CViewControls;
+class DataListCtrl;
 class GLRenderer;
 class GLShareGroup;
 class OntologyViewHeaderControl;
+class PacedPageOpener;
 class PagedGeneList;
 class StructureTreeCtrl;
 class TabControlRenderer;
@@ -43,6 +45,7 @@ struct BrainStructure;
 struct StructureIconColumns;
 struct StructureRowChecks;
 enum class StructureIconColumn;
+enum class DataListIcon;
 class wxDataViewEvent;
 class wxKeyEvent;
 class wxMouseEvent;
@@ -286,8 +289,21 @@ private:
 
     // CCorvaneViewDataList.cpp
     void AddDataListCommandHandlers();
+    class DataListHandler;
+    // A data list whose events the view handles, with its column's width.
+    DataListCtrl* MakeDataList(int columnWidth);
+    // Null before the children exist.
+    DataListCtrl* GetDataListCtrl() const;
+    void OnDataListSelectionChanged();
+    void OnDataListContextMenu();
+    void OnDataListIconPressed(int row, DataListIcon icon);
     // Set while SelectDataListItem changes the selection itself.
     bool selectingDataListItem = false;
+    // The selection as last seen: wx reports a change of the whole.
+    std::vector<int> dataListSelection;
+    std::shared_ptr<DataListHandler> dataListHandler;
+    // Get Info's web pages, half a second apart.
+    std::shared_ptr<PacedPageOpener> infoPages;
 
     // CCorvaneViewBookmarks.cpp
     void AddBookmarkCommandHandlers();

@@ -1,16 +1,330 @@
 #include "app/CCorvaneView.h"
 
-void CCorvaneView::SelectDataListItem(int) {}
-void CCorvaneView::SetDataSetColor(int) {}
-bool CCorvaneView::HasSelectedDataInfo() const { return false; }
-std::vector<int> CCorvaneView::GetSelectedDataListRows() const { return {}; }
-std::string CCorvaneView::GetDataListCopyText() const { return {}; }
-void CCorvaneView::SelectAllDataListRows() {}
-void CCorvaneView::OnDataSetAdded(int) {}
-void CCorvaneView::OnDataSetRemoving(int) {}
-void CCorvaneView::RefreshDataList() {}
-void CCorvaneView::OnCloseDataSets() {}
-void CCorvaneView::OnGetInfo() {}
-void CCorvaneView::OnViewImages() {}
-void CCorvaneView::OnFindSimilarDataSet() {}
-void CCorvaneView::AddDataListCommandHandlers() {}
+#include "app/CCorvaneDoc.h"
+#include "app/CMainFrame.h"
+#include "app/DataListCtrl.h"
+#include "app/DataListDialogs.h"
+#include "app/DataListListener.h"
+#include "app/DataListSelection.h"
+#include "app/DataListTexts.h"
+#include "app/GuardedHandler.h"
+#include "app/PacedPageOpener.h"
+#include "app/ScopedFlag.h"
+#include "app/docview/CommandState.h"
+#include "atlas/Atlas.h"
+#include "core/Browser.h"
+#include "core/UserMessages.h"
+#include "data/BrainExpressionModel.h"
+#include "data/GeneExpression.h"
+#include "scene/BrainSceneRenderer.h"
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+constexpr int kCloseDataSetCommand = 32815;
+constexpr int kGetInfoCommand = 32795;
+constexpr int kViewImagesCommand = 32866;
+constexpr int kFindSimilarCommand = 32838;
+constexpr int kCopyCommand = 57634;
+constexpr std::chrono::milliseconds kInfoPagePause(500);
+
+// The correlation search of the atlas's own URL set; empty without one.
+std::string OwnCorrelationSearchUrl(const Atlas& atlas)
+{
+    try {
+        return atlas.GetCorrelationSearchUrl(atlas.GetProject().c_str());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}
+
+// Clicks on a row's icons are acted on after the press: the list selects
+// the row first, and a colour dialog must not open inside the toolkit's
+// press handling. A view that goes first takes its queued calls with it.
+class CCorvaneView::DataListHandler : public DataListListener
+{
+public:
+    explicit DataListHandler(CCorvaneView& view) : view(view) {}
+
+    void DataListIconPressed(int row, DataListIcon icon) override
+    {
+        CCorvaneView* target = &view;
+        view.CallAfter([target, row, icon] { RunGuardedHandler([&] { target->OnDataListIconPressed(row, icon); }); });
+    }
+
+private:
+    CCorvaneView& view;
+};
+
+DataListCtrl* CCorvaneView::MakeDataList(int columnWidth)
+{
+    if (!dataListHandler)
+        dataListHandler = std::make_shared<DataListHandler>(*this);
+    auto* list = new DataListCtrl(
+        this, kDataListId, columnWidth, DataListIconSize{iconWidth, iconHeight},
+        [this]() -> const BrainExpressionModel* { return GetModel(); }, dataListHandler.get());
+    list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+               [this](wxDataViewEvent&) { RunGuardedHandler([this] { OnDataListSelectionChanged(); }); });
+    list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent& event) {
+        if (event.GetItem().IsOk())
+            RunGuardedHandler([this] { OnDataListContextMenu(); });
+    });
+    dataListSelection.clear();
+    return list;
+}
+
+DataListCtrl* CCorvaneView::GetDataListCtrl() const
+{
+    return static_cast<DataListCtrl*>(dataList);
+}
+
+void CCorvaneView::SelectDataListItem(int index)
+{
+    DataListCtrl* list = GetDataListCtrl();
+    if (!list || index < 0 || index >= list->GetRows().GetRowCount())
+        return;
+    {
+        ScopedFlag guard(selectingDataListItem);
+        const wxDataViewItem item = list->GetRowItem(index);
+        list->UnselectAll();
+        list->Select(item);
+        list->EnsureVisible(item);
+        dataListSelection = GetSelectedDataListRows();
+    }
+    if (BrainExpressionModel* model = GetModel())
+        model->SetCurrentGene(model->GetGene(index), true);
+}
+
+void CCorvaneView::SetDataSetColor(int index)
+{
+    BrainExpressionModel* model = GetModel();
+    const GeneExpression* dataSet = model ? model->GetGene(index) : nullptr;
+    if (!dataSet)
+        return;
+    wxColour chosen;
+    if (!ChooseDataSetColor(*this, GetDataSetMarkerColour(dataSet->color), chosen))
+        return;
+    // Downloads may have added or closed data sets while the dialog was up:
+    // the colour goes to the data set it was chosen for, wherever it is now.
+    model = GetModel();
+    int now = -1;
+    for (int each = 0; model && each < model->GetGeneCount(); ++each)
+        if (model->GetGene(each) == dataSet)
+            now = each;
+    if (now < 0)
+        return;
+    model->SetGeneColor(now, chosen.Red() / 255.0f, chosen.Green() / 255.0f, chosen.Blue() / 255.0f);
+}
+
+bool CCorvaneView::HasSelectedDataInfo() const
+{
+    const BrainExpressionModel* model = GetModel();
+    const std::vector<int> rows = GetSelectedDataListRows();
+    const GeneExpression* dataSet = model && !rows.empty() ? model->GetGene(rows.front()) : nullptr;
+    if (!dataSet)
+        return false;
+    const Atlas& atlas = *model->GetAtlas();
+    // What Find Similar does on each kind of atlas.
+    if (!atlas.IsMouseAtlas())
+        return !OwnCorrelationSearchUrl(atlas).empty();
+    return IsCorrelationSearchAvailable(dataSet);
+}
+
+std::vector<int> CCorvaneView::GetSelectedDataListRows() const
+{
+    std::vector<int> rows;
+    DataListCtrl* list = GetDataListCtrl();
+    if (!list)
+        return rows;
+    wxDataViewItemArray items;
+    list->GetSelections(items);
+    for (const wxDataViewItem& item : items)
+        rows.push_back(static_cast<int>(list->GetRows().GetRow(item)));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::string CCorvaneView::GetDataListCopyText() const
+{
+    const BrainExpressionModel* model = GetModel();
+    if (!model)
+        return {};
+    std::vector<DataListCopyRow> rows;
+    for (int row : GetSelectedDataListRows())
+        if (const GeneExpression* dataSet = model->GetGene(row))
+            rows.push_back({dataSet->symbol, dataSet->name, dataSet->GetId()});
+    return FormatDataListCopyText(model->GetAtlas()->GetDataSetKindLabel(), rows);
+}
+
+void CCorvaneView::SelectAllDataListRows()
+{
+    DataListCtrl* list = GetDataListCtrl();
+    if (!list)
+        return;
+    list->SelectAll();
+    OnDataListSelectionChanged();
+}
+
+void CCorvaneView::OnDataSetAdded(int index)
+{
+    DataListCtrl* list = GetDataListCtrl();
+    if (!list)
+        return;
+    {
+        ScopedFlag guard(selectingDataListItem);
+        list->GetRows().InsertRow(index);
+        dataListSelection = GetSelectedDataListRows();
+    }
+    SelectDataListItem(index);
+}
+
+// The model takes care of its current data set itself.
+void CCorvaneView::OnDataSetRemoving(int index)
+{
+    DataListCtrl* list = GetDataListCtrl();
+    if (!list)
+        return;
+    ScopedFlag guard(selectingDataListItem);
+    list->GetRows().DeleteRow(index);
+    dataListSelection = GetSelectedDataListRows();
+}
+
+void CCorvaneView::RefreshDataList()
+{
+    if (dataList)
+        dataList->Refresh();
+}
+
+void CCorvaneView::OnDataListSelectionChanged()
+{
+    const std::vector<int> before = std::exchange(dataListSelection, GetSelectedDataListRows());
+    if (selectingDataListItem)
+        return;
+    const CurrentRowChange change = GetCurrentRowAfterSelection(before, dataListSelection);
+    BrainExpressionModel* model = GetModel();
+    if (change.changes && model)
+        model->SetCurrentGene(model->GetGene(change.row), true);
+}
+
+void CCorvaneView::OnDataListIconPressed(int row, DataListIcon icon)
+{
+    BrainExpressionModel* model = GetModel();
+    const GeneExpression* dataSet = model ? model->GetGene(row) : nullptr;
+    // The microarray probes of the human atlas have neither box nor marker.
+    if (!dataSet || model->GetAtlas()->IsHumanAtlas())
+        return;
+    if (icon == DataListIcon::kCheckBox)
+        model->SetGeneVisible(row, !dataSet->visible);
+    else if (icon == DataListIcon::kMarker)
+        SetDataSetColor(row);
+}
+
+void CCorvaneView::OnDataListContextMenu()
+{
+    wxMenu menu;
+    std::vector<std::pair<int, int>> itemCommands;
+    const std::pair<int, const char*> entries[] = {{kGetInfoCommand, "&Get Info"},
+                                                   {kViewImagesCommand, "&View Images"},
+                                                   {kCopyCommand, "&Copy Info"},
+                                                   {kFindSimilarCommand, "&Find Similar"},
+                                                   {0, nullptr},
+                                                   {kCloseDataSetCommand, "C&lose"}};
+    for (auto [command, text] : entries) {
+        if (!text) {
+            menu.AppendSeparator();
+            continue;
+        }
+        // wx takes no item id above 0x7FFF, where the commands lie.
+        const int item = menu.Append(wxID_ANY, text)->GetId();
+        itemCommands.emplace_back(item, command);
+        if (command == kFindSimilarCommand)
+            menu.Enable(item, HasSelectedDataInfo());
+        else if (command == kViewImagesCommand)
+            menu.Enable(item, sceneRenderer && sceneRenderer->HasSectionImage());
+    }
+    const int chosen = ChooseDataListMenuItem(*this, menu);
+    for (auto [item, command] : itemCommands) {
+        CMainFrame* frame = GetMainFrame();
+        if (item == chosen && frame)
+            frame->GetCommandRoute().Run(command);
+    }
+}
+
+void CCorvaneView::OnCloseDataSets()
+{
+    BrainExpressionModel* model = GetModel();
+    const std::vector<int> rows = GetSelectedDataListRows();
+    if (!model || rows.empty())
+        return;
+    // Highest first, so that the indices still to go stay valid.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (*row < model->GetGeneCount())
+            model->RemoveGene(*row);
+    if (DataListCtrl* list = GetDataListCtrl())
+        SelectDataListItem(GetRowToSelectAfterClosing(rows, list->GetRows().GetRowCount()));
+}
+
+void CCorvaneView::OnGetInfo()
+{
+    const BrainExpressionModel* model = GetModel();
+    if (!model)
+        return;
+    std::vector<GeneExpression*> dataSets;
+    for (int row : GetSelectedDataListRows())
+        if (GeneExpression* dataSet = model->GetGene(row))
+            dataSets.push_back(dataSet);
+    std::vector<std::string> links;
+    model->GetWebLinks(dataSets, &links);
+    if (!infoPages)
+        infoPages = std::make_shared<PacedPageOpener>(kInfoPagePause);
+    infoPages->Open(links);
+}
+
+void CCorvaneView::OnViewImages()
+{
+    if (GetModel() && !GetSelectedDataListRows().empty() && sceneRenderer && sceneRenderer->HasSectionImage())
+        sceneRenderer->ViewImages();
+}
+
+void CCorvaneView::OnFindSimilarDataSet()
+{
+    const BrainExpressionModel* model = GetModel();
+    const std::vector<int> rows = GetSelectedDataListRows();
+    const GeneExpression* dataSet = model && !rows.empty() ? model->GetGene(rows.front()) : nullptr;
+    if (!dataSet)
+        return;
+    const Atlas& atlas = *model->GetAtlas();
+    if (!atlas.IsMouseAtlas()) {
+        const std::string url = FormatCorrelationSearchUrl(OwnCorrelationSearchUrl(atlas), dataSet->GetId());
+        if (!url.empty())
+            OpenUrlInBrowser(url.c_str());
+        return;
+    }
+    if (!IsCorrelationSearchAvailable(dataSet)) {
+        ShowErrorMessage("Not enough information to find similar data sets. The image series ID is missing.");
+        return;
+    }
+    if (SearchController* searches = GetCorvaneDocument())
+        searches->FindSimilar(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
+}
+
+void CCorvaneView::AddDataListCommandHandlers()
+{
+    auto whileRowsSelected = [this](int, CommandState& state) { state.Enable(!GetSelectedDataListRows().empty()); };
+    OnCommand(kCloseDataSetCommand, [this](int) { OnCloseDataSets(); });
+    OnUpdateCommand(kCloseDataSetCommand, whileRowsSelected);
+    OnCommand(kGetInfoCommand, [this](int) { OnGetInfo(); });
+    OnUpdateCommand(kGetInfoCommand, whileRowsSelected);
+    OnCommand(kViewImagesCommand, [this](int) { OnViewImages(); });
+    OnUpdateCommand(kViewImagesCommand,
+                    [this](int, CommandState& state) { state.Enable(sceneRenderer && sceneRenderer->HasSectionImage()); });
+    OnCommand(kFindSimilarCommand, [this](int) { OnFindSimilarDataSet(); });
+    OnUpdateCommand(kFindSimilarCommand, [this](int, CommandState& state) { state.Enable(HasSelectedDataInfo()); });
+}

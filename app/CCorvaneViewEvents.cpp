@@ -5,7 +5,7 @@
 #include "app/GuardedHandler.h"
 #include "data/BrainExpressionModel.h"
 
-void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int)
+void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int param)
 {
     // A model listener must not throw.
     RunGuardedHandler([&] {
@@ -13,6 +13,19 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int)
         case kEventExpressionFilterChanged:
         case kEventAtlasStructuresChanged:
             InvalidateTreeIconColumns();
+            break;
+        case kEventGeneAdded:
+            OnDataSetAdded(param);
+            break;
+        case kEventGeneRemoved:
+            OnDataSetRemoving(param);
+            break;
+        case kEventGeneColorChanged:
+        case kEventGeneVisibilityChanged:
+            RefreshDataList();
+            break;
+        case kEventProbeChanged:
+            SelectDataListItem(model->GetProbeGeneIndex());
             break;
         case kEventZoomChanged:
         case kEventViewReset:

@@ -10,6 +10,18 @@ InstalledBackend<Clipboard, NoClipboard> installed;
 
 void NoClipboard::PutBitmap(std::vector<unsigned char>) {}
 
+void NoClipboard::PutText(const std::string&) {}
+
+bool NoClipboard::HasText()
+{
+    return false;
+}
+
+std::string NoClipboard::GetText()
+{
+    return {};
+}
+
 Clipboard& GetClipboard()
 {
     return installed.Get();

@@ -4,16 +4,31 @@
 #include "platform/MouseCursor.h"
 #include "platform/UrlLauncher.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// A clipboard for tests that keeps every bitmap put on it.
+// A clipboard for tests that keeps every bitmap and text put on it. It
+// offers the text put last (or set by the test) until a bitmap replaces it.
 class RecordingClipboard : public Clipboard
 {
 public:
-    void PutBitmap(std::vector<unsigned char> packedBitmap) override { bitmaps.push_back(std::move(packedBitmap)); }
+    void PutBitmap(std::vector<unsigned char> packedBitmap) override
+    {
+        bitmaps.push_back(std::move(packedBitmap));
+        offered.reset();
+    }
+    void PutText(const std::string& text) override
+    {
+        texts.push_back(text);
+        offered = text;
+    }
+    bool HasText() override { return offered.has_value(); }
+    std::string GetText() override { return offered.value_or(std::string()); }
 
     std::vector<std::vector<unsigned char>> bitmaps;
+    std::vector<std::string> texts;
+    std::optional<std::string> offered;
 };
 
 // A mouse cursor for tests that keeps every shape set.
