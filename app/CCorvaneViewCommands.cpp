@@ -48,7 +48,9 @@ bool FindFieldHasSelection(const wxTextCtrl& field)
     return from != to;
 }
 
-EditContext EditContextOf(const CCorvaneView& view)
+// The clipboard is asked only for Paste: the desktop's answer takes a round
+// trip to the server.
+EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
 {
     const wxWindow* focus = wxWindow::FindFocus();
     const wxTextCtrl* findField = view.GetFindField();
@@ -60,7 +62,6 @@ EditContext EditContextOf(const CCorvaneView& view)
     if (HasFocus(findField, focus)) {
         context.focus = EditFocus::FindField;
         context.findFieldHasSelection = FindFieldHasSelection(*findField);
-        context.clipboardHasText = GetClipboard().HasText();
     } else if (HasFocus(structureList, focus)) {
         context.focus = EditFocus::StructureList;
         context.structureSelected = structureList->GetSelectedStructure() != nullptr;
@@ -68,6 +69,7 @@ EditContext EditContextOf(const CCorvaneView& view)
         context.focus = EditFocus::DataList;
         context.dataRowsSelected = !view.GetSelectedDataListRows().empty();
     }
+    context.clipboardHasText = askClipboard && context.focus == EditFocus::FindField && GetClipboard().HasText();
     return context;
 }
 
@@ -98,8 +100,9 @@ void CCorvaneView::AddViewCommandHandlers()
                     [this](int, CommandState& state) { ApplyEnabled(IsCopyEnabled(EditContextOf(*this)), state); });
     OnUpdateCommand(kEditCutCommand,
                     [this](int, CommandState& state) { ApplyEnabled(IsCutEnabled(EditContextOf(*this)), state); });
-    OnUpdateCommand(kEditPasteCommand,
-                    [this](int, CommandState& state) { ApplyEnabled(IsPasteEnabled(EditContextOf(*this)), state); });
+    OnUpdateCommand(kEditPasteCommand, [this](int, CommandState& state) {
+        ApplyEnabled(IsPasteEnabled(EditContextOf(*this, true)), state);
+    });
     OnUpdateCommand(kEditSelectAllCommand,
                     [this](int, CommandState& state) { state.Enable(IsSelectAllEnabled(EditContextOf(*this))); });
 
@@ -232,7 +235,7 @@ void CCorvaneView::OnEditCut()
 
 void CCorvaneView::OnEditPaste()
 {
-    const EditContext context = EditContextOf(*this);
+    const EditContext context = EditContextOf(*this, true);
     if (context.focus == EditFocus::FindField && context.clipboardHasText)
         findField->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
 }

@@ -1,6 +1,7 @@
 #include "AtlasWindowFixture.h"
 
 #include "app/CCorvaneView.h"
+#include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
@@ -130,4 +131,14 @@ std::vector<CMainFrame*> AtlasWindowTest::OpenFrames() const
             open.push_back(each);
     }
     return open;
+}
+
+CCorvaneView* AtlasWindowTest::OpenSettledAtlasWindow(int atlasId)
+{
+    InstallAtlases({atlasId});
+    if (!OpenAtlasWindow(atlasId))
+        return nullptr;
+    CCorvaneView* view = ViewOf();
+    PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
+    return view;
 }

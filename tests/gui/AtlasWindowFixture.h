@@ -68,4 +68,8 @@ protected:
     // Default extension and filter of each file chooser call.
     std::vector<std::pair<std::string, std::string>> fileChooserCalls;
     std::vector<int> activatedAtlasIds;
+
+    // Installs the demo atlas and opens its window, then waits until its
+    // OpenGL window has a size. Null when the window does not open.
+    CCorvaneView* OpenSettledAtlasWindow(int atlasId);
 };
