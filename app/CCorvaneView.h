@@ -26,6 +26,7 @@ class CGLView;
 class CMainFrame;
 class CViewControls;
 class DataListCtrl;
+class DataListModel;
 class GLRenderer;
 class GLShareGroup;
 class OntologyViewHeaderControl;
@@ -297,6 +298,8 @@ private:
     void OnDataListSelectionChanged();
     void OnDataListContextMenu();
     void OnDataListIconPressed(int row, DataListIcon icon);
+    // Inserts or deletes rows for the model, keeping the selection seen.
+    void ChangeDataListRows(const std::function<void(DataListModel&)>& change);
     // Set while SelectDataListItem changes the selection itself.
     bool selectingDataListItem = false;
     // The selection as last seen: wx reports a change of the whole.

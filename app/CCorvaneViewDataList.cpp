@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -172,28 +173,28 @@ void CCorvaneView::SelectAllDataListRows()
     OnDataListSelectionChanged();
 }
 
-void CCorvaneView::OnDataSetAdded(int index)
+// Rows that come or go move the selected rows without the user choosing
+// other data sets.
+void CCorvaneView::ChangeDataListRows(const std::function<void(DataListModel&)>& change)
 {
     DataListCtrl* list = GetDataListCtrl();
     if (!list)
         return;
-    {
-        ScopedFlag guard(selectingDataListItem);
-        list->GetRows().InsertRow(index);
-        dataListSelection = GetSelectedDataListRows();
-    }
+    ScopedFlag guard(selectingDataListItem);
+    change(list->GetRows());
+    dataListSelection = GetSelectedDataListRows();
+}
+
+void CCorvaneView::OnDataSetAdded(int index)
+{
+    ChangeDataListRows([index](DataListModel& rows) { rows.InsertRow(index); });
     SelectDataListItem(index);
 }
 
 // The model takes care of its current data set itself.
 void CCorvaneView::OnDataSetRemoving(int index)
 {
-    DataListCtrl* list = GetDataListCtrl();
-    if (!list)
-        return;
-    ScopedFlag guard(selectingDataListItem);
-    list->GetRows().DeleteRow(index);
-    dataListSelection = GetSelectedDataListRows();
+    ChangeDataListRows([index](DataListModel& rows) { rows.DeleteRow(index); });
 }
 
 void CCorvaneView::RefreshDataList()

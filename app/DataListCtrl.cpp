@@ -37,6 +37,9 @@ wxRect DataListCtrl::GetCellRect(GtkTreePath* path)
     GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
     GdkRectangle area;
     gtk_tree_view_get_cell_area(treeView, path, gtk_tree_view_get_column(treeView, 0), &area);
+    // A row the tree view has not laid out yet.
+    if (area.height <= 0)
+        return {};
     int xPad = 0;
     int yPad = 0;
     gtk_cell_renderer_get_padding(GetColumn(0)->GetRenderer()->GetGtkHandle(), &xPad, &yPad);
@@ -53,6 +56,8 @@ wxRect DataListCtrl::GetRowScreenRect(int row)
         return {};
     OwnedPath path(gtk_tree_path_new_from_indices(row, -1), gtk_tree_path_free);
     wxRect cell = GetCellRect(path.get());
+    if (cell.IsEmpty())
+        return {};
     int originX = 0;
     int originY = 0;
     gdk_window_get_origin(rowsArea, &originX, &originY);
