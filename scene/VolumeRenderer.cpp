@@ -4,6 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/GeneColorModes.h"
 #include "atlas/Image3d.h"
+#include "core/FileHelpers.h"
 #include "core/Folders.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
@@ -232,7 +233,8 @@ void VolumeRenderer::LoadVolumeFile(const std::string& path, const unsigned dims
         MarkVolumeChanged();
         return;
     }
-    std::ifstream file(path, std::ios::in | std::ios::binary);
+    std::fstream file;
+    OpenFileStream(file, path.c_str(), std::ios::in | std::ios::binary);
     if (!file)
         throw std::runtime_error("Could not open image file.");
     // The size is checked in 64 bits before anything is allocated, so a

@@ -248,7 +248,7 @@ TEST_F(VolumeRendererLoadVolumeFile, FloatFilesAreConvertedAndShortOnesRefused)
         {(folder / "missing.raw").string(), udims, "Could not open image file."},
         {shortFile, udims, "Could not read image file."},
         {shortFile, wrapping, "Could not read image file."},
-        {folder.Path().string(), udims, "Could not read image file."},
+        {folder.Path().string(), udims, "Could not open image file."},
     };
     for (const Case& c : cases)
     {
