@@ -26,73 +26,52 @@ void ClippedVolumeBox::Vertex(float x, float y, float z) const
     glVertex3f(x, y, z);
 }
 
+namespace {
+
+struct Face
+{
+    float normal[3];
+    // Corner c lies at the upper limit of axis a when bit a of c is set.
+    int corners[4];
+};
+
+// Counter-clockwise seen from outside.
+const Face Faces[6] = {
+    {{0, 0, 1}, {4, 5, 7, 6}},  {{0, 0, -1}, {0, 2, 3, 1}}, {{0, -1, 0}, {0, 1, 5, 4}},
+    {{0, 1, 0}, {2, 6, 7, 3}},  {{-1, 0, 0}, {0, 4, 6, 2}}, {{1, 0, 0}, {1, 3, 7, 5}},
+};
+
+}
+
 void ClippedVolumeBox::DrawFaces() const
 {
-    const float x0 = lower[0], x1 = upper[0];
-    const float y0 = lower[1], y1 = upper[1];
-    const float z0 = lower[2], z1 = upper[2];
     GLBeginEndScope quads(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    Vertex(x0, y0, z1);
-    Vertex(x1, y0, z1);
-    Vertex(x1, y1, z1);
-    Vertex(x0, y1, z1);
-    glNormal3f(0, 0, -1);
-    Vertex(x0, y0, z0);
-    Vertex(x0, y1, z0);
-    Vertex(x1, y1, z0);
-    Vertex(x1, y0, z0);
-    glNormal3f(0, -1, 0);
-    Vertex(x0, y0, z0);
-    Vertex(x1, y0, z0);
-    Vertex(x1, y0, z1);
-    Vertex(x0, y0, z1);
-    glNormal3f(0, 1, 0);
-    Vertex(x0, y1, z0);
-    Vertex(x0, y1, z1);
-    Vertex(x1, y1, z1);
-    Vertex(x1, y1, z0);
-    glNormal3f(-1, 0, 0);
-    Vertex(x0, y0, z0);
-    Vertex(x0, y0, z1);
-    Vertex(x0, y1, z1);
-    Vertex(x0, y1, z0);
-    glNormal3f(1, 0, 0);
-    Vertex(x1, y0, z0);
-    Vertex(x1, y1, z0);
-    Vertex(x1, y1, z1);
-    Vertex(x1, y0, z1);
+    for (const Face& face : Faces)
+    {
+        glNormal3fv(face.normal);
+        for (int corner : face.corners)
+            Vertex(corner & 1 ? upper[0] : lower[0], corner & 2 ? upper[1] : lower[1],
+                   corner & 4 ? upper[2] : lower[2]);
+    }
 }
 
 void ClippedVolumeBox::DrawSectionPlanes() const
 {
-    const float dx = size[0], dy = size[1], dz = size[2];
+    // The two other axes of each plane, in the order its corners run.
+    const int across[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     GLBeginEndScope quads(GL_QUADS);
     for (int axis = 2; axis >= 0; --axis)
     {
         if (!model.IsMprPlaneVisible(axis))
             continue;
-        float c = model.GetMprPlanePosition(axis) * size[axis];
-        switch (axis)
+        for (const auto& corner : corners)
         {
-        case 2:
-            Vertex(0, 0, c);
-            Vertex(dx, 0, c);
-            Vertex(dx, dy, c);
-            Vertex(0, dy, c);
-            break;
-        case 1:
-            Vertex(0, c, 0);
-            Vertex(dx, c, 0);
-            Vertex(dx, c, dz);
-            Vertex(0, c, dz);
-            break;
-        default:
-            Vertex(c, 0, 0);
-            Vertex(c, dy, 0);
-            Vertex(c, dy, dz);
-            Vertex(c, 0, dz);
-            break;
+            float position[3];
+            position[axis] = model.GetMprPlanePosition(axis) * size[axis];
+            position[across[axis][0]] = corner[0] * size[across[axis][0]];
+            position[across[axis][1]] = corner[1] * size[across[axis][1]];
+            Vertex(position[0], position[1], position[2]);
         }
     }
 }

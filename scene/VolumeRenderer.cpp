@@ -81,16 +81,24 @@ GLuint GenerateTexture()
     return name;
 }
 
+// Linear filters and the wrap on s and t, and r for 3-D textures.
+void SetFiltersAndWrap(GLenum target, GLint wrap)
+{
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    if (target == GL_TEXTURE_3D)
+        glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
+}
+
 // One of the 512 x 512 targets of the offscreen passes.
 void DefineFrameTexture(GLName& texture, GLint internalFormat, GLenum format, GLenum type)
 {
     texture.Reset(GenerateTexture());
     glBindTexture(GL_TEXTURE_2D, texture.Get());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    SetFiltersAndWrap(GL_TEXTURE_2D, GL_CLAMP);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, FramebufferSide, FramebufferSide, 0, format, type, nullptr);
 }
 
@@ -445,10 +453,7 @@ void VolumeRenderer::UpdateTransferFunction(bool dataMode)
     GLint wrap = GLEW_VERSION_1_2 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     glBindTexture(GL_TEXTURE_1D, transferTexture.Get());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, wrap);
+    SetFiltersAndWrap(GL_TEXTURE_1D, wrap);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, table.data());
     glBindTexture(GL_TEXTURE_1D, 0);
     transferDirty = false;
@@ -462,11 +467,7 @@ void VolumeRenderer::UpdateVolumeTexture()
         volumeTexture.Reset(GenerateTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_3D, volumeTexture.Get());
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetFiltersAndWrap(GL_TEXTURE_3D, GL_CLAMP);
     const GLfloat border[4] = {0, 0, 0, 0};
     glTexParameterfv(GL_TEXTURE_3D, GL_TEXTURE_BORDER_COLOR, border);
     CheckGLError("3d texture setup", true);
