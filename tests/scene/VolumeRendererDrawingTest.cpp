@@ -132,7 +132,7 @@ protected:
     std::vector<float> cubeValues;
 };
 
-TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsideOnlyAndPicksAtItsFrontFace)
+TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsidePicksItsFaceAndHidesBeyondPlanes)
 {
     VolumeRenderer empty(view.get());
     EXPECT_EQ(empty.PickDepth(Size / 2, Size / 2), 1.0f) << "no volume";
@@ -166,12 +166,20 @@ TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsideOnlyAndPick
     float depth = volume.PickDepth(Size / 2, Size / 2);
     EXPECT_LT(depth, 1.0f);
     EXPECT_NEAR(depth, front, 2.0f / static_cast<float>(size[2])) << "within two voxels of the face";
-    EXPECT_EQ(volume.PickDepth(2, 2), 1.0f);
+    EXPECT_EQ(DepthAt(2, 2), 1.0f) << "picking leaves only the volume's depth";
 
+    // The cube lies below z 0.8: a section plane there ends the rays before
+    // they reach it, and so does a cutting plane that starts the box there.
+    model->SetMprPlanePosition(2, 0.8f, false);
+    model->SetMprPlaneVisible(2, true, false);
+    LookDownZ();
+    volume.Render();
+    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "section plane";
+    model->SetMprPlaneVisible(2, false, false);
     model->SetCuttingPlane(2, 0.8f, true, false);
     LookDownZ();
     volume.Render();
-    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "the cube lies below z 0.8";
+    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "cutting plane";
 }
 
 TEST_F(VolumeRendererDrawingTest, DataModeKeepsTheDepthAnatomyModeWritesIt)
