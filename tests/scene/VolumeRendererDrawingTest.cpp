@@ -190,7 +190,11 @@ TEST_F(VolumeRendererDrawingTest, DataModeKeepsTheDepthAnatomyModeWritesIt)
     ASSERT_TRUE(data.IsDataMode());
     LookDownZ();
     data.Render();
-    EXPECT_NE(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "drawn";
+    // The maximum, 255, takes the red-green map's last entry, pure red, half
+    // opaque by its brightness.
+    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2);
+    EXPECT_NEAR(Red(centre), 127, 2);
+    EXPECT_EQ(centre & 0xFFFF00, 0u);
     EXPECT_EQ(DepthAt(Size / 2, Size / 2), 1.0f);
     float picked = data.PickDepth(Size / 2, Size / 2);
     EXPECT_LT(picked, DepthOfPlane(static_cast<float>(size[2] / 3))) << "picking writes the depth of the maximum";
@@ -201,6 +205,27 @@ TEST_F(VolumeRendererDrawingTest, DataModeKeepsTheDepthAnatomyModeWritesIt)
     EXPECT_NEAR(DepthAt(Size / 2, Size / 2), DepthOfPlane(static_cast<float>(2 * size[2] / 3)),
                 2.0f / static_cast<float>(size[2]));
     EXPECT_EQ(DepthAt(2, 2), 1.0f) << "only where the volume is";
+}
+
+class VolumeRendererWithoutRedGreenMapTest : public VolumeRendererDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        prepareAtlas = [](const fs::path& atlasFolder) { fs::remove(atlasFolder / "Colormaps" / "rg.map"); };
+        VolumeRendererDrawingTest::SetUp();
+    }
+};
+
+TEST_F(VolumeRendererWithoutRedGreenMapTest, DataModeFallsBackToTheGreyRamp)
+{
+    const int dims[3] = {size[0], size[1], size[2]};
+    VolumeRenderer data(view.get());
+    data.SetVolume(cubeValues.data(), dims, spacing, 1.0f, true, true);
+    LookDownZ();
+    data.Render();
+    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2);
+    EXPECT_EQ(centre, 0xFFFFFFFFu) << "the grey ramp's last entry, opaque white";
 }
 
 TEST_F(VolumeRendererDrawingTest, ARefusedUploadRetriesAtALargerStep)
