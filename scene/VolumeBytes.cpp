@@ -9,6 +9,42 @@
 
 namespace {
 
+// Written as the maximum and minimum that vector instructions take as they
+// stand.
+[[gnu::always_inline]] inline std::uint8_t ToVoxelByte(float value)
+{
+    float floor = value > 0.0f ? value : 0.0f;
+    return static_cast<std::uint8_t>(255.0f < floor ? 255.0f : floor);
+}
+
+// Inlined into each instruction set's copy below, so that each vectorises
+// the loop with its own instructions.
+[[gnu::always_inline]] inline void ConvertLoop(const float* values, std::size_t count, float factor,
+                                               bool keepMaximum, std::uint8_t* bytes)
+{
+    if (keepMaximum)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = std::max(bytes[i], ToVoxelByte(values[i] * factor));
+    }
+    else
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = ToVoxelByte(values[i] * factor);
+    }
+}
+
+[[gnu::target("avx2")]] void ConvertWithAvx2(const float* values, std::size_t count, float factor, bool keepMaximum,
+                                             std::uint8_t* bytes)
+{
+    ConvertLoop(values, count, factor, keepMaximum, bytes);
+}
+
+void ConvertPlainly(const float* values, std::size_t count, float factor, bool keepMaximum, std::uint8_t* bytes)
+{
+    ConvertLoop(values, count, factor, keepMaximum, bytes);
+}
+
 template <typename T>
 void ScaleInto(const T* values, std::size_t count, std::uint8_t* bytes)
 {
@@ -24,9 +60,7 @@ void ScaleInto(const T* values, std::size_t count, std::uint8_t* bytes)
     float scale = range > 0.0f ? 255.0f / range : 0.0f;
     for (std::size_t i = 0; i < count; ++i)
     {
-        float scaled = (static_cast<float>(values[i]) - lowest) * scale;
-        // Written so that NaN falls to 0.
-        bytes[i] = static_cast<std::uint8_t>(scaled > 0.0f ? std::min(scaled, 255.0f) : 0.0f);
+        bytes[i] = ToVoxelByte((static_cast<float>(values[i]) - lowest) * scale);
     }
 }
 
@@ -45,4 +79,10 @@ std::unique_ptr<Image3d> ScaleVoxelsToBytes(const Image3d& volume)
     else
         throw std::runtime_error("Pixel type not supported");
     return bytes;
+}
+
+void ConvertToVoxelBytes(const float* values, std::size_t count, float factor, bool keepMaximum, std::uint8_t* bytes)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? ConvertWithAvx2 : ConvertPlainly)(values, count, factor, keepMaximum, bytes);
 }

@@ -201,27 +201,8 @@ void VolumeRenderer::StoreVolume(const float* data, const unsigned dims[3], cons
                 throw std::runtime_error("Volume renderer could not load volume--resolution is inconsistent.");
         }
     }
-    auto* voxels = static_cast<std::uint8_t*>(ownVolume->Data());
-    std::size_t count = ownVolume->GetVoxelCount();
-    const float toByte = scale * 255.0f;
-    // Written so that the compiler vectorises it and NaN falls to 0.
-    if (replace)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            float value = data[i] * toByte;
-            voxels[i] = static_cast<std::uint8_t>(value > 0.0f ? std::min(value, 255.0f) : 0.0f);
-        }
-    }
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            float value = data[i] * toByte;
-            auto byte = static_cast<std::uint8_t>(value > 0.0f ? std::min(value, 255.0f) : 0.0f);
-            voxels[i] = std::max(voxels[i], byte);
-        }
-    }
+    ConvertToVoxelBytes(data, ownVolume->GetVoxelCount(), scale * 255.0f, !replace,
+                        static_cast<std::uint8_t*>(ownVolume->Data()));
     currentVolume = ownVolume.get();
     MarkVolumeChanged();
 }

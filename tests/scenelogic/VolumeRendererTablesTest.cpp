@@ -299,3 +299,30 @@ TEST(VolumeBytes, OtherVoxelTypesAreScaledOntoTheByteRange)
 }
 
 }
+
+namespace {
+
+// Long enough for the vector loops, with every kind of value at every lane.
+TEST(VolumeBytes, ConversionKeepsItsRulesInTheVectorLoops)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float kinds[7] = {nan, -1.0f, 2.0f, 0.5f, 0.999f, -0.0f, std::numeric_limits<float>::infinity()};
+    const std::uint8_t bytes[7] = {0, 0, 255, 127, 254, 0, 255};
+    std::vector<float> values(1001);
+    std::vector<std::uint8_t> expected(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        values[i] = kinds[i % 7];
+        expected[i] = bytes[i % 7];
+    }
+    std::vector<std::uint8_t> converted(values.size(), 99);
+    ConvertToVoxelBytes(values.data(), values.size(), 255.0f, false, converted.data());
+    EXPECT_EQ(converted, expected);
+
+    std::vector<std::uint8_t> raised(values.size(), 200);
+    ConvertToVoxelBytes(values.data(), values.size(), 255.0f, true, raised.data());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(raised[i], std::max<std::uint8_t>(200, expected[i])) << i;
+}
+
+}
