@@ -83,6 +83,13 @@ def volume_seeds(seeds, files, scratch):
         prefix = bytes([dims[0] - 1, dims[1] - 1, dims[2] - 1, index | (4 if index == 0 else 0)])
         write(seeds, "raw_volume", kind, prefix + read(path))
 
+    # The volume file target reads a prefix of dimensions, float flag and
+    # scale, then the file.
+    for kind, dims, flags in (("uint8", (5, 4, 3), 0x40), ("float32", (2, 3, 4), 0x41), ("float32", (2, 3, 4), 0x49)):
+        path = os.path.join(scratch, kind + ".raw")
+        prefix = bytes([dims[0] - 1, dims[1] - 1, dims[2] - 1, flags])
+        write(seeds, "volume_file", f"{kind}_{flags:x}", prefix + read(path))
+
 
 def atlas_seeds(seeds, atlases):
     demo = os.path.join(atlases, "Demo Brain")
