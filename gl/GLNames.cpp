@@ -33,6 +33,12 @@ void DeleteNow(GLNameKind kind, GLuint name)
     case GLNameKind::Program:
         glDeleteProgram(name);
         break;
+    case GLNameKind::Shader:
+        glDeleteShader(name);
+        break;
+    case GLNameKind::Framebuffer:
+        glDeleteFramebuffersEXT(1, &name);
+        break;
     }
 }
 

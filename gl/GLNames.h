@@ -29,7 +29,7 @@ bool MakeGLContextCurrent();
 // In debug builds, stops when no context is reported current.
 void AssertGLContextCurrent();
 
-enum class GLNameKind { Texture, DisplayList, Buffer, Program };
+enum class GLNameKind { Texture, DisplayList, Buffer, Program, Shader, Framebuffer };
 
 // One GL name of a kind, deleted (or queued for deletion) with its owner.
 class GLName
