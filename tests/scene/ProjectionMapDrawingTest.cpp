@@ -1,4 +1,5 @@
 #include "../scenelogic/SeedOverlayFixture.h"
+#include "TopDownView.h"
 
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
@@ -35,15 +36,7 @@ protected:
     // without lighting, and draws the map.
     std::vector<std::uint32_t> DrawAround(ProjectionMapRenderer& map, float x, float y)
     {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(x - 2, x + 2, y - 2, y + 2, -1000, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        LookDownZ(x, y, 2);
         map.Render();
         return framebuffer.ReadPixels();
     }
