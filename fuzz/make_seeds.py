@@ -287,6 +287,24 @@ def instance_message_seeds(seeds):
     write(seeds, "instance_message", "short.bin", message(2, 0, "abc", 100))
 
 
+def seed_overlay_seeds(seeds, scratch):
+    # Archives for the fuzzer's 4 x 3 x 2 grid, and projection-map answers
+    # like the service's, with the shapes the reader must survive.
+    folder = os.path.join(scratch, "correlation_archive")
+    run_generator("make_correlation_archives.py", folder, "4", "3", "2")
+    for name in ("right.zip", "stored.zip", "wrong.zip", "first.zip"):
+        write(seeds, "correlation_archive", name, read(os.path.join(folder, name)))
+    answers = {
+        "map.json": b'{"msg":[{"id":5,"density":0.02,"injection-structures":[{"id":385}],"path":['
+                    b'{"coord":[100,200,300],"density":0.5,"intensity":12.5},{"coord":[110,200,300]}]}]}',
+        "shapes.json": b'{"msg":[{"id":"7"},{"id":null,"path":[{"coord":[1,2]},{"coord":[1,2,3,4]},{}]},'
+                       b'{"path":[{"coord":[-2147483648,2147483647,0]}]}]}',
+        "five.json": b'{"msg":[{"path":[{"coord":[1,2,3,4,5]}]}]}',
+    }
+    for name, text in answers.items():
+        write(seeds, "projection_map", name, text)
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -315,6 +333,7 @@ def main():
         tile_placement_seeds(seeds, scratch)
         update_feed_seeds(seeds)
         instance_message_seeds(seeds)
+        seed_overlay_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":

@@ -54,8 +54,10 @@ struct InjectionSite
     std::vector<Vector3> path;
 };
 
-// The projections of the injection experiments near the seed.
-class ProjectionMapLayer : public SeedLayer
+// The projections of the injection experiments near the seed. The seed
+// layer is a virtual base, so that a projection map can share the plumbing
+// of another seed layer.
+class ProjectionMapLayer : public virtual SeedLayer
 {
 public:
     // False when the ray meets no site.

@@ -1,4 +1,5 @@
 #include "../scenelogic/SamplePointsFixture.h"
+#include "TopDownView.h"
 
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
@@ -35,15 +36,7 @@ bool IsColour(std::uint32_t pixel, int r, int g, int b)
 // Looks down z at (16, 10), two voxels a pixel.
 void LookAtTheMiddle()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(16 - 64, 16 + 64, 10 - 64, 10 + 64, -1000, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    LookDownZ(16, 10, 64);
 }
 
 // The names hit by drawing everything in a selection pass.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+class MetaFile;
+
+// A displacement field given by cubic B-spline coefficients on a regular
+// control grid: d(x) = sum over control points k of c_k B(u - k), with u the
+// point in control-grid units and B the cubic B-spline. Coefficients beyond
+// the grid count as zero, so the field fades to zero within two control
+// spacings outside it.
+class BSplineDisplacement
+{
+public:
+    // No displacement.
+    BSplineDisplacement() = default;
+    // Keys "GridSize" (3 counts of 1 to 4096), "GridOrigin", "GridSpacing"
+    // (3 numbers each, mm, spacings above 0), "DisplacementX",
+    // "DisplacementY", "DisplacementZ" (a coefficient per control point in
+    // mm, x fastest). Throws std::runtime_error when they do not fit.
+    explicit BSplineDisplacement(const MetaFile& file);
+
+    // True when every coefficient is zero.
+    bool IsZero() const { return zero; }
+    // Adds the displacement at the point to it.
+    void Displace(std::array<double, 3>& point) const;
+
+private:
+    std::array<long long, 3> size{0, 0, 0};
+    std::array<double, 3> origin{0, 0, 0};
+    std::array<double, 3> inverseSpacing{1, 1, 1};
+    // Three coefficients a control point, x fastest.
+    std::vector<std::array<double, 3>> coefficients;
+    bool zero = true;
+};

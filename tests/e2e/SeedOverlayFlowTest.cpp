@@ -1,0 +1,119 @@
+#include "ServiceTest.h"
+
+#include "atlas/Atlas.h"
+#include "atlas/AtlasSpace.h"
+#include "atlas/BrainOntology.h"
+#include "atlas/BrainStructure.h"
+#include "core/UserPreferences.h"
+#include "data/BrainExpressionModel.h"
+#include "platform/SettingsStore.h"
+#include "scene/BrainSceneRenderer.h"
+#include "scene/BrainSceneView.h"
+#include "scene/ProjectionMapRenderer.h"
+#include "scene/SceneFactories.h"
+#include "scene/SceneVolumeLayerFactory.h"
+#include "scene/TabControlRenderer.h"
+#include "scene/VantorRenderer.h"
+#include "scene/VantorUrl.h"
+#include "support/IgnoringTabListener.h"
+#include "support/OffscreenFramebuffer.h"
+#include "support/OffscreenGLContext.h"
+#include "support/OffscreenGLDisplay.h"
+#include "support/RecordingSearchController.h"
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+
+namespace {
+
+class SeedOverlayFlowTest : public ServiceTest
+{
+};
+
+// The experiment ids of a reply, in order.
+std::vector<unsigned> ExperimentIds(const std::string& reply)
+{
+    std::vector<unsigned> ids;
+    const std::regex experiment(R"re(\{"id":(\d+),"density")re");
+    for (auto match = std::sregex_iterator(reply.begin(), reply.end(), experiment); match != std::sregex_iterator();
+         ++match)
+        ids.push_back(static_cast<unsigned>(std::stoul((*match)[1])));
+    return ids;
+}
+
+TEST_F(SeedOverlayFlowTest, ASeedChangeBringsACorrelationVolumeAndAProjectionMap)
+{
+    Atlas* atlas = Install(378);
+    ASSERT_NE(atlas, nullptr);
+    SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
+    UserPreferences::DestroyInstance();
+    InstallSceneFactories();
+    InstallVolumeLayerFactory();
+
+    OffscreenGLContext context;
+    BrainExpressionModel model(atlas);
+    OffscreenGLDisplay display(400, 300);
+    OffscreenFramebuffer framebuffer(400, 300);
+    IgnoringTabListener tabListener;
+    TabControlRenderer tabs(&display, &tabListener, [](int) {});
+    RecordingSearchController searches;
+    BrainSceneRenderer renderer(&display, &model, &tabs, &searches);
+    display.SetRenderer(&renderer);
+    ASSERT_EQ(renderer.GetViews().size(), 1u);
+    BrainSceneView* view = renderer.GetViews().front().get();
+    view->SetVisible(true);
+    auto* correlation = dynamic_cast<VantorRenderer*>(view->GetSeedLayer());
+    auto* projections = dynamic_cast<ProjectionMapRenderer*>(view->GetProjectionMap());
+    ASSERT_NE(correlation, nullptr);
+    ASSERT_NE(projections, nullptr);
+
+    // Both overlays shown, then the seed in the middle of the space.
+    BrainOntology* ontology = atlas->GetOntology();
+    StructureMask shown = ontology->CreateStructureMask();
+    for (int record : {9999, 10001})
+        shown.Merge(ontology->FindStructureById(record)->selfMask, true);
+    model.SetAtlasStructures(shown, false);
+    AtlasSpace* space = atlas->FindSpace("P56");
+    const float middle[3] = {0.5f, 0.5f, 0.5f};
+    model.SetSeed(middle, space, true);
+    ASSERT_TRUE(correlation->IsRequesting());
+    ASSERT_TRUE(projections->IsRequesting());
+    ASSERT_TRUE(PumpUntil([&] { return !correlation->IsRequesting() && !projections->IsRequesting(); }, kPatience));
+
+    // The correlation volume, on the space's grid, peaks at 1 on the seed
+    // voxel.
+    const unsigned* grid = space->GetDimensions();
+    ASSERT_EQ(std::vector<unsigned>(correlation->GetGridDimensions(), correlation->GetGridDimensions() + 3),
+              std::vector<unsigned>(grid, grid + 3));
+    const LargeVector<float>& volume = correlation->GetVolume();
+    const auto peak = std::max_element(volume.begin(), volume.end());
+    EXPECT_EQ(*peak, 1.0f) << "no volume arrived";
+    const unsigned seedVoxel[3] = {grid[0] / 2, grid[1] / 2, grid[2] / 2};
+    EXPECT_EQ(peak - volume.begin(), seedVoxel[0] + grid[0] * (seedVoxel[1] + grid[1] * seedVoxel[2]));
+
+    // One path per experiment the service names, each ending in a site in
+    // the anatomy.
+    const std::string reply = Fetch(MakeProjectionMapUrl(atlas->GetBaseUrl("0378"), "P56", "P56",
+                                                         projections->GetSeed()));
+    const std::vector<unsigned> expected = ExperimentIds(reply);
+    ASSERT_FALSE(expected.empty()) << reply;
+    const auto& paths = projections->GetPaths();
+    std::vector<unsigned> experiments;
+    for (const ProjectionPath& path : paths) {
+        experiments.push_back(path.experimentId);
+        EXPECT_GE(path.points.size(), 2u);
+        ASSERT_NE(path.injectionStructure, nullptr);
+        EXPECT_NE(path.injectionStructure->annotationId, 0) << "a site outside the brain";
+    }
+    EXPECT_EQ(experiments, expected);
+
+    // A picked site names its experiment.
+    const ProjectionPath& first = paths.front();
+    const Vector3& site = first.points.back().position;
+    InjectionSite picked;
+    ASSERT_TRUE(projections->PickInjectionSite(Vector3{site.x, site.y, site.z - 50}, Vector3{0, 0, 1}, &picked));
+    EXPECT_EQ(picked.experimentId, static_cast<int>(first.experimentId));
+}
+
+}
