@@ -250,6 +250,15 @@ def tile_placement_seeds(seeds, scratch):
               struct.pack("<5i", tile_size, *sizes) + read(os.path.join(folder, tile)))
 
 
+def transform_file_seeds(seeds, scratch):
+    # The first byte picks the reader: 0 permutation, 1 affine, 2 B-spline.
+    folder = os.path.join(scratch, "transform_file")
+    os.makedirs(folder)
+    run_generator("make_resampling_check.py", folder)
+    for kind, name in enumerate(("PermuteAndFlipTransform.meta", "AffineTransform.meta", "BSplineTransform.meta")):
+        write(seeds, "transform_file", name, bytes([kind]) + read(os.path.join(folder, name)))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -276,6 +285,7 @@ def main():
         search_answer_seeds(seeds)
         url_protocol_seeds(seeds)
         tile_placement_seeds(seeds, scratch)
+        transform_file_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":
