@@ -5,7 +5,6 @@
 #include "atlas/NiftiReader.h"
 #include "core/FileHelpers.h"
 #include "core/FileStream.h"
-#include "data/BrainExpressionModel.h"
 #include "scene/BrainSceneView.h"
 #include "scene/SeedVoxel.h"
 #include "scene/SpaceScene.h"
@@ -46,16 +45,11 @@ bool ProbTrackRenderer::ComputeSeedVoxel(const float point[3], unsigned seedOut[
     AtlasSpace* space = view ? view->GetAtlasSpace() : nullptr;
     if (!space || !space->GetAtlas())
         return false;
-    const unsigned* dimensions = gridDimensions;
-    const float* spacing = gridSpacing;
-    if (space->GetAtlas()->GetId() == kDevelopingAtlas) {
-        AtlasSpace* seedSpace = view->GetModel()->GetSeedSpace();
-        if (!seedSpace)
-            return false;
-        dimensions = seedSpace->GetDimensions();
-        spacing = seedSpace->GetViewVolumeSpacing();
-    }
-    return ComputeGridSeed(point, dimensions, spacing, false, seedOut);
+    // Of the correlation layer's atlases only the developing mouse keeps its
+    // seeds on the seed space's grid here.
+    if (space->GetAtlas()->GetId() == kDevelopingAtlas)
+        return VantorRenderer::ComputeSeedVoxel(point, seedOut);
+    return ComputeGridSeed(point, gridDimensions, gridSpacing, false, seedOut);
 }
 
 void ProbTrackRenderer::RequestSeed(const float point[3])

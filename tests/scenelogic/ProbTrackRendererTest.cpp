@@ -1,12 +1,8 @@
-#include "SceneFakes.h"
-#include "ShownVolumes.h"
+#include "OverlayAtlasFixture.h"
 
-#include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
-#include "data/BrainExpressionModel.h"
 #include "scene/ProbTrackRenderer.h"
 #include "scene/TractographyFile.h"
-#include "support/ProcessState.h"
 #include "support/SharedFixtures.h"
 
 #include <gtest/gtest.h>
@@ -22,39 +18,23 @@ namespace {
 
 // The tractography demo atlas, with its lattice of per-seed volumes, and the
 // overlay of its one space.
-class ProbTrackRendererTest : public ::testing::Test
+class ProbTrackRendererTest : public OverlayAtlasTest
 {
 protected:
     ProbTrackRendererTest()
+        : OverlayAtlasTest({"--demo-atlas", "35100", "--tractography"}, "Demo Tractography Brain")
     {
-        ResetProcessState();
-        atlas.emplace((ProcessCopyOf(SharedDemoAtlasFolder({"--demo-atlas", "35100", "--tractography"})) /
-                       "Atlases" / "Demo Tractography Brain")
-                          .string());
-        model.emplace(&*atlas);
-        renderer.model = &*model;
-        view.emplace(&renderer, atlas->GetSpace(0));
         overlay.emplace(&*view, std::make_unique<ShownVolumesLayer>(&shown));
-        folder = TractographyFolder(*atlas->GetSpace(0));
-    }
-    ~ProbTrackRendererTest() override
-    {
-        overlay.reset();
-        ResetProcessState();
+        folder = TractographyFolder(*Space());
     }
 
     void Request(float x, float y, float z)
     {
         const float point[3] = {x, y, z};
-        model->SetSeed(point, atlas->GetSpace(0), false);
+        model->SetSeed(point, Space(), false);
         overlay->RequestSeed(point);
     }
 
-    std::optional<Atlas> atlas;
-    std::optional<BrainExpressionModel> model;
-    FakeSceneRenderer renderer{64, 64, nullptr};
-    std::optional<FakeSpaceScene> view;
-    std::vector<ShownVolume> shown;
     std::optional<ProbTrackRenderer> overlay;
     fs::path folder;
 };
@@ -71,7 +51,7 @@ TEST_F(ProbTrackRendererTest, TheCentreSeedReadsItsFileInTheSubfolderOfItsFirstI
     EXPECT_EQ(seed[2], 34000u);
     const unsigned voxel[3] = {64, 64, 34};
     EXPECT_EQ(TractographyFile(folder, voxel), folder / "64" / "scm_64_64_34.nii.gz");
-    EXPECT_EQ(folder, atlas->GetSpace(0)->GetDirectory() / "Tractography");
+    EXPECT_EQ(folder, Space()->GetDirectory() / "Tractography");
 
     Request(0.5f, 0.5f, 0.5f);
     ASSERT_EQ(shown.size(), 1u);

@@ -1,14 +1,9 @@
-#include "SceneFakes.h"
-#include "ShownVolumes.h"
+#include "OverlayAtlasFixture.h"
 
-#include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "core/Folders.h"
-#include "data/BrainExpressionModel.h"
 #include "scene/WaxholmVantorRenderer.h"
-#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
-#include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"
 
@@ -34,24 +29,12 @@ public:
 
 // The standard-space demo atlas, and a working folder whose "Data" folder
 // holds a resampling library of the test's choosing.
-class WaxholmVantorRendererTest : public ::testing::Test
+class WaxholmVantorRendererTest : public OverlayAtlasTest
 {
 protected:
-    WaxholmVantorRendererTest()
+    WaxholmVantorRendererTest() : OverlayAtlasTest({"--demo-atlas", "50000"}, "Demo Standard Space Brain")
     {
-        ResetProcessState();
-        atlas.emplace((ProcessCopyOf(SharedDemoAtlasFolder({"--demo-atlas", "50000"})) / "Atlases" /
-                       "Demo Standard Space Brain")
-                          .string());
-        model.emplace(&*atlas);
-        renderer.model = &*model;
-        view.emplace(&renderer, atlas->GetSpace(0));
         fs::create_directory(working / "Data");
-    }
-    ~WaxholmVantorRendererTest() override
-    {
-        overlay.reset();
-        ResetProcessState();
     }
 
     // Installs `library` as the program's resampling library.
@@ -62,7 +45,7 @@ protected:
 
     void Create()
     {
-        overlay.emplace(&*view, atlas->GetSpace(0), std::make_unique<ShownVolumesLayer>(&shown));
+        overlay.emplace(&*view, Space(), std::make_unique<ShownVolumesLayer>(&shown));
     }
 
     std::string ConstructionError()
@@ -72,11 +55,6 @@ protected:
 
     TemporaryFolder working;
     ScopedWorkingDirectory inWorking{working.Path().string()};
-    std::optional<Atlas> atlas;
-    std::optional<BrainExpressionModel> model;
-    FakeSceneRenderer renderer{64, 64, nullptr};
-    std::optional<FakeSpaceScene> view;
-    std::vector<ShownVolume> shown;
     std::optional<TestableWaxholmRenderer> overlay;
 };
 
@@ -100,7 +78,7 @@ TEST_F(WaxholmVantorRendererTest, ConstructionFailsWithoutAUsableLibraryOrTransf
     fs::remove(working / "Data" / "ItkTransform.so");
 
     InstallLibrary(CORVANE_TRANSFORM_LIBRARY);
-    fs::remove(atlas->GetSpace(0)->GetDirectory() / "Transforms" / "AffineTransform.meta");
+    fs::remove(Space()->GetDirectory() / "Transforms" / "AffineTransform.meta");
     EXPECT_EQ(ConstructionError(), "Could not create image resampler.");
 }
 
