@@ -19,6 +19,7 @@
 #include "platform_wx/WxMessageBoxes.h"
 #include "platform_wx/WxMouseCursor.h"
 #include "scene/SceneFactories.h"
+#include "scene/SceneVolumeLayerFactory.h"
 
 #include <boost/format.hpp>
 
@@ -69,6 +70,7 @@ bool CCorvaneApp::Start()
     SetClipboard(std::make_shared<WxClipboard>());
     SetMouseCursor(std::make_shared<WxMouseCursor>());
     InstallSceneFactories();
+    InstallVolumeLayerFactory();
 
     try {
         AtlasSet::Instance()->GetCount();

@@ -250,6 +250,24 @@ def tile_placement_seeds(seeds, scratch):
               struct.pack("<5i", tile_size, *sizes) + read(os.path.join(folder, tile)))
 
 
+def seed_overlay_seeds(seeds, scratch):
+    # Archives for the fuzzer's 4 x 3 x 2 grid, and projection-map answers
+    # like the service's, with the shapes the reader must survive.
+    folder = os.path.join(scratch, "correlation_archive")
+    run_generator("make_correlation_archives.py", folder, "4", "3", "2")
+    for name in ("right.zip", "stored.zip", "wrong.zip", "first.zip"):
+        write(seeds, "correlation_archive", name, read(os.path.join(folder, name)))
+    answers = {
+        "map.json": b'{"msg":[{"id":5,"density":0.02,"injection-structures":[{"id":385}],"path":['
+                    b'{"coord":[100,200,300],"density":0.5,"intensity":12.5},{"coord":[110,200,300]}]}]}',
+        "shapes.json": b'{"msg":[{"id":"7"},{"id":null,"path":[{"coord":[1,2]},{"coord":[1,2,3,4]},{}]},'
+                       b'{"path":[{"coord":[-2147483648,2147483647,0]}]}]}',
+        "five.json": b'{"msg":[{"path":[{"coord":[1,2,3,4,5]}]}]}',
+    }
+    for name, text in answers.items():
+        write(seeds, "projection_map", name, text)
+
+
 def transform_file_seeds(seeds, scratch):
     # The first byte picks the reader: 0 permutation, 1 affine, 2 B-spline.
     folder = os.path.join(scratch, "transform_file")
@@ -285,6 +303,7 @@ def main():
         search_answer_seeds(seeds)
         url_protocol_seeds(seeds)
         tile_placement_seeds(seeds, scratch)
+        seed_overlay_seeds(seeds, scratch)
         transform_file_seeds(seeds, scratch)
 
 

@@ -11,6 +11,7 @@
 #include "scene/SpaceScene.h"
 #include "scene/VantorUrl.h"
 #include "scene/VantorValueRanges.h"
+#include "scene/VolumeRenderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,7 +31,7 @@ bool UsesSeedSpaceGrid(int atlasId)
 
 }
 
-VantorRenderer::VantorRenderer(BrainSceneView* view) : VantorRenderer(view, std::unique_ptr<VolumeLayer>())
+VantorRenderer::VantorRenderer(BrainSceneView* view) : VantorRenderer(view, std::make_unique<VolumeRenderer>(view))
 {
 }
 

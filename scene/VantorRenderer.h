@@ -67,6 +67,7 @@ public:
     float GetValueMinimum() const { return valueMinimum; }
     float GetValueMaximum() const { return valueMaximum; }
     bool IsRequesting() const { return pendingTransfer != nullptr; }
+    VolumeLayer* GetVolumeLayer() const { return volumeRenderer.get(); }
 
 protected:
     // No view, no volume layer and no buffer: for layers that fill in the

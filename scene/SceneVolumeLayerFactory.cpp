@@ -1,0 +1,39 @@
+#include "scene/SceneVolumeLayerFactory.h"
+
+#include "scene/BrainSceneView.h"
+#include "scene/ProjectionMapRenderer.h"
+#include "scene/VantorRenderer.h"
+#include "scene/VolumeRenderer.h"
+
+std::shared_ptr<SeedLayer> SceneVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
+                                                                    AtlasSpace*)
+{
+    switch (kind)
+    {
+    case SeedLayerKind::Correlation:
+        return std::make_shared<VantorRenderer>(view);
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<ProjectionMapLayer> SceneVolumeLayerFactory::CreateProjectionMap(BrainSceneView* view)
+{
+    return std::make_shared<ProjectionMapRenderer>(view);
+}
+
+std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateDataSetVolume(BrainSceneView* view)
+{
+    return std::make_shared<VolumeRenderer>(view);
+}
+
+std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateReferenceVolume(BrainSceneView* view, Image3d* nissl)
+{
+    return std::make_shared<VolumeRenderer>(view, nissl);
+}
+
+void InstallVolumeLayerFactory()
+{
+    static SceneVolumeLayerFactory factory;
+    SetVolumeLayerFactory(&factory);
+}
