@@ -71,15 +71,17 @@ protected:
     virtual float RenderVolume(int x, int y);
 
 private:
+    void StoreVolume(const float* data, const unsigned dims[3], const float spacing[3], float scale, bool replace);
+    void MarkVolumeChanged();
+    Colormap* GetDataColormap();
+
     void SetUpFramebuffer();
     void UpdateTransferFunction(bool dataMode);
     void UpdateVolumeTexture();
     void SetUpPrograms(bool dataMode);
     void DrawExitPoints(const ClippedVolumeBox& box);
     void CastRays(const ClippedVolumeBox& box);
-    void Composite(int width, int height, bool picking, bool dataMode);
-    Colormap* GetDataColormap();
-    void MarkVolumeChanged();
+    void Composite(int width, int height, bool writeDepth);
 
     BrainSceneView* view;
     Image3d* currentVolume = nullptr;
@@ -93,6 +95,10 @@ private:
     GLShaderProgram backFaceProgram;
     GLShaderProgram rayCastProgram;
     GLShaderProgram compositeProgram;
+    // A program whose link failed has an id but cannot be used.
+    bool backFaceProgramReady = false;
+    bool rayCastProgramReady = false;
+    bool compositeProgramReady = false;
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     int dataDimensions[3] = {0, 0, 0};

@@ -7,7 +7,7 @@
 int VolumeTextureLimit(int preferredSize);
 
 // 1 when the largest side fits the limit, else the power of two that brings
-// it within.
+// it within. The limit is positive.
 unsigned ChooseVolumeTextureStep(unsigned largestDimension, int textureLimit);
 
 // The sample distance in space voxels for a volume uploaded `uploadedWidth`

@@ -22,7 +22,7 @@ TransferWindow ClampTransferWindow(int low, int high, int low2, int high2);
 
 using TransferTable = std::array<std::uint8_t, 256 * 4>;
 
-// RGBA per voxel byte. Without a colour map the ramp is grey with alpha equal
+// RGBA per voxel byte, for a window as ClampTransferWindow makes it. Without a colour map the ramp is grey with alpha equal
 // to the grey level; with one the ramp indexes the map and alpha follows the
 // colour's brightness.
 TransferTable BuildTransferTable(const TransferWindow& window, const Colormap* colormap);
