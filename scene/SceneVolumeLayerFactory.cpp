@@ -1,20 +1,25 @@
 #include "scene/SceneVolumeLayerFactory.h"
 
 #include "scene/BrainSceneView.h"
+#include "scene/ProbTrackRenderer.h"
 #include "scene/ProjectionMapRenderer.h"
 #include "scene/VantorRenderer.h"
 #include "scene/VolumeRenderer.h"
+#include "scene/WaxholmVantorRenderer.h"
 
 std::shared_ptr<SeedLayer> SceneVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
-                                                                    AtlasSpace*)
+                                                                    AtlasSpace* space)
 {
     switch (kind)
     {
     case SeedLayerKind::Correlation:
         return std::make_shared<VantorRenderer>(view);
-    default:
-        return nullptr;
+    case SeedLayerKind::Tractography:
+        return std::make_shared<ProbTrackRenderer>(view);
+    case SeedLayerKind::StandardSpace:
+        return std::make_shared<WaxholmVantorRenderer>(view, space);
     }
+    return nullptr;
 }
 
 std::shared_ptr<ProjectionMapLayer> SceneVolumeLayerFactory::CreateProjectionMap(BrainSceneView* view)

@@ -68,6 +68,9 @@ public:
     float GetValueMaximum() const { return valueMaximum; }
     bool IsRequesting() const { return pendingTransfer != nullptr; }
     VolumeLayer* GetVolumeLayer() const { return volumeRenderer.get(); }
+    // The last volume received, on the grid.
+    const LargeVector<float>& GetVolume() const { return volumeBuffer; }
+    const unsigned* GetGridDimensions() const { return gridDimensions; }
 
 protected:
     // No view, no volume layer and no buffer: for layers that fill in the

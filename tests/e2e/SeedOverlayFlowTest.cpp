@@ -4,7 +4,6 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
-#include "atlas/Image3d.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "platform/SettingsStore.h"
@@ -16,7 +15,6 @@
 #include "scene/TabControlRenderer.h"
 #include "scene/VantorRenderer.h"
 #include "scene/VantorUrl.h"
-#include "scene/VolumeRenderer.h"
 #include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLContext.h"
@@ -33,14 +31,14 @@ class SeedOverlayFlowTest : public ServiceTest
 {
 };
 
-// The structure ids the service names for the injections, in reply order.
-std::vector<int> InjectionStructureIds(const std::string& reply)
+// The experiment ids of a reply, in order.
+std::vector<unsigned> ExperimentIds(const std::string& reply)
 {
-    std::vector<int> ids;
-    const std::regex injection(R"re("injection-structures":\[\{"id":(\d+)\}\])re");
-    for (auto match = std::sregex_iterator(reply.begin(), reply.end(), injection); match != std::sregex_iterator();
+    std::vector<unsigned> ids;
+    const std::regex experiment(R"re(\{"id":(\d+),"density")re");
+    for (auto match = std::sregex_iterator(reply.begin(), reply.end(), experiment); match != std::sregex_iterator();
          ++match)
-        ids.push_back(std::stoi((*match)[1]));
+        ids.push_back(static_cast<unsigned>(std::stoul((*match)[1])));
     return ids;
 }
 
@@ -83,36 +81,35 @@ TEST_F(SeedOverlayFlowTest, ASeedChangeBringsACorrelationVolumeAndAProjectionMap
     ASSERT_TRUE(projections->IsRequesting());
     ASSERT_TRUE(PumpUntil([&] { return !correlation->IsRequesting() && !projections->IsRequesting(); }, kPatience));
 
-    // The correlation volume peaks, at 1, on the seed voxel.
+    // The correlation volume, on the space's grid, peaks at 1 on the seed
+    // voxel.
     const unsigned* grid = space->GetDimensions();
-    auto* volume = dynamic_cast<VolumeRenderer*>(correlation->GetVolumeLayer());
-    ASSERT_NE(volume, nullptr);
-    ASSERT_TRUE(volume->IsDataMode()) << "no volume arrived";
-    const Image3d& voxels = volume->GetOwnVolume();
-    ASSERT_EQ(std::vector<unsigned>(voxels.GetDimensions(), voxels.GetDimensions() + 3),
+    ASSERT_EQ(std::vector<unsigned>(correlation->GetGridDimensions(), correlation->GetGridDimensions() + 3),
               std::vector<unsigned>(grid, grid + 3));
-    const auto* bytes = static_cast<const unsigned char*>(voxels.ConstData());
-    const auto* peak = std::max_element(bytes, bytes + voxels.GetVoxelCount());
-    EXPECT_EQ(*peak, 255);
+    const LargeVector<float>& volume = correlation->GetVolume();
+    const auto peak = std::max_element(volume.begin(), volume.end());
+    EXPECT_EQ(*peak, 1.0f) << "no volume arrived";
     const unsigned seedVoxel[3] = {grid[0] / 2, grid[1] / 2, grid[2] / 2};
-    EXPECT_EQ(peak - bytes, seedVoxel[0] + grid[0] * (seedVoxel[1] + grid[1] * seedVoxel[2]));
+    EXPECT_EQ(peak - volume.begin(), seedVoxel[0] + grid[0] * (seedVoxel[1] + grid[1] * seedVoxel[2]));
 
-    // One path per experiment the service names, each ending in the
-    // structure the service injected.
+    // One path per experiment the service names, each ending in a site in
+    // the anatomy.
     const std::string reply = Fetch(MakeProjectionMapUrl(atlas->GetBaseUrl("0378"), "P56", "P56",
                                                          projections->GetSeed()));
-    const std::vector<int> expected = InjectionStructureIds(reply);
+    const std::vector<unsigned> expected = ExperimentIds(reply);
     ASSERT_FALSE(expected.empty()) << reply;
-    std::vector<int> structures;
-    for (const ProjectionPath& path : projections->GetPaths()) {
+    const auto& paths = projections->GetPaths();
+    std::vector<unsigned> experiments;
+    for (const ProjectionPath& path : paths) {
+        experiments.push_back(path.experimentId);
         EXPECT_GE(path.points.size(), 2u);
-        EXPECT_NE(path.experimentId, 0u);
-        structures.push_back(path.injectionStructure ? path.injectionStructure->databaseId : -1);
+        ASSERT_NE(path.injectionStructure, nullptr);
+        EXPECT_NE(path.injectionStructure->annotationId, 0) << "a site outside the brain";
     }
-    EXPECT_EQ(structures, expected);
+    EXPECT_EQ(experiments, expected);
 
     // A picked site names its experiment.
-    const ProjectionPath& first = projections->GetPaths().front();
+    const ProjectionPath& first = paths.front();
     const Vector3& site = first.points.back().position;
     InjectionSite picked;
     ASSERT_TRUE(projections->PickInjectionSite(Vector3{site.x, site.y, site.z - 50}, Vector3{0, 0, 1}, &picked));
