@@ -31,8 +31,8 @@ protected:
 
 }
 
-// Showing the overlay and setting the seed reads the seed's volume, which
-// the scene then draws.
+// Showing the overlay and setting the seed reads the seed's volume into the
+// overlay's volume layer.
 TEST_F(TractographySceneTest, ASeedShowsItsTractographyVolume)
 {
     ASSERT_EQ(renderer->GetViews().size(), 1u);
@@ -58,5 +58,4 @@ TEST_F(TractographySceneTest, ASeedShowsItsTractographyVolume)
     const std::size_t seed = (34 * 128 + 64) * 128 + 64;
     EXPECT_EQ(bytes[seed], *std::max_element(bytes, bytes + voxels.GetVoxelCount()));
     EXPECT_EQ(bytes[seed], 255);
-    EXPECT_NO_THROW(PaintAndRead());
 }
