@@ -305,6 +305,15 @@ def seed_overlay_seeds(seeds, scratch):
         write(seeds, "projection_map", name, text)
 
 
+def transform_file_seeds(seeds, scratch):
+    # The first byte picks the reader: 0 permutation, 1 affine, 2 B-spline.
+    folder = os.path.join(scratch, "transform_file")
+    os.makedirs(folder)
+    run_generator("make_resampling_check.py", folder)
+    for kind, name in enumerate(("PermuteAndFlipTransform.meta", "AffineTransform.meta", "BSplineTransform.meta")):
+        write(seeds, "transform_file", name, bytes([kind]) + read(os.path.join(folder, name)))
+
+
 def main():
     fixtures, seeds = sys.argv[1], sys.argv[2]
     files = os.path.join(fixtures, "files")
@@ -334,6 +343,7 @@ def main():
         update_feed_seeds(seeds)
         instance_message_seeds(seeds)
         seed_overlay_seeds(seeds, scratch)
+        transform_file_seeds(seeds, scratch)
 
 
 if __name__ == "__main__":

@@ -41,14 +41,25 @@ BSplineDisplacement::BSplineDisplacement(const MetaFile& file)
     for (const char* key : keys)
         if (file.Text(key).size() < points)
             throw std::runtime_error("A transform file key has the wrong number of values.");
-    coefficients.resize(points);
+    for (int axis = 0; axis < 3; ++axis)
+        paddedSize[axis] = size[axis] + 2 * Border;
+    for (std::vector<double>& component : coefficients)
+        component.assign(static_cast<std::size_t>(paddedSize[0] * paddedSize[1] * paddedSize[2]), 0.0);
     for (int component = 0; component < 3; ++component) {
         std::vector<double> values = file.Numbers(keys[component], points);
-        for (std::size_t k = 0; k < points; ++k) {
-            coefficients[k][component] = values[k];
-            zero = zero && values[k] == 0;
-        }
+        std::size_t k = 0;
+        for (long long z = 0; z < size[2]; ++z)
+            for (long long y = 0; y < size[1]; ++y)
+                for (long long x = 0; x < size[0]; ++x, ++k) {
+                    coefficients[component][PaddedIndex(x, y, z)] = values[k];
+                    zero = zero && values[k] == 0;
+                }
     }
+}
+
+std::size_t BSplineDisplacement::PaddedIndex(long long x, long long y, long long z) const
+{
+    return static_cast<std::size_t>(((z + Border) * paddedSize[1] + y + Border) * paddedSize[0] + x + Border);
 }
 
 void BSplineDisplacement::Displace(std::array<double, 3>& point) const
@@ -60,34 +71,31 @@ void BSplineDisplacement::Displace(std::array<double, 3>& point) const
     for (int axis = 0; axis < 3; ++axis) {
         double u = (point[axis] - origin[axis]) * inverseSpacing[axis];
         // Beyond this no control point of the grid reaches the point (and
-        // the floor below stays within range).
+        // the floor below stays within the border).
         if (!(u > -2 && u < static_cast<double>(size[axis]) + 1))
             return;
         double whole = std::floor(u);
         first[axis] = static_cast<long long>(whole) - 1;
         weights[axis] = CubicWeights(u - whole);
     }
-    std::array<double, 3> sum{0, 0, 0};
+    // The 16 rows of four control points along x are summed as columns
+    // first, lane by lane, which vectorises; the x weights come last.
+    double columns[3][4] = {};
     for (int k = 0; k < 4; ++k) {
-        long long z = first[2] + k;
-        if (z < 0 || z >= size[2])
-            continue;
         for (int j = 0; j < 4; ++j) {
-            long long y = first[1] + j;
-            if (y < 0 || y >= size[1])
-                continue;
-            double wyz = weights[2][k] * weights[1][j];
-            for (int i = 0; i < 4; ++i) {
-                long long x = first[0] + i;
-                if (x < 0 || x >= size[0])
-                    continue;
-                const std::array<double, 3>& c = coefficients[static_cast<std::size_t>((z * size[1] + y) * size[0] + x)];
-                double w = wyz * weights[0][i];
-                for (int axis = 0; axis < 3; ++axis)
-                    sum[axis] += w * c[axis];
+            const std::size_t row = PaddedIndex(first[0], first[1] + j, first[2] + k);
+            const double w = weights[2][k] * weights[1][j];
+            for (int axis = 0; axis < 3; ++axis) {
+                const double* c = coefficients[axis].data() + row;
+                for (int i = 0; i < 4; ++i)
+                    columns[axis][i] += w * c[i];
             }
         }
     }
+    std::array<double, 3> sum{0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i < 4; ++i)
+            sum[axis] += weights[0][i] * columns[axis][i];
     for (int axis = 0; axis < 3; ++axis)
         point[axis] += sum[axis];
 }

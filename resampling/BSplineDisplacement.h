@@ -27,10 +27,19 @@ public:
     void Displace(std::array<double, 3>& point) const;
 
 private:
+    // Control points beyond each edge of the grid that a point within reach
+    // of the field may weigh: floor(u) - 1 for u above -2 is at least -3.
+    static constexpr long long Border = 3;
+
+    std::size_t PaddedIndex(long long x, long long y, long long z) const;
+
     std::array<long long, 3> size{0, 0, 0};
     std::array<double, 3> origin{0, 0, 0};
     std::array<double, 3> inverseSpacing{1, 1, 1};
-    // Three coefficients a control point, x fastest.
-    std::vector<std::array<double, 3>> coefficients;
+    // One array a component, x fastest, with a border of zero
+    // coefficients wide enough for every point the field reaches, so that
+    // the sum needs no bounds checks.
+    std::array<long long, 3> paddedSize{0, 0, 0};
+    std::array<std::vector<double>, 3> coefficients;
     bool zero = true;
 };

@@ -14,10 +14,12 @@ from .colormaps import write_colormaps
 from .description import AtlasDescription, SpaceDescription, write_description
 from .geometry import label_volume
 from .meshes import surface, write_amsh, write_msh
-from .ontology_file import mesh_name, write_ontology
+from .ontology_file import LAYER_RECORDS, mesh_name, write_ontology
 from .reference import reference_volume
 from .search_domains import write_search_domains
 from .section_images import PLANES, series_xml
+from .standard_space import write_transforms
+from .tractography import write_tractography
 from .url_sets import url_set_lines
 
 _REFERENCE_SEED = 1729
@@ -43,6 +45,11 @@ class AtlasOptions:
     space_names: tuple = ()  # names in place of space_name, 2, 3, ...
     space_ids: tuple = ()  # space ids in place of 1, 2, 3, ...
     gene_project: str = ""  # project of the atlas's own URL set when it is not the atlas's
+    grids: object = None  # SpaceGrids in place of the size's own
+    anatomy_scale: tuple = (1.0, 1.0, 1.0)  # above 1 shrinks the brain on that axis
+    layer_ids: tuple = ()  # layer records of the ontology, whatever the service base
+    standard_space: bool = False  # transform files and seed mapping to the service's grid
+    tractography: bool = False  # per-seed tractography volumes
 
 
 class AtlasError(Exception):
@@ -53,9 +60,9 @@ def _space_name(base, k):
     return base if k == 0 else f"{base}{k + 1}"
 
 
-def _space_scale(k):
+def _space_scale(k, anatomy_scale):
     # Further spaces hold slightly smaller brains, like other individuals.
-    return (1.0 + 0.04 * k, 1.0 + 0.02 * k, 1.0 + 0.03 * k)
+    return tuple(s * f for s, f in zip(anatomy_scale, (1.0 + 0.04 * k, 1.0 + 0.02 * k, 1.0 + 0.03 * k)))
 
 
 def _write_section_series(folder, space):
@@ -66,7 +73,7 @@ def _write_section_series(folder, space):
 
 def _write_space(folder, k, grids, ontology, options):
     os.makedirs(os.path.join(folder, "Meshes"))
-    labels = label_volume(grids.tissue, ontology, _space_scale(k))
+    labels = label_volume(grids.tissue, ontology, _space_scale(k, options.anatomy_scale))
 
     annotation = np.zeros(256, np.uint16)
     for s in ontology.structures:
@@ -88,6 +95,13 @@ def _write_space(folder, k, grids, ontology, options):
         else:
             write_msh(path, mesh)
 
+    factor = round(grids.view.spacing[0] / grids.tissue.spacing[0])
+    view_labels = labels[::factor, ::factor, ::factor][:grids.view.size[2], :grids.view.size[1], :grids.view.size[0]]
+    if options.standard_space:
+        write_transforms(folder, grids.view, view_labels)
+    if options.tractography:
+        write_tractography(folder, view_labels)
+
 
 def _check_target(target, replace):
     if not os.path.lexists(target):
@@ -102,7 +116,7 @@ def _check_target(target, replace):
 def make_atlas(options):
     """Writes the atlas into options.root/Atlases/<name> and returns that path.
     The folder appears complete or not at all."""
-    grids = grids_module.space_grids(options.large, options.view_factor)
+    grids = options.grids or grids_module.space_grids(options.large, options.view_factor)
     ontology = Ontology(sixteen_bit=options.annotation_bits == 16)
     names = options.space_names or [_space_name(options.space_name, k) for k in range(options.space_count)]
     ids = options.space_ids or [k + 1 for k in range(len(names))]
@@ -116,8 +130,10 @@ def make_atlas(options):
     os.makedirs(atlases, exist_ok=True)
     work = tempfile.mkdtemp(prefix=".make-demo-atlas-", dir=options.root)
     try:
-        write_ontology(os.path.join(work, "ontology_v2.csv"), ontology,
-                       bool(options.service_base) and options.id in _LAYER_RECORD_ATLASES)
+        layer_ids = options.layer_ids
+        if options.service_base and options.id in _LAYER_RECORD_ATLASES:
+            layer_ids = tuple(record[0] for record in LAYER_RECORDS)
+        write_ontology(os.path.join(work, "ontology_v2.csv"), ontology, layer_ids)
         write_search_domains(os.path.join(work, "SearchDomains.xml"), ontology)
         write_colormaps(os.path.join(work, "Colormaps"))
         for k, space in enumerate(spaces):

@@ -46,6 +46,10 @@ def _grids(tissue_size, tissue_spacing, view_factor, mesh_step):
 
 SMALL = _grids((66, 40, 56), 200, 2, 1)
 LARGE = _grids((528, 320, 456), 25, 4, 2)
+# The grids that the standard-space and tractography overlays fix: the view
+# grid is the tissue grid.
+STANDARD_SPACE = _grids((56, 111, 56), 200, 1, 1)
+TRACTOGRAPHY = _grids((128, 128, 68), 1000, 1, 2)
 
 
 def space_grids(large, view_factor=0):

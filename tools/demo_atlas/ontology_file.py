@@ -18,7 +18,8 @@ LAYER_RECORDS = [(9999, "Seed correlation", "SEED", (255, 128, 0)),
 LAYER_ANNOTATION_BASE = 240
 
 
-def write_ontology(path, ontology, layer_records=False):
+def write_ontology(path, ontology, layer_ids=()):
+    """layer_ids: the database ids of the LAYER_RECORDS to add."""
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write(",".join(COLUMNS) + "\n")
         for s in ontology.structures:
@@ -26,9 +27,9 @@ def write_ontology(path, ontology, layer_records=False):
             row = [s.annotation, _field(s.name), s.acronym, parent, *s.color,
                    s.database_id, s.index - 1, s.level, mesh_name(s)]
             out.write(",".join(str(v) for v in row) + "\n")
-        if layer_records:
-            root = ontology.structures[0]
-            for k, (database_id, name, acronym, color) in enumerate(LAYER_RECORDS):
+        root = ontology.structures[0]
+        for k, (database_id, name, acronym, color) in enumerate(LAYER_RECORDS):
+            if database_id in layer_ids:
                 order = len(ontology.structures) + k
                 row = [LAYER_ANNOTATION_BASE + k, name, acronym, root.database_id, *color,
                        database_id, order, 1, ""]
