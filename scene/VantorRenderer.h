@@ -67,6 +67,7 @@ public:
     float GetValueMinimum() const { return valueMinimum; }
     float GetValueMaximum() const { return valueMaximum; }
     bool IsRequesting() const { return pendingTransfer != nullptr; }
+    VolumeLayer* GetVolumeLayer() const { return volumeRenderer.get(); }
     // The last volume received, on the grid.
     const LargeVector<float>& GetVolume() const { return volumeBuffer; }
     const unsigned* GetGridDimensions() const { return gridDimensions; }
