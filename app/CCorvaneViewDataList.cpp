@@ -251,11 +251,11 @@ void CCorvaneView::OnDataListContextMenu()
             menu.Enable(item, sceneRenderer && sceneRenderer->HasSectionImage());
     }
     const int chosen = ChooseDataListMenuItem(*this, menu);
-    for (auto [item, command] : itemCommands) {
-        CMainFrame* frame = GetMainFrame();
-        if (item == chosen && frame)
-            frame->GetCommandRoute().Run(command);
-    }
+    const auto picked = std::find_if(itemCommands.begin(), itemCommands.end(),
+                                     [chosen](const std::pair<int, int>& entry) { return entry.first == chosen; });
+    CMainFrame* frame = GetMainFrame();
+    if (picked != itemCommands.end() && frame)
+        frame->GetCommandRoute().Run(picked->second);
 }
 
 void CCorvaneView::OnCloseDataSets()

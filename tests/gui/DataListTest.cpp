@@ -138,7 +138,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] {
             before = std::exchange(cell, list->GetRowScreenRect(row));
             const int first = list->GetRowScreenRect(0).y;
-            const int stride = list->GetRowScreenRect(1).y - first;
+            const int stride = list->GetRows().GetRowCount() > 1 ? list->GetRowScreenRect(1).y - first : 1;
             const wxRect shown(list->GetScreenPosition(), list->GetSize());
             return stride > 0 && cell == before && cell.y == first + row * stride &&
                    shown.Contains(cell.GetTopLeft()) && shown.Contains(cell.GetBottomRight());
@@ -172,6 +172,21 @@ protected:
             if (end - start < std::chrono::milliseconds(100) || end > limit)
                 return;
         }
+    }
+
+    // The colour on screen at a point of a row, counted from its left and
+    // top.
+    wxColour PixelOfRow(int row, wxPoint inRow)
+    {
+        const wxRect cell = list->GetRowScreenRect(row);
+        GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), cell.x + inRow.x,
+                                                       cell.y + inRow.y, 1, 1);
+        if (!pixels)
+            return wxNullColour;
+        const guchar* rgb = gdk_pixbuf_get_pixels(pixels);
+        const wxColour colour(rgb[0], rgb[1], rgb[2]);
+        g_object_unref(pixels);
+        return colour;
     }
 
     void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(200)); }
@@ -421,6 +436,46 @@ TEST_F(DataListTest, RightClickOffersTheMenuAndRunsTheChosenCommand)
     EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, true, true, true}));
     EXPECT_EQ(Symbols(), (std::vector<std::string>{"G0", "G2"}));
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
+}
+
+}
+
+namespace {
+
+TEST_F(DataListTest, MarkersAreSquaresForProjectionsAndCirclesOtherwiseAndAbsentOnTheProbeAtlas)
+{
+    const wxColour red(255, 0, 0);
+    auto markerPoints = [&](int row) {
+        const wxRect cell = list->GetRowScreenRect(row);
+        const int w = view->GetIconWidth();
+        const int left = cell.width - 2 * w - 18;
+        // The centre, and a point just inside the marker's top-left corner.
+        return std::pair<wxPoint, wxPoint>{{left + w / 2, cell.height / 2}, {left + 1, 3}};
+    };
+    Open(9001);
+    Add("Projection", 1, true);
+    Add("Gene", 2);
+    for (int row : {0, 1})
+        model->SetGeneColor(row, 1.0f, 0.0f, 0.0f);
+    ClickRow(0, -1);
+    for (int row : {0, 1}) {
+        const auto [centre, corner] = markerPoints(row);
+        EXPECT_TRUE(PumpUntil([&] { return PixelOfRow(row, centre) == red; })) << row;
+        EXPECT_EQ(PixelOfRow(row, corner) == red, row == 0) << row;
+    }
+}
+
+TEST_F(DataListTest, ProbeAtlasRowsDrawNoMarker)
+{
+    const wxColour red(255, 0, 0);
+    Open(351);
+    Add("Probe", 1);
+    model->SetGeneColor(0, 1.0f, 0.0f, 0.0f);
+    view->SelectDataListItem(-1);
+    ClickRow(0, -1);
+    const wxRect cell = list->GetRowScreenRect(0);
+    const wxPoint centre(cell.width - view->GetIconWidth() * 3 / 2 - 18, cell.height / 2);
+    EXPECT_NE(PixelOfRow(0, centre), red);
 }
 
 }
