@@ -29,8 +29,10 @@ protected:
     wxFrame* MakeShownFrame(wxSize clientSize = wxSize(320, 240));
 
     // Runs the event loop until done() holds or the time is up; done()'s
-    // last answer.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // last answer. The default time is generous: a window's first software
+    // frames and real transfers take several seconds on a loaded machine,
+    // and a wait that succeeds ends as soon as done() holds.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Handles what the server and wx have queued now.
     void PumpPending();
 
