@@ -97,26 +97,10 @@ bool CCorvaneApp::Start()
     RegisterShellFileTypes();
     if (command)
         OnDDECommand(*command);
-    if (!OpenFirstWindow())
+    if (!OpenAtlasWindow(0))
         return false;
     PublishMainWindow();
     ReplayQueuedDdeCommands();
-    return true;
-}
-
-bool CCorvaneApp::OpenFirstWindow()
-{
-    std::shared_ptr<Document> document = documentTemplate->CreateNewDocument();
-    DocumentFrame* frame = documentTemplate->CreateNewFrame(document);
-    if (!frame) {
-        ShowErrorMessage("Failed to create empty document.");
-        return false;
-    }
-    if (!document->OnNewDocument()) {
-        frame->DestroyFrame();
-        return false;
-    }
-    documentTemplate->InitialUpdateFrame(*frame, true);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class AtlasesAvailableQuery;
+class CCorvaneDoc;
 class DdeCommandRouter;
 class DocumentTemplate;
 class InstanceChannel;
@@ -30,7 +32,6 @@ public:
 
 private:
     bool Start();
-    bool OpenFirstWindow();
     void ShutDown();
 
     std::shared_ptr<WxGuiDispatcher> dispatcher;
@@ -59,7 +60,6 @@ private:
     std::optional<std::u16string> CommandLineDdeCommand() const;
     // Hands this start's request to the running instance.
     void ForwardToRunningInstance(const std::optional<std::u16string>& command);
-    void OpenForwardedUrl(const std::u16string& url);
     void ActivateMainWindow();
     void StopInstanceServices();
 
@@ -68,4 +68,29 @@ private:
     std::unique_ptr<DdeCommandRouter> ddeCommands;
     std::unique_ptr<InstanceMessageReceiver> instanceReceiver;
     // ---- end of single instance ----
+
+    // ---- Atlas windows, links and application commands
+    //      (CCorvaneAppWindows.cpp) ----
+public:
+    // Runs a zeph link; its errors are shown and end only this link.
+    void OpenUrl(const std::u16string& url);
+    // The window of an atlas (-1: a window without one) brought to the
+    // front, or a new window for it; null when none could be made.
+    CCorvaneDoc* ActivateAtlasWindow(int atlasId);
+    // A new window for an atlas (0: the user's choice among several, -1:
+    // none); null, with the window gone, when it cannot be made.
+    CCorvaneDoc* OpenAtlasWindow(int atlasId);
+    void RefreshAllViews();
+    void HideAllFrames();
+    // ---- end of atlas windows ----
+
+    // ---- Atlas installation (CCorvaneAppInstaller.cpp) ----
+public:
+    // Download Atlases: the installer over the main window, offering the
+    // list that start-up received, or fetching one when null.
+    void OnHelpDownloadAtlases(std::shared_ptr<AtlasesAvailableQuery> receivedList);
+    // Start-up without any installed atlas: the installer without a parent;
+    // whether an atlas is installed afterwards.
+    bool InstallFirstAtlases();
+    // ---- end of atlas installation ----
 };

@@ -29,7 +29,7 @@ public:
         return main && main->IsShown() && main->IsEnabled();
     }
 
-    void OpenUrl(const std::u16string& url) override { app.OpenForwardedUrl(url); }
+    void OpenUrl(const std::u16string& url) override { app.OpenUrl(url); }
 
     bool ExecuteShellCommand(const std::u16string& command) override
     {
@@ -68,7 +68,7 @@ void CCorvaneApp::PublishMainWindow()
     if (!instanceChannel)
         return;
     InstanceMessageReceiver::Actions actions;
-    actions.openUrl = [this](const std::u16string& url) { OpenForwardedUrl(url); };
+    actions.openUrl = [this](const std::u16string& url) { OpenUrl(url); };
     actions.runCommand = [this](const std::u16string& command) { OnDDECommand(command); };
     actions.activate = [this] { ActivateMainWindow(); };
     instanceReceiver = std::make_unique<InstanceMessageReceiver>(std::move(actions));
@@ -122,13 +122,6 @@ void CCorvaneApp::ForwardToRunningInstance(const std::optional<std::u16string>& 
         instanceChannel->Send({InstanceMessage::Kind::Execute, 0, *command});
     else
         instanceChannel->Send({InstanceMessage::Kind::Activate, 0, u""});
-}
-
-// The program has no way yet to open a link's data, so a link only brings
-// the program forward, as a start without a link does.
-void CCorvaneApp::OpenForwardedUrl(const std::u16string&)
-{
-    ActivateMainWindow();
 }
 
 void CCorvaneApp::ActivateMainWindow()
