@@ -92,5 +92,11 @@ public:
     // Start-up without any installed atlas: the installer without a parent;
     // whether an atlas is installed afterwards.
     bool InstallFirstAtlases();
+
+private:
+    // After installing over open windows: stores what each window keeps,
+    // hands the single-instance role on and starts the program anew, then
+    // ends this instance.
+    void RestartAfterInstalling();
     // ---- end of atlas installation ----
 };

@@ -35,5 +35,3 @@ CCorvaneDoc* CCorvaneApp::OpenAtlasWindow(int atlasId)
 }
 
 void CCorvaneApp::RefreshAllViews() {}
-
-void CCorvaneApp::HideAllFrames() {}
