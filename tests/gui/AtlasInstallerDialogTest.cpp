@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -36,8 +37,11 @@ struct InstallerScript
     std::vector<std::string> cancelled;
     // The atlas whose download cannot start.
     std::string unstartable;
-    // Install waits for a cancel, then for the release, and stops as
-    // cancelled.
+    // Atlases whose installation succeeds, and the one whose installation
+    // fails with a file-system error. Any other waits for a cancel, then for
+    // the release, and stops as cancelled.
+    std::set<std::string> installable;
+    std::string failing;
     std::atomic<bool> sawCancel{false};
     std::atomic<bool> released{false};
     std::weak_ptr<class FakeInstaller> downloading;
@@ -66,6 +70,10 @@ public:
 
     void Install() override
     {
+        if (script.installable.count(GetAtlasInfo().name))
+            return;
+        if (GetAtlasInfo().name == script.failing)
+            throw fs::filesystem_error("rename", std::make_error_code(std::errc::no_space_on_device));
         while (!progress->IsCancelled())
             std::this_thread::sleep_for(1ms);
         script.sawCancel = true;
@@ -354,6 +362,24 @@ TEST_F(AtlasInstallerDialogTest, CancelWhileInstallingRescansOnlyOnceTheWorkerHa
     EXPECT_EQ(Status(dialog), "Atlas installation cancelled. Click Install to retry.");
     EXPECT_FALSE(AtlasSet::Instance()->IsSuspended());
     EXPECT_TRUE(dialog->AtlasesChanged());
+    EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(AtlasInstallerDialogTest, FileSystemErrorAfterAnInstalledAtlasAsksForARestart)
+{
+    script.installable = {"Alpha"};
+    script.failing = "Beta";
+    AtlasInstallerDialog* dialog = ShowDialog(nullptr, ThreeNewAtlases(), true);
+    List(dialog)->Check(2, false);
+    Press(dialog, wxID_OK);
+    FinishDownload(script);
+    FinishDownload(script);
+
+    ASSERT_TRUE(PumpUntil([&] { return !ShowsProgress(dialog); }));
+    EXPECT_EQ(Status(dialog), "Atlas installation failed: A file system error occurred while trying to install an "
+                              "atlas. Click Install to retry.");
+    EXPECT_TRUE(dialog->AtlasesChanged()) << "Alpha was replaced";
+    EXPECT_FALSE(AtlasSet::Instance()->IsSuspended());
     EXPECT_TRUE(dialog->IsShown());
 }
 
