@@ -24,6 +24,10 @@
 
 using namespace atlas_installer;
 
+namespace {
+constexpr int kBorder = 8;
+}
+
 // What the worker and its reports share with the dialog. Only the GUI thread
 // reads or writes it; the dialog clears `dialog` when it goes, so that a
 // worker it left behind reaches nothing.
@@ -100,12 +104,11 @@ AtlasInstallerDialog::AtlasInstallerDialog(wxWindow* parent, std::function<void(
     })
     , link(std::make_shared<WorkerLink>(this))
 {
-    const int border = FromDIP(8);
+    const int border = FromDIP(kBorder);
     list = new wxCheckListBox(this, kAtlasListId);
     gauge = new wxGauge(this, kProgressId, 100);
     gauge->Hide();
-    status = new wxStaticText(this, kStatusId, kLookingForAtlases, wxDefaultPosition, wxDefaultSize,
-                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    status = new wxStaticText(this, kStatusId, kLookingForAtlases);
     installButton = new wxButton(this, wxID_OK, "Install");
     installButton->Disable();
 
@@ -161,7 +164,7 @@ void AtlasInstallerDialog::OnInitDialog(wxInitDialogEvent& event)
         atlasesChanged = false;
         if (atlasList) {
             FillAtlasList();
-            status->SetLabel(wxString::FromUTF8(UpdatesAvailableText(UserPreferences::Instance()->GetServerUrl())));
+            SetStatus(UpdatesAvailableText(UserPreferences::Instance()->GetServerUrl()));
             return;
         }
         try {
@@ -177,14 +180,14 @@ void AtlasInstallerDialog::AtlasListReceived(AtlasesAvailableQuery*)
 {
     RunGuardedHandler([this] {
         FillAtlasList();
-        status->SetLabel(wxString::FromUTF8(SelectAtlasesText(UserPreferences::Instance()->GetServerUrl())));
+        SetStatus(SelectAtlasesText(UserPreferences::Instance()->GetServerUrl()));
     });
 }
 
 void AtlasInstallerDialog::AtlasListFailed(AtlasesAvailableQuery*, const std::string& message)
 {
     RunGuardedHandler([&] {
-        status->SetLabel(wxString::FromUTF8(ListFailureText(UserPreferences::Instance()->GetServerUrl(), message)));
+        SetStatus(ListFailureText(UserPreferences::Instance()->GetServerUrl(), message));
     });
 }
 
@@ -262,7 +265,7 @@ void AtlasInstallerDialog::Install()
 void AtlasInstallerDialog::StartDownload()
 {
     AtlasInstaller& installer = *installers[current];
-    status->SetLabel(wxString::FromUTF8(DownloadingText(installer.GetAtlasInfo().name)));
+    SetStatus(DownloadingText(installer.GetAtlasInfo().name));
     installer.StartDownload();
 }
 
@@ -343,7 +346,7 @@ void AtlasInstallerDialog::ShowProgress()
     gauge->SetValue(progress->GetPercent());
     gauge->Update();
     if (const char* text = progress->GetMessageText(); text && *text)
-        status->SetLabel(wxString::FromUTF8(text));
+        SetStatus(text);
 }
 
 void AtlasInstallerDialog::InstallDone()
@@ -368,9 +371,18 @@ void AtlasInstallerDialog::ShowInstallFailure(const std::string& message)
 {
     installers.clear();
     current = 0;
-    status->SetLabel(wxString::FromUTF8(RetryText(message)));
+    SetStatus(RetryText(message));
     installButton->Enable();
     ShowProgressLayout(false);
+}
+
+void AtlasInstallerDialog::SetStatus(const std::string& text)
+{
+    // Failure texts quote the server's messages: they wrap rather than lose
+    // their end.
+    status->SetLabelText(wxString::FromUTF8(text));
+    status->Wrap(std::max(GetClientSize().x - 2 * FromDIP(kBorder), 1));
+    Layout();
 }
 
 void AtlasInstallerDialog::OnCancel(wxCommandEvent&)

@@ -96,6 +96,7 @@ private:
     // from inside the report, which its worker still waits for.
     void JoinReportedWorker();
     void UpdateInstallButton();
+    void SetStatus(const std::string& text);
 
     std::function<void()> hideAllFrames;
     InstallerFactory makeInstaller;

@@ -17,8 +17,10 @@
 #include "support/SharedFixtures.h"
 
 #include <wx/checklst.h>
+#include <wx/control.h>
 #include <wx/gauge.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <set>
@@ -89,6 +91,7 @@ public:
     }
 
     void FinishDownload() { listener->AtlasDownloaded(this); }
+    void FailDownload(const std::string& message) { listener->AtlasDownloadFailed(this, message); }
 
     std::weak_ptr<FakeInstaller> self;
 
@@ -201,9 +204,13 @@ protected:
     {
         return static_cast<wxCheckListBox*>(dialog->FindWindow(AtlasInstallerDialog::kAtlasListId));
     }
+    // The text is wrapped to the dialog's width.
     static std::string Status(wxDialog* dialog)
     {
-        return dialog->FindWindow(AtlasInstallerDialog::kStatusId)->GetLabel().utf8_string();
+        auto* status = static_cast<wxControl*>(dialog->FindWindow(AtlasInstallerDialog::kStatusId));
+        std::string text = status->GetLabelText().utf8_string();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
     }
     static bool InstallEnabled(wxDialog* dialog) { return dialog->FindWindow(wxID_OK)->IsEnabled(); }
     static std::vector<bool> Ticks(wxDialog* dialog)
@@ -340,6 +347,20 @@ TEST_F(AtlasInstallerDialogTest, DownloadThatCannotStartIsShownAsAFailure)
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
     EXPECT_FALSE(AtlasSet::Instance()->IsSuspended());
+}
+
+TEST_F(AtlasInstallerDialogTest, FailedDownloadShowsItsMessageAsItStands)
+{
+    AtlasInstallerDialog* dialog = ShowDialog(nullptr, ThreeNewAtlases(), true);
+    Press(dialog, wxID_OK);
+    std::shared_ptr<FakeInstaller> installer = script.downloading.lock();
+    ASSERT_NE(installer, nullptr);
+    installer->FailDownload("Server error 404 for /get?atlas=1&part=2");
+    installer.reset();
+
+    EXPECT_EQ(Status(dialog), "Server error 404 for /get?atlas=1&part=2. Click Install to retry.");
+    EXPECT_FALSE(ShowsProgress(dialog));
+    EXPECT_TRUE(InstallEnabled(dialog));
 }
 
 TEST_F(AtlasInstallerDialogTest, CancelWhileInstallingRescansOnlyOnceTheWorkerHasReported)
