@@ -1,4 +1,5 @@
-# corvane_library(<name> [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# corvane_library(<name> [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
+#                 [EXCLUDE <subfolders>...])
 #
 # One static library from the sources of the current folder and of all its
 # subfolders. Its headers are reached through an include root of its own as
@@ -9,11 +10,15 @@
 # LINKS are part of the library's interface: whoever links it sees their
 # headers too. PRIVATE_LINKS serve the library's own sources only (their
 # headers reach no user of the library; a static library still passes them
-# on to the final link).
+# on to the final link). EXCLUDE names subfolders that build a library of
+# their own.
 function(corvane_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(subfolder ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/")
+    endforeach()
     add_library(${name} STATIC ${sources})
 
     set(include_root ${CMAKE_BINARY_DIR}/include/${name})
