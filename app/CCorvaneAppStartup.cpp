@@ -80,8 +80,10 @@ public:
 
     bool HasMainWindow() override
     {
+        // A window that could not be made is still listed until the loop
+        // deletes it.
         wxWindow* main = app.GetTopWindow();
-        return main && !main->IsBeingDeleted();
+        return main && !main->IsBeingDeleted() && !wxPendingDelete.Member(main);
     }
 
     void ShowMainWindow() override
