@@ -64,7 +64,8 @@ TEST(StartupCommandLine, CutsTheLinkAfterTheUrlSwitchUpToTheLastQuote)
     };
     for (const Case& c : cases) {
         if (c.refused) {
-            EXPECT_EQ(ThrownText<std::runtime_error>([&] { FindUrlArgument(c.rawLine); }), "Could not interpret command: " + c.rawLine);
+            EXPECT_EQ(ThrownText<std::runtime_error>([&] { FindUrlArgument(c.rawLine); }),
+                      "Could not interpret command: " + c.rawLine);
             continue;
         }
         EXPECT_EQ(FindUrlArgument(c.rawLine), c.link) << c.rawLine;

@@ -45,7 +45,8 @@ public:
         events.push_back("list");
         if (listStartFails)
             throw std::runtime_error("Atlas check failed: invalid server address.");
-        return std::shared_ptr<AtlasesAvailableQuery>(Token<AtlasesAvailableQuery>(++lists), [](AtlasesAvailableQuery*) {});
+        return std::shared_ptr<AtlasesAvailableQuery>(Token<AtlasesAvailableQuery>(++lists),
+                                                      [](AtlasesAvailableQuery*) {});
     }
 
     void OfferUpdate(VersionQuery* query) override
@@ -55,8 +56,8 @@ public:
 
     void OfferAtlases(std::shared_ptr<AtlasesAvailableQuery> list) override
     {
-        events.push_back("offer atlases " + std::to_string(reinterpret_cast<unsigned char*>(list.get()) -
-                                                           reinterpret_cast<unsigned char*>(Token<AtlasesAvailableQuery>(0))));
+        auto* first = reinterpret_cast<unsigned char*>(Token<AtlasesAvailableQuery>(0));
+        events.push_back("offer atlases " + std::to_string(reinterpret_cast<unsigned char*>(list.get()) - first));
     }
 
     bool versionStartFails = false;
