@@ -2,10 +2,7 @@
 
 #include "app/AtlasChooserDialog.h"
 #include "app/CCorvaneDoc.h"
-#include "app/CCorvaneView.h"
-#include "app/CMainFrame.h"
 #include "app/GuardedHandler.h"
-#include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/docview/RecentFileList.h"
 
@@ -13,7 +10,6 @@
 #include "core/ThreadCall.h"
 #include "core/UserMessages.h"
 #include "core/UserPreferences.h"
-#include "platform/SettingsStore.h"
 #include "platform_wx/WxClipboard.h"
 #include "platform_wx/WxGuiDispatcher.h"
 #include "platform_wx/WxMessageBoxes.h"
@@ -21,9 +17,6 @@
 #include "scene/SceneFactories.h"
 #include "scene/SceneVolumeLayerFactory.h"
 
-#include <boost/format.hpp>
-
-#include <exception>
 #include <iostream>
 
 namespace {
@@ -60,7 +53,6 @@ bool CCorvaneApp::OnInit()
 bool CCorvaneApp::Start()
 {
     wxSetAssertHandler(ReportAssertion);
-    SettingsStore::SetRegistryKey("Orvex", "Corvane 2");
     dispatcher = std::make_shared<WxGuiDispatcher>();
     ThreadCall::SetMainDispatcher(dispatcher);
     SetMessageBoxes(std::make_shared<WxMessageBoxes>());
@@ -68,40 +60,8 @@ bool CCorvaneApp::Start()
     SetMouseCursor(std::make_shared<WxMouseCursor>());
     InstallSceneFactories();
     InstallVolumeLayerFactory();
-
-    try {
-        AtlasSet::Instance()->GetCount();
-    } catch (const std::exception& error) {
-        ShowErrorMessage((boost::format("Could not initialize Corvane atlases.\n\n%1%") % error.what()).str());
-        return false;
-    } catch (...) {
-        ShowErrorMessage("Could not initialize Corvane atlases.");
-        return false;
-    }
-
     CCorvaneDoc::SetAtlasChooser(ChooseAtlas);
-    recentFiles = std::make_unique<RecentFileList>();
-    recentFiles->Load();
-    documentTemplate = std::make_unique<DocumentTemplate>(
-        [] { return std::make_shared<CCorvaneDoc>(); }, [] { return new CMainFrame(); },
-        [](DocumentFrame& frame) { return new CCorvaneView(&dynamic_cast<CMainFrame&>(frame)); }, this,
-        recentFiles.get());
-
-    std::optional<std::u16string> command = CommandLineDdeCommand();
-    if (FindRunningInstance()) {
-        ForwardToRunningInstance(command);
-        return false;
-    }
-    // The running instance registered the program when it started; a start
-    // that only hands its request over ends without waiting for the tools.
-    RegisterShellFileTypes();
-    if (command)
-        OnDDECommand(*command);
-    if (!OpenAtlasWindow(0))
-        return false;
-    PublishMainWindow();
-    ReplayQueuedDdeCommands();
-    return true;
+    return RunStartupSequence();
 }
 
 int CCorvaneApp::OnExit()
@@ -110,8 +70,20 @@ int CCorvaneApp::OnExit()
     return wxApp::OnExit();
 }
 
+void CCorvaneApp::CleanUp()
+{
+    RunGuardedHandler([this] { ShutDown(); });
+    wxApp::CleanUp();
+}
+
 void CCorvaneApp::ShutDown()
 {
+    if (shutDown)
+        return;
+    shutDown = true;
+    // While the request queue still stands: it goes only after the
+    // application.
+    CancelStartupQueries();
     // Workers that still report find no loop to wait for.
     ThreadCall::StopDispatching();
     ThreadCall::SetMainDispatcher(nullptr);

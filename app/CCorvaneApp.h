@@ -15,6 +15,7 @@ class DocumentTemplate;
 class InstanceChannel;
 class InstanceMessageReceiver;
 class RecentFileList;
+class StartupQueries;
 class WxGuiDispatcher;
 
 // The program's one application object: it connects the platform services
@@ -29,11 +30,19 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Also reached by a start that ended before its loop, which skips OnExit.
+    void CleanUp() override;
 
 private:
+    class StartupActions;
+
     bool Start();
+    // The steps of start-up over this application (CCorvaneAppStartup.cpp).
+    bool RunStartupSequence();
+    // Runs once, whether the loop ran or not.
     void ShutDown();
 
+    bool shutDown = false;
     std::shared_ptr<WxGuiDispatcher> dispatcher;
     std::unique_ptr<RecentFileList> recentFiles;
     std::unique_ptr<DocumentTemplate> documentTemplate;
@@ -99,4 +108,16 @@ private:
     // ends this instance.
     void RestartAfterInstalling();
     // ---- end of atlas installation ----
+
+    // ---- Start-up queries (CCorvaneAppQueries.cpp) ----
+private:
+    class QueryServices;
+
+    // The version check and the server's atlas list, as they are due.
+    void StartStartupQueries();
+    void CancelStartupQueries();
+
+    std::shared_ptr<QueryServices> queryServices;
+    std::shared_ptr<StartupQueries> startupQueries;
+    // ---- end of start-up queries ----
 };

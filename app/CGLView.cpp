@@ -1,6 +1,7 @@
 #include "app/CGLView.h"
 
 #include "app/DisplayFormatCheck.h"
+#include "app/FirstFrameSignal.h"
 #include "app/GDIGLTextBox.h"
 #include "app/GLShareGroup.h"
 #include "app/GuiTextBoxFonts.h"
@@ -343,6 +344,7 @@ void CGLView::SwapDisplayBuffers()
     if (!MakeCurrent())
         throw std::runtime_error(kContextError);
     wxGLCanvas::SwapBuffers();
+    SignalFirstFrame();
 }
 
 void CGLView::CaptureDisplayMouse()
@@ -381,8 +383,10 @@ bool CGLView::PaintFrame(DibSection* image)
             glReadPixels(0, 0, image->GetWidth(), image->GetHeight(), GL_BGRA, GL_UNSIGNED_BYTE, image->GetBits());
             glPopClientAttrib();
         }
-        if (renderer)
+        if (renderer) {
             wxGLCanvas::SwapBuffers();
+            SignalFirstFrame();
+        }
         painted = true;
     });
     return painted;

@@ -1,4 +1,6 @@
 #include "app/CCorvaneApp.h"
+#include "app/FirstFrameSignal.h"
+#include "app/ProgramGlobals.h"
 
 #include <cstdlib>
 
@@ -9,5 +11,9 @@ int main(int argc, char** argv)
     // The program draws through GLX, which needs GTK on X11 (XWayland on a
     // Wayland desktop).
     setenv("GDK_BACKEND", "x11", 1);
+    TakeFirstFrameDescriptor();
+    // Made before the application object and released after it, whether the
+    // program ran or ended during its start.
+    ProgramGlobals globals;
     return wxEntry(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "platform/CurlHttpGet.h"
 
 #include "platform/CurlError.h"
+#include "platform/NetworkLibrary.h"
 
 #include <curl/curl.h>
 
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <charconv>
 #include <exception>
-#include <mutex>
 #include <string_view>
 
 namespace {
@@ -43,12 +43,6 @@ std::int64_t ParseContentLength(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size() || value < 0)
         return -1;
     return value;
-}
-
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }
@@ -146,7 +140,8 @@ size_t CurlHttpGet::Session::OnBody(char* data, size_t size, size_t count, void*
 
 CurlHttpGet::CurlHttpGet(const std::string& userAgent, const HttpTimeouts& timeouts) : session(std::make_unique<Session>())
 {
-    InitialiseCurlOnce();
+    // Harmless when the program has started the library already.
+    StartNetworkLibrary();
     session->timeouts = timeouts;
     session->easy = curl_easy_init();
     session->multi = curl_multi_init();
