@@ -1,9 +1,11 @@
 #include "app/CCorvaneApp.h"
 
 #include "app/AtlasChooserDialog.h"
+#include "app/AtlasWindows.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
+#include "app/FileChooserDialog.h"
 #include "app/GuardedHandler.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
@@ -80,6 +82,8 @@ bool CCorvaneApp::Start()
     }
 
     CCorvaneDoc::SetAtlasChooser(ChooseAtlas);
+    CCorvaneDoc::SetAtlasWindowActivator([this](int atlasId) { return ActivateAtlasWindow(atlasId); });
+    CCorvaneDoc::SetFileChooser(ChooseFileToOpen);
     recentFiles = std::make_unique<RecentFileList>();
     recentFiles->Load();
     documentTemplate = std::make_unique<DocumentTemplate>(
@@ -116,9 +120,12 @@ void CCorvaneApp::ShutDown()
     ThreadCall::StopDispatching();
     ThreadCall::SetMainDispatcher(nullptr);
     StopInstanceServices();
+    atlasWindows.reset();
     documentTemplate.reset();
     recentFiles.reset();
     CCorvaneDoc::SetAtlasChooser(nullptr);
+    CCorvaneDoc::SetAtlasWindowActivator(nullptr);
+    CCorvaneDoc::SetFileChooser(nullptr);
     AtlasSet::DestroyInstance();
     UserPreferences::DestroyInstance();
     SetMouseCursor(nullptr);
