@@ -6,6 +6,7 @@
 #include "atlas/AtlasSet.h"
 #include "core/Utf16Text.h"
 #include "data/BrainExpressionModel.h"
+#include "data/BrainExpressionModelListener.h"
 #include "data/GeneExpression.h"
 
 #include "support/LoopbackHttpServer.h"
@@ -22,6 +23,14 @@
 namespace {
 
 using Kind = ScriptedMessageBoxes::Shown::Kind;
+
+class RefreshCounter : public BrainExpressionModelListener
+{
+public:
+    void OnModelChanged(int event, BrainExpressionModel*, int) override { refreshes += event == kEventRefreshRequested; }
+
+    int refreshes = 0;
+};
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -203,12 +212,21 @@ TEST_F(AtlasWindowsTest, ALinkFromAnotherThreadRunsOnTheGuiThread)
     EXPECT_EQ(messageBoxes->shown.front().text, "Invalid URL: zeph:/elsewhere");
 }
 
-TEST_F(AtlasWindowsTest, TheWindowActivatedLastIsFoundFirst)
+TEST_F(AtlasWindowsTest, TheWindowActivatedLastIsFoundFirstAndEveryWindowWithAModelRefreshes)
 {
     InstallAtlases({9001});
     CMainFrame* a = OpenAtlasWindow(9001);
     CMainFrame* b = OpenAtlasWindow(9001);
     CMainFrame* empty = OpenAtlasWindow(-1);
+    RefreshCounter inA;
+    RefreshCounter inB;
+    ModelOf(a)->AddListener(&inA);
+    ModelOf(b)->AddListener(&inB);
+    atlasWindows->RefreshAllViews();
+    EXPECT_EQ(inA.refreshes, 1);
+    EXPECT_EQ(inB.refreshes, 1);
+    ModelOf(a)->RemoveListener(&inA);
+    ModelOf(b)->RemoveListener(&inB);
 
     Activate(b);
     Activate(a);
