@@ -1,7 +1,9 @@
 #include "app/CCorvaneApp.h"
 
 #include "app/AtlasChooserDialog.h"
+#include "app/AtlasWindows.h"
 #include "app/CCorvaneDoc.h"
+#include "app/FileChooserDialog.h"
 #include "app/GuardedHandler.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/docview/RecentFileList.h"
@@ -61,6 +63,8 @@ bool CCorvaneApp::Start()
     InstallSceneFactories();
     InstallVolumeLayerFactory();
     CCorvaneDoc::SetAtlasChooser(ChooseAtlas);
+    CCorvaneDoc::SetAtlasWindowActivator([this](int atlasId) { return ActivateAtlasWindow(atlasId); });
+    CCorvaneDoc::SetFileChooser(ChooseFileToOpen);
     return RunStartupSequence();
 }
 
@@ -88,9 +92,12 @@ void CCorvaneApp::ShutDown()
     ThreadCall::StopDispatching();
     ThreadCall::SetMainDispatcher(nullptr);
     StopInstanceServices();
+    atlasWindows.reset();
     documentTemplate.reset();
     recentFiles.reset();
     CCorvaneDoc::SetAtlasChooser(nullptr);
+    CCorvaneDoc::SetAtlasWindowActivator(nullptr);
+    CCorvaneDoc::SetFileChooser(nullptr);
     AtlasSet::DestroyInstance();
     UserPreferences::DestroyInstance();
     SetMouseCursor(nullptr);

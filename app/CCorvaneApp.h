@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class AtlasWindows;
 class AtlasesAvailableQuery;
 class CCorvaneDoc;
 class DdeCommandRouter;
@@ -79,7 +80,7 @@ private:
     // ---- end of single instance ----
 
     // ---- Atlas windows, links and application commands
-    //      (CCorvaneAppWindows.cpp) ----
+    //      (CCorvaneAppWindows.cpp, CCorvaneAppCommands.cpp) ----
 public:
     // Runs a zeph link; its errors are shown and end only this link.
     void OpenUrl(const std::u16string& url);
@@ -91,6 +92,24 @@ public:
     CCorvaneDoc* OpenAtlasWindow(int atlasId);
     void RefreshAllViews();
     void HideAllFrames();
+
+    void OnAppAbout();
+    // The active window starts over with an atlas of the user's choice; a
+    // new window without one.
+    void OnFileNew();
+    void OnFileNewWindow();
+    void OnFileOpen();
+    void OnViewOptions();
+    void OnHelpWebSite();
+    void OnHelpOnlineHelp();
+    void OnHelpReleaseNotes();
+
+private:
+    void AddCommandHandlers();
+    // Made with the first window; null before the document template.
+    AtlasWindows* Windows();
+
+    std::unique_ptr<AtlasWindows> atlasWindows;
     // ---- end of atlas windows ----
 
     // ---- Atlas installation (CCorvaneAppInstaller.cpp) ----

@@ -1,5 +1,6 @@
 #include "app/CCorvaneApp.h"
 
+#include "app/AtlasWindows.h"
 #include "app/DdeCommandRouter.h"
 #include "app/InstanceMessageReceiver.h"
 #include "app/docview/DocumentTemplate.h"
@@ -43,8 +44,11 @@ private:
     CCorvaneApp& app;
 };
 
-// The single-instance members are complete only here.
-CCorvaneApp::CCorvaneApp() = default;
+// The single-instance members and the atlas windows are complete only here.
+CCorvaneApp::CCorvaneApp()
+{
+    AddCommandHandlers();
+}
 
 // A start that ends before its loop never reaches OnExit.
 CCorvaneApp::~CCorvaneApp()

@@ -1,37 +1,35 @@
 #include "app/CCorvaneApp.h"
 
-#include "app/CCorvaneDoc.h"
-#include "app/docview/DocumentFrame.h"
+#include "app/AtlasWindows.h"
 #include "app/docview/DocumentTemplate.h"
 
-#include "core/UserMessages.h"
-
-// The program has no way yet to open a link's data, so a link only brings
-// the program forward, as a start without a link does.
-void CCorvaneApp::OpenUrl(const std::u16string&)
+AtlasWindows* CCorvaneApp::Windows()
 {
-    ActivateMainWindow();
+    if (!atlasWindows && documentTemplate)
+        atlasWindows = std::make_unique<AtlasWindows>(*documentTemplate, [this] { OnHelpDownloadAtlases(nullptr); });
+    return atlasWindows.get();
+}
+
+void CCorvaneApp::OpenUrl(const std::u16string& url)
+{
+    if (AtlasWindows* windows = Windows())
+        windows->OpenUrl(url);
 }
 
 CCorvaneDoc* CCorvaneApp::ActivateAtlasWindow(int atlasId)
 {
-    return OpenAtlasWindow(atlasId);
+    AtlasWindows* windows = Windows();
+    return windows ? windows->ActivateAtlasWindow(atlasId) : nullptr;
 }
 
 CCorvaneDoc* CCorvaneApp::OpenAtlasWindow(int atlasId)
 {
-    std::shared_ptr<CCorvaneDoc> document = std::dynamic_pointer_cast<CCorvaneDoc>(documentTemplate->CreateNewDocument());
-    DocumentFrame* frame = document ? documentTemplate->CreateNewFrame(document) : nullptr;
-    if (!frame) {
-        ShowErrorMessage("Failed to create empty document.");
-        return nullptr;
-    }
-    if (!document->InitializeForAtlas(atlasId)) {
-        frame->DestroyFrame();
-        return nullptr;
-    }
-    documentTemplate->InitialUpdateFrame(*frame, true);
-    return document.get();
+    AtlasWindows* windows = Windows();
+    return windows ? windows->OpenAtlasWindow(atlasId) : nullptr;
 }
 
-void CCorvaneApp::RefreshAllViews() {}
+void CCorvaneApp::RefreshAllViews()
+{
+    if (AtlasWindows* windows = Windows())
+        windows->RefreshAllViews();
+}

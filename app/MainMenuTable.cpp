@@ -5,7 +5,8 @@ namespace {
 constexpr bool kCheck = true;
 constexpr bool kPlain = false;
 
-// The document's commands come first in each menu, then the view's.
+// The document's commands come first in each menu, then the view's, then
+// the application's.
 constexpr MainMenuItem kItems[] = {
     {57601, "&File/&Open Data Set...\tCtrl+O", "Open a data file\nOpen data file", kPlain},
     {32810, "&File/&Import Data Set List...", "Import list of data sets\nImport list of data sets", kPlain},
@@ -13,6 +14,7 @@ constexpr MainMenuItem kItems[] = {
     {32812, "&File/Close &Tab\tCtrl+W", "", kPlain},
     {32808, "&File/&Save Data Set...\tCtrl+S", "", kPlain},
     {32815, "&File/&Close Data Set\tCtrl+Del", "", kPlain},
+    {32840, "&File/New &Window\tCtrl+N", "Open another atlas window\nNew window", kPlain},
 
     {57634, "&Edit/&Copy\tCtrl+C", "", kPlain},
     {57635, "&Edit/Cu&t\tCtrl+X", "", kPlain},
@@ -68,11 +70,18 @@ constexpr MainMenuItem kItems[] = {
     {32775, "&View/&Image Controls", "", kCheck},
     {32850, "&View/&Full Screen\tF11", "", kPlain},
     {32805, "&View/&Expanded View\tF12", "", kCheck},
+    {32794, "&View/&Options...", "Change the program's settings\nOptions", kPlain},
 
     {32819, "&Bookmarks/&New Bookmark\tCtrl+D", "", kPlain},
     {32820, "&Bookmarks/New &Group", "", kPlain},
     {32822, "&Bookmarks/&Mark for Snapback\tCtrl+M", "", kPlain},
     {32823, "&Bookmarks/&Go Back\tCtrl+G", "", kPlain},
+
+    {57664, "&Help/&About Corvane 2...", "Show the program's version\nAbout", kPlain},
+    {32816, "&Help/Corvane &Web Site", "Open the atlas web site in the browser\nWeb site", kPlain},
+    {32817, "&Help/Online &Help", "Open the online help in the browser\nOnline help", kPlain},
+    {32818, "&Help/&Release Notes", "Show the release notes\nRelease notes", kPlain},
+    {32867, "&Help/&Download Atlases...", "Download and install atlases\nDownload atlases", kPlain},
 };
 
 constexpr ExtraShortcut kExtraShortcuts[] = {

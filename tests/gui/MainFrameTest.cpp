@@ -295,7 +295,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsOnceEachInMenuOrderWithTheirShortcu
     for (const MainMenuItem& item : MainMenuItems())
         expected.emplace_back(item.command, item.text);
     EXPECT_EQ(shown, expected);
-    const std::vector<wxString> menus = {"&File", "&Edit", "&Atlas", "&Data", "&View", "&Bookmarks"};
+    const std::vector<wxString> menus = {"&File", "&Edit", "&Atlas", "&Data", "&View", "&Bookmarks", "&Help"};
     ASSERT_EQ(bar->GetMenuCount(), menus.size());
     for (std::size_t menu = 0; menu < menus.size(); ++menu)
         EXPECT_EQ(bar->GetMenuLabel(menu), menus[menu]);

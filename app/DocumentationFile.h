@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Opens a file that ships with the program, named relative to the program's
+// folder (as "Documentation/Readme.txt"), with the desktop's default
+// application. A copy in the current folder comes first, for a program run
+// from its build tree. Throws std::runtime_error when there is no such file
+// or nothing could be started.
+void OpenDocumentationFile(const std::string& relativeName);
