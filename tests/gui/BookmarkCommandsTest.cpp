@@ -361,7 +361,7 @@ TEST_F(BookmarkCommandsTest, DocumentTabClickAppliesAtOnceAndGoBackAnimatesBack)
     Click(ItemAt({0, 0}), false, true);
     ASSERT_TRUE(frame->GetCommandRoute().Run(kGoBackCommand));
     EXPECT_NE(view->GetSceneRenderer()->GetTransition(), nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return ModelRotation() == marked; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(PumpUntil([&] { return ModelRotation() == marked; }));
 }
 
 TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyTextAndDeleteTakesTheSubtree)
