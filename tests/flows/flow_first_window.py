@@ -1,0 +1,30 @@
+#!/usr/bin/python3
+"""Start-up with one atlas installed: the program opens one window for it,
+named after the atlas, and draws the atlas's structures in their colours
+once the Atlas menu shows them;
+closing the window ends the program cleanly and stores the placement."""
+
+import unittest
+
+from program_session import ProgramSession
+
+
+class FirstWindow(unittest.TestCase):
+    def test_one_window_for_the_only_atlas_with_its_structures(self):
+        session = ProgramSession(self)
+        program = session.start()
+        windows = session.wait_for_windows("Corvane 2$", pid=program.pid)
+        self.assertEqual(session.title(windows[0]), "Demo Brain - Corvane 2")
+        self.assertEqual(session.windows("Corvane 2$"), windows, "no other window of the program")
+        # The window opens with no structure shown.
+        session.show_structures(windows[0], 9001)
+
+        session.close_and_wait(program, windows[0])
+        stored = session.settings()
+        self.assertEqual(stored.get("Main Window Status"), "1", stored)
+        self.assertGreaterEqual(int(stored["Main Window Right"]) - int(stored["Main Window Left"]), 1000)
+        self.assertGreaterEqual(int(stored["Main Window Bottom"]) - int(stored["Main Window Top"]), 640)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,389 @@
+"""The harness of the end-to-end flows: the real program on a private Xvfb,
+with a home, settings and atlases of its own and the stand-in service on a
+free loopback port, driven with xdotool and looked at through screenshots.
+
+Each flow is a unittest module; CTest starts it with the program, the
+service and the service's data folder in the environment:
+
+    CORVANE_PROGRAM        the program to run
+    CORVANE_SERVICE        tools/corvane-demo-service
+    CORVANE_SERVICE_ROOT   the service's data, kept between runs
+"""
+
+import colorsys
+import configparser
+import csv
+import ctypes
+import io
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+from PIL import Image
+
+_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+sys.path.insert(0, _TOOLS)
+
+from demo_atlas.catalogue import BY_ID  # noqa: E402
+
+# Texts of a sanitizer or toolkit report: any of them fails a flow.
+FAULT_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "assertion failed",
+                 "terminate called", "Segmentation fault")
+
+# Settings that keep start-up from asking or fetching anything the flow did
+# not ask for: a multisample window is not examined for speed on the
+# software display, and neither the version check nor the first-run atlas
+# list starts.
+QUIET_SETTINGS = {"Multisample": "4", "AskedOptimizeVideoSettings": "1", "AutomaticVersionCheck": "0",
+                  "LastVersionRun": "1000000"}
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def start_private_server():
+    """An Xvfb on a display number it picks itself, so parallel tests never meet."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+                               "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as answer:
+        number = answer.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
+def ask_to_close(display_name, window):
+    """Sends WM_DELETE_WINDOW, as a window manager does for its close button."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError("no X display")
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def wait_until(condition, timeout, what):
+    """condition()'s first true value, polled until timeout seconds pass."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {timeout} s for {what}")
+        time.sleep(0.2)
+
+
+def read_settings(path):
+    """The settings file's "Settings" section, with the escaped blanks of
+    value names restored."""
+    settings = configparser.ConfigParser(interpolation=None, strict=False)
+    settings.optionxform = str
+    settings.read(path, encoding="utf-8")
+    if "Settings" not in settings:
+        return {}
+    return {name.replace("\\ ", " "): value for name, value in settings["Settings"].items()}
+
+
+def structure_colours(atlas_folder):
+    """The hues of the atlas's structures, from its ontology file."""
+    with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
+        rows = list(csv.DictReader(source))
+    return [(int(r["red"]), int(r["green"]), int(r["blue"])) for r in rows]
+
+
+def hue_counts(image, colours, tolerance=0.03, min_saturation=0.25):
+    """For each of the colours, how many pixels of the image share its hue:
+    lit surfaces change a colour's brightness and saturation, not its hue,
+    while the toolkit's greys have no hue at all."""
+    wanted = []
+    for red, green, blue in colours:
+        hue, _, saturation = colorsys.rgb_to_hls(red / 255, green / 255, blue / 255)
+        if saturation >= min_saturation:
+            wanted.append(hue)
+    counts = [0] * len(wanted)
+    histogram = image.convert("RGB").getcolors(image.width * image.height)
+    for count, (red, green, blue) in histogram:
+        hue, lightness, saturation = colorsys.rgb_to_hls(red / 255, green / 255, blue / 255)
+        if saturation < min_saturation or lightness < 0.08 or lightness > 0.92:
+            continue
+        for i, target in enumerate(wanted):
+            if min(abs(hue - target), 1 - abs(hue - target)) <= tolerance:
+                counts[i] += count
+    return counts
+
+
+class Program:
+    """One run of the program; its standard error goes to a file."""
+
+    def __init__(self, session, arguments, name):
+        self.session = session
+        self.error_path = os.path.join(session.home, f"{name}.stderr")
+        with open(self.error_path, "w") as errors:
+            self.process = subprocess.Popen([session.program] + list(arguments), cwd=session.home,
+                                            env=session.environment, stdout=subprocess.DEVNULL, stderr=errors)
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def errors(self):
+        with open(self.error_path, encoding="utf-8", errors="replace") as errors:
+            return errors.read()
+
+    def wait(self, timeout):
+        """The exit status, once the program has ended by itself."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not end within {timeout} s:\n{self.errors()}") from None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+
+class ProgramSession:
+    """A private Xvfb, home and service, torn down by the test's clean-ups.
+
+    atlases: the catalogue ids of the demo atlases installed before the
+    program starts, downloaded from the service as the program's installer
+    would and unpacked with zipfile. service_arguments go to the service.
+    settings are written over QUIET_SETTINGS."""
+
+    def __init__(self, test, atlases=(9001,), settings=None, service_arguments=()):
+        self.test = test
+        self.program = os.environ["CORVANE_PROGRAM"]
+        self.programs = []
+        folder = tempfile.TemporaryDirectory(prefix="corvane-flow-")
+        test.addCleanup(folder.cleanup)
+        self.home = folder.name
+        self.server, self.display = start_private_server()
+        test.addCleanup(self._stop_process, self.server)
+        self.service_base = self._start_service(service_arguments)
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.config_folder = os.path.join(self.home, ".config", "Orvex", "Corvane 2")
+        self.atlases_folder = os.path.join(self.home, ".local", "share", "Orvex", "Corvane 2", "Atlases")
+        os.makedirs(self.config_folder)
+        os.makedirs(self.atlases_folder)
+        self.environment = dict(os.environ, DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=runtime,
+                                XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                                XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                                XDG_CACHE_HOME=os.path.join(self.home, ".cache"), no_proxy="127.0.0.1",
+                                NO_AT_BRIDGE="1")
+        # GTK keeps its start-up allocations for the life of the process.
+        self.environment["ASAN_OPTIONS"] = self.environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        for atlas_id in atlases:
+            self.install_atlas(atlas_id)
+        self.write_settings(dict(QUIET_SETTINGS, Host=self.service_base, **(settings or {})))
+        test.addCleanup(self._stop_programs)
+
+    # ---- set-up ----
+
+    def _start_service(self, arguments):
+        # The service logs each request as it starts to answer it.
+        self.service_log = os.path.join(self.home, "service.log")
+        with open(self.service_log, "w") as log:
+            service = subprocess.Popen([sys.executable, os.environ["CORVANE_SERVICE"], "--root",
+                                        os.environ["CORVANE_SERVICE_ROOT"], "--port", "0"] + list(arguments),
+                                       stdout=subprocess.PIPE, stderr=log, text=True,
+                                       env=dict(os.environ, CORVANE_SERVICE_LOG="1"))
+        self.test.addCleanup(self._stop_process, service)
+        base = service.stdout.readline().strip()
+        if not base.startswith("http://127.0.0.1:"):
+            raise RuntimeError(f"the service printed {base!r} as its address")
+        return base
+
+    def fetch(self, path, timeout=300):
+        with urllib.request.urlopen(self.service_base + path, timeout=timeout) as answer:
+            return answer.read()
+
+    def requested_paths(self):
+        """The paths the service was asked for, in order."""
+        with open(self.service_log, encoding="utf-8", errors="replace") as log:
+            return [line.split('"GET ', 1)[1].split(" ", 1)[0] for line in log if '"GET ' in line]
+
+    def install_atlas(self, atlas_id):
+        atlas = BY_ID[atlas_id]
+        package = self.fetch(f"/Corvane2/atlases/{atlas.package_name}")
+        with zipfile.ZipFile(io.BytesIO(package)) as archive:
+            archive.extractall(self.atlas_folder(atlas_id))
+
+    def atlas_folder(self, atlas_id):
+        return os.path.join(self.atlases_folder, BY_ID[atlas_id].name)
+
+    def write_settings(self, values):
+        path = os.path.join(self.config_folder, "settings.ini")
+        lines = ["[Settings]"] + [f"{name.replace(' ', chr(92) + ' ')}={value}" for name, value in values.items()]
+        with open(path, "w", encoding="utf-8") as out:
+            out.write("\n".join(lines) + "\n")
+
+    def settings(self):
+        return read_settings(os.path.join(self.config_folder, "settings.ini"))
+
+    def bookmarks_file(self):
+        return os.path.join(self.config_folder, "Bookmarks.xml")
+
+    # ---- running ----
+
+    def start(self, *arguments):
+        program = Program(self, arguments, f"run{len(self.programs) + 1}")
+        self.programs.append(program)
+        return program
+
+    def _stop_programs(self):
+        for program in self.programs:
+            program.stop()
+
+    @staticmethod
+    def _stop_process(process):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        for stream in (process.stdout, process.stderr):
+            if stream:
+                stream.close()
+
+    def assert_no_fault(self, program):
+        errors = program.errors()
+        for report in FAULT_REPORTS:
+            self.test.assertNotIn(report, errors, errors)
+
+    def close_and_wait(self, program, window, timeout=30):
+        """Closes a window as a window manager's close button does and waits
+        for the program to end cleanly."""
+        ask_to_close(self.display, int(window))
+        status = program.wait(timeout)
+        self.test.assertEqual(status, 0, program.errors())
+        self.assert_no_fault(program)
+
+    # ---- looking and typing ----
+
+    def xdotool(self, *arguments, check=True):
+        done = subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.environment,
+                              capture_output=True, text=True, timeout=30)
+        if check and done.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(map(str, arguments))}: {done.stderr}")
+        return done.stdout
+
+    def windows(self, name, pid=None):
+        """The visible windows whose title matches the regular expression."""
+        arguments = ["search", "--all", "--onlyvisible", "--name", name]
+        if pid is not None:
+            arguments[1:1] = ["--pid", pid]
+        return self.xdotool(*arguments, check=False).split()
+
+    def wait_for_windows(self, name, count=1, timeout=45, pid=None):
+        def found():
+            windows = self.windows(name, pid)
+            return (windows,) if len(windows) == count else None
+        return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
+
+    def title(self, window):
+        return self.xdotool("getwindowname", window).strip()
+
+    def keys(self, window, *keys):
+        """Types key combinations into a window: without a window manager the
+        window only takes the focus."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_text(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "20", text)
+
+    def add_bookmark(self, program, window, name):
+        """Adds a bookmark through the window's New Bookmark dialog."""
+        self.keys(window, "ctrl+d")
+        dialog = self.wait_for_windows("^Bookmark$", pid=program.pid)[0]
+        self.type_text(dialog, name)
+        self.keys(dialog, "Return")
+        self.wait_for_windows("^Bookmark$", count=0, pid=program.pid)
+
+    def bookmark_names(self):
+        """The names of the bookmarks in the bookmarks file, in file order."""
+        return [b.get("name") for b in ElementTree.parse(self.bookmarks_file()).getroot().iter("Bookmark")]
+
+    def choose_atlas(self, program, row):
+        """Opens the atlas of a row of the atlas chooser (rows in the order
+        of the atlas set)."""
+        dialog = self.wait_for_windows("^Atlases$", pid=program.pid)[0]
+        self.keys(dialog, "Home", *(["Down"] * row), "Return")
+        self.wait_for_windows("^Atlases$", count=0, pid=program.pid)
+
+    def screenshot(self, window):
+        done = subprocess.run(["import", "-window", str(window), "png:-"], env=self.environment,
+                              capture_output=True, timeout=30)
+        if done.returncode != 0:
+            raise AssertionError(f"import: {done.stderr.decode(errors='replace')}")
+        return Image.open(io.BytesIO(done.stdout))
+
+    def gl_area(self, window):
+        """The window's OpenGL area: its largest child X window (GTK draws
+        the other controls into the frame's own window)."""
+        tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)], env=self.environment, capture_output=True,
+                              text=True, timeout=30).stdout
+        children = []
+        for line in tree.splitlines():
+            match = re.match(r"\s+(0x[0-9a-f]+) .*\)\s+([0-9]+)x([0-9]+)\+", line)
+            if match:
+                children.append((int(match.group(2)) * int(match.group(3)), int(match.group(1), 16)))
+        return max(children)[1] if children else None
+
+    def structure_hues(self, window, atlas_id, share=0.01):
+        """How many of the atlas's structure colours each cover at least
+        `share` of the window's OpenGL area (the compass and the texts of an
+        empty scene cover far less)."""
+        area = self.gl_area(window)
+        if area is None:
+            return 0
+        image = self.screenshot(area)
+        counts = hue_counts(image, structure_colours(self.atlas_folder(atlas_id)))
+        return sum(1 for c in counts if c >= share * image.width * image.height)
+
+    def show_structures(self, window, atlas_id, at_least=3, timeout=30):
+        """Shows the outer structures (Atlas menu) and waits until the
+        window's OpenGL area shows at least `at_least` of their colours."""
+        self.keys(window, "alt+a")
+        time.sleep(0.5)
+        self.keys(window, "s")
+        return wait_until(lambda: self.structure_hues(window, atlas_id) >= at_least, timeout,
+                          f"{at_least} structure colours of atlas {atlas_id} in window {window}")
