@@ -6,16 +6,16 @@ closing the window ends the program cleanly and stores the placement."""
 
 import unittest
 
-from program_session import ProgramSession
+from program_session import ATLAS_WINDOW, ProgramSession
 
 
 class FirstWindow(unittest.TestCase):
     def test_one_window_for_the_only_atlas_with_its_structures(self):
         session = ProgramSession(self)
         program = session.start()
-        windows = session.wait_for_windows("Corvane 2$", pid=program.pid)
+        windows = session.wait_for_atlas_windows(program)
         self.assertEqual(session.title(windows[0]), "Demo Brain - Corvane 2")
-        self.assertEqual(session.windows("Corvane 2$"), windows, "no other window of the program")
+        self.assertEqual(session.windows(ATLAS_WINDOW), windows, "no other window of the program")
         # The window opens with no structure shown.
         session.show_structures(windows[0], 9001)
 

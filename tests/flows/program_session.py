@@ -44,6 +44,9 @@ FAULT_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime err
 QUIET_SETTINGS = {"Multisample": "4", "AskedOptimizeVideoSettings": "1", "AutomaticVersionCheck": "0",
                   "LastVersionRun": "1000000"}
 
+# The titles of atlas windows; message boxes are named "Corvane 2" alone.
+ATLAS_WINDOW = " - Corvane 2$"
+
 
 class XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -104,6 +107,16 @@ def wait_until(condition, timeout, what):
         if time.monotonic() > deadline:
             raise AssertionError(f"waited {timeout} s for {what}")
         time.sleep(0.2)
+
+
+def process_ended(pid):
+    """Whether a process that is not our child has ended (gone, or a zombie
+    its new parent has not reaped yet)."""
+    try:
+        with open(f"/proc/{pid}/stat") as status:
+            return status.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
 
 
 def read_settings(path):
@@ -188,6 +201,7 @@ class ProgramSession:
         self.test = test
         self.program = os.environ["CORVANE_PROGRAM"]
         self.programs = []
+        self.adopted = []
         folder = tempfile.TemporaryDirectory(prefix="corvane-flow-")
         test.addCleanup(folder.cleanup)
         self.home = folder.name
@@ -265,9 +279,21 @@ class ProgramSession:
         self.programs.append(program)
         return program
 
+    def adopt(self, window):
+        """The process of a window the program started itself, ended with
+        the session; its pid."""
+        pid = int(self.xdotool("getwindowpid", window).strip())
+        self.adopted.append(pid)
+        return pid
+
     def _stop_programs(self):
         for program in self.programs:
             program.stop()
+        for pid in self.adopted:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
     @staticmethod
     def _stop_process(process):
@@ -316,6 +342,11 @@ class ProgramSession:
             windows = self.windows(name, pid)
             return (windows,) if len(windows) == count else None
         return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
+
+    def wait_for_atlas_windows(self, program, count=1, timeout=45):
+        """The program's atlas windows ("<atlas> - Corvane 2"), once there
+        are `count` of them."""
+        return self.wait_for_windows(ATLAS_WINDOW, count, timeout, program.pid)
 
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()

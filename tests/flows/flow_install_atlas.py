@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""Help/Download Atlases with a window open: the installer lists the
+service's atlases, and installing one asks to restart; after Yes the atlas
+is downloaded and installed, the program ends cleanly and a new instance
+starts that offers both atlases."""
+
+import os
+import time
+import unittest
+
+from program_session import ProgramSession, process_ended, wait_until
+
+
+class InstallAtlas(unittest.TestCase):
+    def test_installing_restarts_the_program_with_the_new_atlas(self):
+        session = ProgramSession(self)
+        program = session.start()
+        window = session.wait_for_atlas_windows(program)[0]
+        session.keys(window, "alt+h")
+        time.sleep(0.5)
+        session.keys(window, "d")
+        dialog = session.wait_for_windows("^Install Atlas$", pid=program.pid)[0]
+        wait_until(lambda: "/Corvane2/atlases.xml" in session.requested_paths(), 30, "the atlas list")
+        # The rows follow the service's list: the installed "Demo Brain"
+        # unticked, then the mouse, developing and human atlases ticked;
+        # only the mouse atlas stays ticked.
+        session.keys(dialog, "Home", "Down", "Down", "space", "Down", "space", "alt+i")
+        question = session.wait_for_windows("^Corvane 2$", pid=program.pid)[0]
+        session.keys(question, "alt+y")
+
+        self.assertEqual(program.wait(90), 0, program.errors())
+        session.assert_no_fault(program)
+        self.assertTrue(os.path.isfile(os.path.join(session.atlas_folder(378), "Info.xml")))
+        installed = [p for p in session.requested_paths() if p.startswith("/Corvane2/atlases/")]
+        self.assertEqual(installed, ["/Corvane2/atlases/9001-1.zip", "/Corvane2/atlases/378-2.zip"])
+
+        # With two atlases the new instance asks which one to open.
+        chooser = session.wait_for_windows("^Atlases$", timeout=60)[0]
+        restarted = session.adopt(chooser)
+        self.assertNotEqual(restarted, program.pid)
+        session.keys(chooser, "Escape")
+        wait_until(lambda: process_ended(restarted), 30, "the new instance to end")
+
+
+if __name__ == "__main__":
+    unittest.main()
