@@ -1,0 +1,172 @@
+// Start-up: the time from starting the program with the demo atlas
+// installed to its first frame on the screen, against the floor of a bare
+// wx program that shows a frame with an OpenGL canvas and clears it once,
+// both under one private Xvfb in the same run. Each program writes one byte
+// to the descriptor named by CORVANE_FIRST_FRAME_FD after its first swap;
+// the clock stops when that byte arrives, and the program is then ended
+// untimed. One untimed start of each comes first, so both read their
+// libraries and files from the page cache.
+
+#include "BenchSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The descriptor the started program writes its byte to.
+constexpr int kSignalDescriptor = 3;
+constexpr int kFirstFrameTimeoutMs = 60000;
+
+// An Xvfb that picks its own display number; its number, or "" when it
+// could not start.
+std::string StartPrivateXServer(pid_t& server)
+{
+    int answer[2];
+    if (pipe(answer) != 0)
+        return "";
+    const std::string descriptor = std::to_string(answer[1]);
+    std::vector<std::string> command = {"Xvfb", "-displayfd", descriptor, "-screen", "0", "1280x1024x24",
+                                        "-nolisten", "tcp"};
+    std::vector<char*> arguments;
+    for (std::string& argument : command)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(answer[1]);
+    std::string number;
+    char digit = 0;
+    while (spawned == 0 && read(answer[0], &digit, 1) == 1 && digit != '\n')
+        number += digit;
+    close(answer[0]);
+    return number;
+}
+
+// A home of its own with the demo atlas installed and settings that let the
+// program start without a question or a network request.
+bool PrepareHome(const fs::path& home)
+{
+    const fs::path product = fs::path("Orvex") / "Corvane 2";
+    fs::create_directories(home / ".config" / product);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream settings(home / ".config" / product / "settings.ini");
+    settings << "[Settings]\nMultisample=4\nAskedOptimizeVideoSettings=1\nAutomaticVersionCheck=0\n"
+                "LastVersionRun=1000000\n";
+    settings.close();
+    const std::string command = std::string(CORVANE_BENCH_PYTHON) + " " + CORVANE_SOURCE_DIR +
+                                "/tools/make-demo-atlas --out '" + (home / ".local" / "share" / product).string() +
+                                "' >/dev/null";
+    return settings && std::system(command.c_str()) == 0;
+}
+
+// Seconds from the start of the program to its first-frame byte; -1 when it
+// could not start or sent nothing in time. The program is killed afterwards.
+double TimeToFirstFrame(const std::string& program)
+{
+    int frame[2];
+    if (pipe2(frame, O_CLOEXEC) != 0)
+        return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, frame[1], kSignalDescriptor);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(frame[1]);
+    double seconds = -1.0;
+    if (spawned == 0) {
+        pollfd waiting = {frame[0], POLLIN, 0};
+        char byte = 0;
+        if (poll(&waiting, 1, kFirstFrameTimeoutMs) == 1 && read(frame[0], &byte, 1) == 1)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(frame[0]);
+    return seconds;
+}
+
+void RegisterFirstFrame(const std::string& name, const std::string& program)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [program](benchmark::State& state) {
+        if (TimeToFirstFrame(program) < 0.0) {
+            state.SkipWithError((program + " showed no first frame").c_str());
+            return;
+        }
+        for (auto _ : state) {
+            const double seconds = TimeToFirstFrame(program);
+            if (seconds < 0.0) {
+                state.SkipWithError((program + " showed no first frame").c_str());
+                break;
+            }
+            state.SetIterationTime(seconds);
+        }
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    char folderTemplate[] = "/tmp/corvane-startup-bench-XXXXXX";
+    const fs::path home = mkdtemp(folderTemplate);
+    if (!PrepareHome(home)) {
+        std::fprintf(stderr, "The demo atlas could not be installed.\n");
+        return 1;
+    }
+    pid_t server = 0;
+    const std::string display = StartPrivateXServer(server);
+    if (display.empty()) {
+        std::fprintf(stderr, "Xvfb did not start.\n");
+        return 1;
+    }
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("CORVANE_FIRST_FRAME_FD", std::to_string(kSignalDescriptor).c_str(), 1);
+    // The atlas set would take an "Atlases" folder in the working folder.
+    if (chdir(home.c_str()) != 0)
+        return 1;
+
+    RegisterFirstFrame("minimal_wx_first_frame", CORVANE_FIRST_FRAME_FLOOR);
+    RegisterFirstFrame("corvane_first_frame", CORVANE_PROGRAM);
+    bench::TimeRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    bench::PrintRatiosTo(recorder, "minimal_wx_first_frame", "a bare wx frame with an OpenGL canvas",
+                         {{"program start to first frame with the demo atlas (goal <= 3)", "corvane_first_frame"}});
+    benchmark::Shutdown();
+
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    return 0;
+}
