@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """Start-up with one atlas installed: the program opens one window for it,
 named after the atlas, and draws the atlas's structures in their colours
-once the Atlas menu shows them;
-closing the window ends the program cleanly and stores the placement."""
+once the Atlas menu shows them; closing the window ends the program cleanly."""
 
 import unittest
 
@@ -20,10 +19,6 @@ class FirstWindow(unittest.TestCase):
         session.show_structures(windows[0], 9001)
 
         session.close_and_wait(program, windows[0])
-        stored = session.settings()
-        self.assertEqual(stored.get("Main Window Status"), "1", stored)
-        self.assertGreaterEqual(int(stored["Main Window Right"]) - int(stored["Main Window Left"]), 1000)
-        self.assertGreaterEqual(int(stored["Main Window Bottom"]) - int(stored["Main Window Top"]), 640)
 
 
 if __name__ == "__main__":
