@@ -24,7 +24,7 @@ class InstallAtlas(unittest.TestCase):
         # The rows follow the service's list: the installed "Demo Brain"
         # unticked, then the mouse, developing and human atlases ticked;
         # only the mouse atlas stays ticked.
-        session.keys(dialog, "Home", "Down", "Down", "space", "Down", "space", "alt+i")
+        session.keys(dialog, "Home", "Down", "Down", "space", "Down", "space", "Tab", "Return")
         question = session.wait_for_windows("^Corvane 2$", pid=program.pid)[0]
         session.keys(question, "alt+y")
 
