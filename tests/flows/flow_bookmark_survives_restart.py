@@ -13,7 +13,7 @@ class BookmarkSurvivesRestart(unittest.TestCase):
         """Starts the program, adds a bookmark through its dialog and closes
         the window."""
         program = session.start()
-        window = session.wait_for_atlas_windows(program)[0]
+        window = session.wait_for_atlas_windows(program.pid)[0]
         session.show_structures(window, 9001)
         session.add_bookmark(program, window, name)
         session.close_and_wait(program, window)

@@ -12,7 +12,7 @@ class FirstWindow(unittest.TestCase):
     def test_one_window_for_the_only_atlas_with_its_structures(self):
         session = ProgramSession(self)
         program = session.start()
-        windows = session.wait_for_atlas_windows(program)
+        windows = session.wait_for_atlas_windows(program.pid)
         self.assertEqual(session.title(windows[0]), "Demo Brain - Corvane 2")
         self.assertEqual(session.windows(ATLAS_WINDOW), windows, "no other window of the program")
         # The window opens with no structure shown.

@@ -2,20 +2,20 @@
 """Help/Download Atlases with a window open: the installer lists the
 service's atlases, and installing one asks to restart; after Yes the atlas
 is downloaded and installed, the program ends cleanly and a new instance
-starts that offers both atlases."""
+starts that offers both atlases and opens the new one."""
 
 import os
 import time
 import unittest
 
-from program_session import ProgramSession, process_ended, wait_until
+from program_session import ProgramSession, ask_to_close, process_ended, wait_until
 
 
 class InstallAtlas(unittest.TestCase):
     def test_installing_restarts_the_program_with_the_new_atlas(self):
         session = ProgramSession(self)
         program = session.start()
-        window = session.wait_for_atlas_windows(program)[0]
+        window = session.wait_for_atlas_windows(program.pid)[0]
         session.keys(window, "alt+h")
         time.sleep(0.5)
         session.keys(window, "d")
@@ -34,13 +34,16 @@ class InstallAtlas(unittest.TestCase):
         installed = [p for p in session.requested_paths() if p.startswith("/Corvane2/atlases/")]
         self.assertEqual(installed, ["/Corvane2/atlases/9001-1.zip", "/Corvane2/atlases/378-2.zip"])
 
-        # With two atlases the new instance asks which one to open.
+        # With two atlases the new instance asks which one to open; the new
+        # one comes second by name.
         chooser = session.wait_for_windows("^Atlases$", timeout=60)[0]
         restarted = session.adopt(chooser)
         self.assertNotEqual(restarted, program.pid)
-        session.keys(chooser, "Escape")
+        session.choose_atlas(restarted, 1)
+        window = session.wait_for_atlas_windows(restarted)[0]
+        self.assertEqual(session.title(window), "Demo Mouse Brain - Corvane 2")
+        ask_to_close(session.display, int(window))
         wait_until(lambda: process_ended(restarted), 30, "the new instance to end")
-
 
 if __name__ == "__main__":
     unittest.main()

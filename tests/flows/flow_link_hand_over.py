@@ -23,7 +23,7 @@ class LinkHandOver(unittest.TestCase):
     def test_the_running_window_shows_the_data_set_of_the_link(self):
         session = ProgramSession(self)
         program = session.start()
-        window = session.wait_for_atlas_windows(program)[0]
+        window = session.wait_for_atlas_windows(program.pid)[0]
         session.show_structures(window, 9001)
         before = session.screenshot(window)
 

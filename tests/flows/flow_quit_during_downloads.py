@@ -18,7 +18,7 @@ class QuitDuringDownloads(unittest.TestCase):
         session = ProgramSession(self, settings={"OntologyViewMode": "2"},
                                  service_arguments=["--slow", str(SLOW_SECONDS)])
         program = session.start()
-        window = session.wait_for_atlas_windows(program)[0]
+        window = session.wait_for_atlas_windows(program.pid)[0]
         session.show_structures(window, 9001)
         session.add_bookmark(program, window, "Before quitting")
 

@@ -295,10 +295,10 @@ class ProgramSession:
             return (windows,) if len(windows) == count else None
         return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
 
-    def wait_for_atlas_windows(self, program, count=1, timeout=45):
-        """The program's atlas windows ("<atlas> - Corvane 2"), once there
+    def wait_for_atlas_windows(self, pid, count=1, timeout=45):
+        """The atlas windows ("<atlas> - Corvane 2") of a process, once there
         are `count` of them."""
-        return self.wait_for_windows(ATLAS_WINDOW, count, timeout, program.pid)
+        return self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
 
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()
@@ -325,12 +325,12 @@ class ProgramSession:
         """The names of the bookmarks in the bookmarks file, in file order."""
         return [b.get("name") for b in ElementTree.parse(self.bookmarks_file()).getroot().iter("Bookmark")]
 
-    def choose_atlas(self, program, row):
-        """Opens the atlas of a row of the atlas chooser (rows in the order
-        of the atlas set)."""
-        dialog = self.wait_for_windows("^Atlases$", pid=program.pid)[0]
+    def choose_atlas(self, pid, row):
+        """Opens the atlas of a row of the atlas chooser that the process
+        shows (rows in the order of the atlas set: by name)."""
+        dialog = self.wait_for_windows("^Atlases$", pid=pid)[0]
         self.keys(dialog, "Home", *(["Down"] * row), "Return")
-        self.wait_for_windows("^Atlases$", count=0, pid=program.pid)
+        self.wait_for_windows("^Atlases$", count=0, pid=pid)
 
     def screenshot(self, window):
         done = subprocess.run(["import", "-window", str(window), "png:-"], env=self.environment,
@@ -364,7 +364,13 @@ class ProgramSession:
 
     def show_structures(self, window, atlas_id, at_least=3, timeout=30):
         """Shows the outer structures (Atlas menu) and waits until the
-        window's OpenGL area shows at least `at_least` of their colours."""
+        window's OpenGL area shows at least `at_least` of their colours.
+
+        A window opens with no structure shown. Until its first frame, its
+        area holds what the screen showed there before (another window's
+        scene, say): the empty scene comes first."""
+        wait_until(lambda: self.structure_hues(window, atlas_id) == 0 or None, timeout,
+                   f"the empty scene of window {window}")
         self.keys(window, "alt+a")
         time.sleep(0.5)
         self.keys(window, "s")
