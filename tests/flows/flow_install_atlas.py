@@ -21,6 +21,7 @@ class InstallAtlas(unittest.TestCase):
         session.keys(window, "d")
         dialog = session.wait_for_windows("^Install Atlas$", pid=program.pid)[0]
         wait_until(lambda: "/Corvane2/atlases.xml" in session.requested_paths(), 30, "the atlas list")
+        time.sleep(1)  # the list's rows come with the answer
         # The rows follow the service's list: the installed "Demo Brain"
         # unticked, then the mouse, developing and human atlases ticked;
         # only the mouse atlas stays ticked.

@@ -19,6 +19,7 @@ class NewWindow(unittest.TestCase):
         session.choose_atlas(program.pid, 1)
         first = session.wait_for_atlas_windows(program.pid)[0]
         self.assertEqual(session.title(first), "Demo Mouse Brain - Corvane 2")
+        session.wait_for_empty_scene(first, 378)
 
         session.keys(first, "ctrl+n")
         session.choose_atlas(program.pid, 0)

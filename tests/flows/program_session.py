@@ -303,14 +303,20 @@ class ProgramSession:
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()
 
-    def keys(self, window, *keys):
-        """Types key combinations into a window: without a window manager the
-        window only takes the focus."""
+    def focus(self, window):
+        """Gives a window the keyboard: without a window manager it only
+        takes the focus."""
         self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("key", "--clearmodifiers", *keys)
+        # GTK takes a moment to move its own focus after the X server's.
+        time.sleep(0.2)
+
+    def keys(self, window, *keys):
+        """Types key combinations into a window."""
+        self.focus(window)
+        self.xdotool("key", "--clearmodifiers", "--delay", "50", *keys)
 
     def type_text(self, window, text):
-        self.xdotool("windowfocus", "--sync", window)
+        self.focus(window)
         self.xdotool("type", "--delay", "20", text)
 
     def add_bookmark(self, program, window, name):
@@ -362,6 +368,12 @@ class ProgramSession:
         counts = hue_counts(image, structure_colours(self.atlas_folder(atlas_id)))
         return sum(1 for c in counts if c >= share * image.width * image.height)
 
+    def wait_for_empty_scene(self, window, atlas_id, timeout=30):
+        """Waits until a new window has drawn its scene, which shows no
+        structure yet; the window takes keys from then on."""
+        wait_until(lambda: self.structure_hues(window, atlas_id) == 0 or None, timeout,
+                   f"the empty scene of window {window}")
+
     def show_structures(self, window, atlas_id, at_least=3, timeout=30):
         """Shows the outer structures (Atlas menu) and waits until the
         window's OpenGL area shows at least `at_least` of their colours.
@@ -369,8 +381,7 @@ class ProgramSession:
         A window opens with no structure shown. Until its first frame, its
         area holds what the screen showed there before (another window's
         scene, say): the empty scene comes first."""
-        wait_until(lambda: self.structure_hues(window, atlas_id) == 0 or None, timeout,
-                   f"the empty scene of window {window}")
+        self.wait_for_empty_scene(window, atlas_id, timeout)
         self.keys(window, "alt+a")
         time.sleep(0.5)
         self.keys(window, "s")
