@@ -32,8 +32,9 @@ class InstallAtlas(unittest.TestCase):
         self.assertEqual(program.wait(90), 0, program.errors())
         session.assert_no_fault(program)
         self.assertTrue(os.path.isfile(os.path.join(session.atlas_folder(378), "Info.xml")))
-        installed = [p for p in session.requested_paths() if p.startswith("/Corvane2/atlases/")]
-        self.assertEqual(installed, ["/Corvane2/atlases/9001-1.zip", "/Corvane2/atlases/378-2.zip"])
+        # The first package is the one the session installed.
+        packages = [p for p in session.requested_paths() if p.startswith("/Corvane2/atlases/")]
+        self.assertEqual(packages, ["/Corvane2/atlases/9001-1.zip", "/Corvane2/atlases/378-2.zip"])
 
         # With two atlases the new instance asks which one to open; the new
         # one comes second by name.
@@ -45,6 +46,9 @@ class InstallAtlas(unittest.TestCase):
         self.assertEqual(session.title(window), "Demo Mouse Brain - Corvane 2")
         ask_to_close(session.display, int(window))
         wait_until(lambda: process_ended(restarted), 30, "the new instance to end")
+        # The new instance writes to the first one's standard error.
+        session.assert_no_fault(program)
+
 
 if __name__ == "__main__":
     unittest.main()

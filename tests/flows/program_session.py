@@ -11,7 +11,6 @@ service and the service's data folder in the environment:
 """
 
 import colorsys
-import configparser
 import csv
 import io
 import os
@@ -71,19 +70,8 @@ def process_ended(pid):
         return True
 
 
-def read_settings(path):
-    """The settings file's "Settings" section, with the escaped blanks of
-    value names restored."""
-    settings = configparser.ConfigParser(interpolation=None, strict=False)
-    settings.optionxform = str
-    settings.read(path, encoding="utf-8")
-    if "Settings" not in settings:
-        return {}
-    return {name.replace("\\ ", " "): value for name, value in settings["Settings"].items()}
-
-
 def structure_colours(atlas_folder):
-    """The hues of the atlas's structures, from its ontology file."""
+    """The colours of the atlas's structures, from its ontology file."""
     with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
         rows = list(csv.DictReader(source))
     return [(int(r["red"]), int(r["green"]), int(r["blue"])) for r in rows]
@@ -217,9 +205,6 @@ class ProgramSession:
         lines = ["[Settings]"] + [f"{name.replace(' ', chr(92) + ' ')}={value}" for name, value in values.items()]
         with open(path, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-
-    def settings(self):
-        return read_settings(os.path.join(self.config_folder, "settings.ini"))
 
     def bookmarks_file(self):
         return os.path.join(self.config_folder, "Bookmarks.xml")
