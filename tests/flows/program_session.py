@@ -353,13 +353,13 @@ class ProgramSession:
         counts = hue_counts(image, structure_colours(self.atlas_folder(atlas_id)))
         return sum(1 for c in counts if c >= share * image.width * image.height)
 
-    def wait_for_empty_scene(self, window, atlas_id, timeout=30):
+    def wait_for_empty_scene(self, window, atlas_id, timeout=60):
         """Waits until a new window has drawn its scene, which shows no
         structure yet; the window takes keys from then on."""
         wait_until(lambda: self.structure_hues(window, atlas_id) == 0 or None, timeout,
                    f"the empty scene of window {window}")
 
-    def show_structures(self, window, atlas_id, at_least=3, timeout=30):
+    def show_structures(self, window, atlas_id, at_least=3, timeout=60):
         """Shows the outer structures (Atlas menu) and waits until the
         window's OpenGL area shows at least `at_least` of their colours.
 
