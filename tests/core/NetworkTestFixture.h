@@ -109,8 +109,11 @@ protected:
         CurlTransfer::SetTimeouts(timeouts);
     }
 
+    // The server stops first: a released request's handler may still read
+    // a derived fixture's members, which go before this base's server.
     void TearDown() override
     {
+        server.Stop();
         EXPECT_TRUE(NetworkQueue::Instance()->ShutDown(5s));
         ResetProcessState();
     }
