@@ -188,6 +188,8 @@ void CMainFrame::CreateStatusBarControls()
                                     wxDefaultSize, wxBORDER_NONE | wxBU_EXACTFIT);
     stopButton->SetToolTip("Stop");
     stopButton->Hide();
+    // A new window has nothing to download yet.
+    SetStatusText(std::string("Ready"));
 
     statusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         RunGuardedHandler([this] { PlaceStatusBarControls(); });

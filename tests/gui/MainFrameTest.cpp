@@ -141,6 +141,7 @@ TEST_F(MainFrameTest, StatusTextProgressAndStopButtonSitInTheirStatusBarParts)
     ASSERT_TRUE(progress && stop);
     EXPECT_FALSE(progress->IsShown());
     EXPECT_FALSE(stop->IsShown());
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
 
     frame->SetStatusText(std::string("Données (3 remaining)"));
     EXPECT_EQ(bar->GetStatusText(0), wxString::FromUTF8("Données (3 remaining)"));
