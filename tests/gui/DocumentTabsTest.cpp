@@ -38,15 +38,7 @@ protected:
         InstallSceneFactories();
     }
 
-    CCorvaneView* OpenWindow(int atlasId = kMouseAtlas)
-    {
-        InstallAtlases({atlasId});
-        if (!OpenAtlasWindow(atlasId))
-            return nullptr;
-        CCorvaneView* view = ViewOf();
-        PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
-        return view;
-    }
+    CCorvaneView* OpenWindow(int atlasId = kMouseAtlas) { return OpenSettledAtlasWindow(atlasId); }
 
     bool Enabled(int command)
     {
