@@ -3,6 +3,7 @@
 #include "app/CCorvaneView.h"
 #include "atlas/Atlas.h"
 #include "core/TextHelpers.h"
+#include "core/UserMessages.h"
 #include "data/BookmarksFile.h"
 #include "data/BrainExpressionModel.h"
 
@@ -145,7 +146,18 @@ void LoadBookmarks(CCorvaneView* view, wxTreeCtrl& tree)
 {
     BrainExpressionModel* model = view ? view->GetModel() : nullptr;
     Atlas* atlas = model ? model->GetAtlas() : nullptr;
-    LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr);
+    const LoadedBookmarks loaded = LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr);
+    if (loaded.unreadableKeptAs.empty())
+        return;
+    // Once the window stands; the moved file is not found again, so no other
+    // window repeats the message.
+    tree.CallAfter([text = UnreadableBookmarksMessage(loaded.unreadableKeptAs)] { ShowErrorMessage(text); });
+}
+
+std::string UnreadableBookmarksMessage(const std::string& keptAs)
+{
+    return "Your bookmarks could not be read. The file was kept as \"" + keptAs
+           + "\"; the built-in views are shown instead.";
 }
 
 bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology)

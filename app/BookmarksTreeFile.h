@@ -93,11 +93,14 @@ void InsertDefaultBookmarks(wxTreeCtrl& tree);
 // Fills the empty tree from the user's bookmarks file, the file older
 // releases kept, the program's default file or the built-in views; a file
 // that cannot be read or moved gives the built-in views, without a word to
-// the user.
+// the user, a user's file moved aside.
 LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());
-// With the ontology of the atlas the view shows.
+// With the ontology of the atlas the view shows; a user's file that could
+// not be read is named to the user once the window stands.
 void LoadBookmarks(CCorvaneView* view, wxTreeCtrl& tree);
+// What the user is told about a bookmarks file kept aside as `keptAs`.
+std::string UnreadableBookmarksMessage(const std::string& keptAs);
 
 // Writes the whole tree as the user's bookmarks file; false, with the
 // previous file kept, when that fails.

@@ -34,13 +34,6 @@ std::string FormatNumbers(const float* values, int count)
     return text;
 }
 
-std::string Escaped(const std::string& text)
-{
-    std::string escaped;
-    EscapeXml(text, &escaped);
-    return escaped;
-}
-
 // One line of the element, written and flushed as soon as it is complete.
 class XmlLine
 {
@@ -87,7 +80,7 @@ void WriteStructures(std::ostream& out, const BrainOntology* ontology, const Str
     for (const BrainStructure* structure : structures) {
         XmlLine(out, indent + 4, "<Structure")
             .Attribute("id", std::to_string(static_cast<std::uint32_t>(structure->databaseId)))
-            .Attribute("name", Escaped(structure->acronym))
+            .Attribute("name", EscapeXmlAttribute(structure->acronym))
             .End("/>");
     }
     XmlLine(out, indent, "</" + element).End(">");
@@ -114,7 +107,7 @@ void WriteThreshold(std::ostream& out, int indent, const char* element, const Bo
 void Bookmark::WriteXml(std::ostream& out, const BrainOntology* ontology, int indent) const
 {
     const int inner = indent + 4;
-    XmlLine(out, indent, "<Bookmark").Attribute("name", Escaped(name)).End(">");
+    XmlLine(out, indent, "<Bookmark").Attribute("name", EscapeXmlAttribute(name)).End(">");
     if (settingsMask & kBookmarkExpressionFilter)
         WriteStructures(out, ontology, expressionFilter, "ExpressionFilter", inner);
     if (settingsMask & kBookmarkAtlasStructures)

@@ -29,22 +29,37 @@ LoadedBookmarks FindFile(const BookmarksFolders& folders)
     if (!folders.userData.empty()) {
         std::string userFile = (fs::path(folders.userData) / kFileName).string();
         if (FileExists(userFile.c_str()))
-            return {BookmarksSource::UserFile, userFile};
+            return {BookmarksSource::UserFile, userFile, ""};
         // Older releases named the file after the folder, beside it.
         std::string oldFile = folders.userData + kFileName;
         if (FileExists(oldFile.c_str())) {
             EnsureDirectory(folders.userData);
             if (!RenameFile(oldFile.c_str(), userFile.c_str()))
                 throw std::runtime_error("Bookmarks file could not be moved.");
-            return {BookmarksSource::MovedOldFile, userFile};
+            return {BookmarksSource::MovedOldFile, userFile, ""};
         }
     }
     if (!folders.programData.empty()) {
         std::string defaultFile = (fs::path(folders.programData) / kFileName).string();
         if (FileExists(defaultFile.c_str()))
-            return {BookmarksSource::DefaultFile, defaultFile};
+            return {BookmarksSource::DefaultFile, defaultFile, ""};
     }
-    return {BookmarksSource::BuiltInViews, ""};
+    return {BookmarksSource::BuiltInViews, "", ""};
+}
+
+// Moves the user's file that failed to "Unreadable Bookmarks.xml" beside it
+// (numbered when that name is taken); the new name, or empty when it stays.
+std::string KeepUnreadableFile(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    for (int number = 1; number < 1000; ++number) {
+        const std::string suffix = number == 1 ? "" : " " + std::to_string(number);
+        const fs::path aside = folder / ("Unreadable Bookmarks" + suffix + ".xml");
+        if (EntryExists(aside))
+            continue;
+        return RenameFile(path.c_str(), aside.c_str()) ? aside.string() : std::string();
+    }
+    return {};
 }
 
 }
@@ -78,8 +93,9 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
 {
     if (!adapter)
         throw std::invalid_argument(kNoAdapter);
+    LoadedBookmarks found{BookmarksSource::BuiltInViews, "", ""};
     try {
-        LoadedBookmarks found = FindFile(folders);
+        found = FindFile(folders);
         if (found.source != BookmarksSource::BuiltInViews) {
             BookmarksReader reader(found.path.c_str(), adapter, ontology);
             return found;
@@ -88,6 +104,11 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
         if (removeAdded)
             removeAdded();
     }
+    LoadedBookmarks builtIn{BookmarksSource::BuiltInViews, "", ""};
+    // The next save would replace the user's file, and the one after that
+    // its backup.
+    if (found.source == BookmarksSource::UserFile || found.source == BookmarksSource::MovedOldFile)
+        builtIn.unreadableKeptAs = KeepUnreadableFile(found.path);
     InsertDefaultBookmarks(adapter, rotations);
-    return {BookmarksSource::BuiltInViews, ""};
+    return builtIn;
 }

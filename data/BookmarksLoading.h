@@ -35,6 +35,9 @@ struct LoadedBookmarks
     BookmarksSource source;
     // The file read; empty for the built-in views.
     std::string path;
+    // Where the user's file that could not be read was moved, so that no
+    // save replaces it; empty when nothing was moved.
+    std::string unreadableKeptAs;
 };
 
 // The folders that the bookmarks are looked for in: the user's own (empty
@@ -51,7 +54,8 @@ struct BookmarksFolders
 // Fills the adapter from the first of the user's file, the old-location file
 // and the default file that exists, or with the built-in views. When reading
 // or moving fails, `removeAdded` takes back whatever the adapter was given
-// and the built-in views come instead; nothing is shown to the user.
+// and the built-in views come instead; a user's file that failed is moved
+// aside under a name of its own first. Nothing is shown to the user.
 LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* ontology,
                               const ViewRotations& rotations, const std::function<void()>& removeAdded,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());

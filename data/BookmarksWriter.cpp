@@ -15,8 +15,7 @@ void WriteItem(const BookmarksTree& tree, BookmarksTree::Item item, const BrainO
         bookmark->WriteXml(out, ontology, indent);
         return;
     }
-    std::string name;
-    EscapeXml(tree.GetGroupName(item), &name);
+    const std::string name = EscapeXmlAttribute(tree.GetGroupName(item));
     const std::string spaces(static_cast<std::size_t>(indent), ' ');
     out << spaces << "<BookmarkGroup name=\"" << name << '"' << (tree.IsExpanded(item) ? " expanded=\"true\"" : "")
         << ">\n";

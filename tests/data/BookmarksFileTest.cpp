@@ -151,6 +151,43 @@ TEST(BookmarksRoundTripTest, WrittenTreeReadsBackButForThePartsTheFileDoesNotKee
     EXPECT_THAT(read.seedPosition, ElementsAre(-1, -1, -1));
 }
 
+TEST(BookmarksRoundTripTest, NamesOfEveryKindOfCharacterReadBackOrAreReplaced)
+{
+    const std::string replaced = "\xEF\xBF\xBD";
+    struct Case
+    {
+        const char* kind;
+        std::string name;
+        std::string readBack;
+    };
+    const std::vector<Case> cases = {
+        {"C0 controls", "a\x01 b\x1F", "a" + replaced + " b" + replaced},
+        {"tab, line feed, carriage return", "a\tb\nc\rd\r\n", "a\tb\nc\rd\r\n"},
+        {"DEL and C1", "a\x7F b\xC2\x80 c\xC2\x9F", "a\x7F b\xC2\x80 c\xC2\x9F"},
+        {"bytes that are not UTF-8", "a\xFF b\xC3", "a" + replaced + " b" + replaced},
+        {"an encoded surrogate", "a\xED\xA0\x80", "a" + replaced + replaced + replaced},
+        {"U+FFFE and U+FFFF", "a\xEF\xBF\xBE b\xEF\xBF\xBF", "a" + replaced + " b" + replaced},
+        {"astral and specials", "\xF0\x9F\x98\x80 <&\"'>", "\xF0\x9F\x98\x80 <&\"'>"},
+    };
+    std::shared_ptr<BrainOntology> ontology = SmallOntology();
+    FakeTree tree;
+    for (const Case& c : cases) {
+        FakeTree::Node* group = tree.AddGroup(nullptr, c.name, true);
+        tree.AddBookmark(group, Bookmark(c.name.c_str(), 0));
+    }
+    TemporaryFolder folder;
+    ASSERT_TRUE(SaveBookmarksFile(folder.Path().string(), ComposeBookmarksXml(tree, ontology.get())));
+    RecordingAdapter adapter;
+    BookmarksReader reader((folder / "Bookmarks.xml").c_str(), &adapter, ontology.get());
+    ASSERT_EQ(adapter.calls.size(), 2 * cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(adapter.calls[2 * i].name, cases[i].readBack) << cases[i].kind;
+        EXPECT_EQ(adapter.calls[2 * i + 1].name, cases[i].readBack) << cases[i].kind;
+    }
+    // Another reader takes the file too.
+    EXPECT_THAT(SummariseXmlWithPython(folder / "Bookmarks.xml"), testing::StartsWith("Bookmarks\n"));
+}
+
 TEST(BookmarksSaveTest, SaveKeepsThePreviousFileAsBackup)
 {
     TemporaryFolder root;
@@ -307,6 +344,51 @@ TEST_F(BookmarksLoadingTest, FileThatFailsHalfWayIsTakenBackForTheBuiltInViews)
     EXPECT_EQ(removedCalls, 2u);
     ASSERT_EQ(adapter.calls.size(), 7u);
     EXPECT_EQ(adapter.calls[0].name, "Views");
+}
+
+TEST_F(BookmarksLoadingTest, UsersFileThatFailsIsKeptAsideWhereNoSaveReplacesIt)
+{
+    const fs::path userFolder = folders.userData;
+    const std::string broken = "<Bookmarks><Bookmark name=\"\x01\"/></Bookmarks>";
+    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.xml", broken);
+    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.bak", FileWith("backup"));
+
+    LoadedBookmarks loaded = Load();
+    EXPECT_EQ(loaded.source, BookmarksSource::BuiltInViews);
+    EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks.xml").string());
+    EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), broken);
+    EXPECT_EQ(adapter.calls.size(), 7u);
+
+    // The next two saves leave the kept file and the backup alone.
+    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
+    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
+    EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
+    EXPECT_EQ(ReadWholeFile(userFolder / "Bookmarks.bak"), FileWith("views"));
+
+    // A second failure takes a name of its own; the first stays.
+    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.xml", "<Bookmarks>");
+    adapter.calls.clear();
+    loaded = Load();
+    EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks 2.xml").string());
+    EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), "<Bookmarks>");
+    EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
+    EXPECT_FALSE(fs::exists(userFolder / "Bookmarks.xml"));
+}
+
+TEST_F(BookmarksLoadingTest, FilesThatAreNotTheUsersStayWhereTheyAre)
+{
+    // The program's default file is only read.
+    root.Write("Data/Bookmarks.xml", "<Bookmarks>");
+    LoadedBookmarks loaded = Load();
+    EXPECT_EQ(loaded.unreadableKeptAs, "");
+    EXPECT_EQ(ReadWholeFile(root / "Data" / "Bookmarks.xml"), "<Bookmarks>");
+
+    // The old-location file, once moved in, is the user's.
+    fs::path old = folders.userData + "Bookmarks.xml";
+    root.Write(old.lexically_relative(root.Path()), "<Bookmarks>");
+    loaded = Load();
+    EXPECT_EQ(loaded.unreadableKeptAs, (fs::path(folders.userData) / "Unreadable Bookmarks.xml").string());
+    EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), "<Bookmarks>");
 }
 
 TEST_F(BookmarksLoadingTest, OldFileThatCannotBeMovedGivesTheBuiltInViews)
