@@ -215,9 +215,12 @@ wxTreeItemId CDragDropTreeCtrl::MovedCopy(const wxTreeItemId& newParent, const w
     SetItemData(copy, data);
     if (ItemHasChildren(old))
         CopyChildren(copy, old);
-    // The tree expands only an item that has children.
-    if (IsExpanded(old))
+    // The tree expands only an item with a button; an empty group has one
+    // only when it was given it.
+    if (IsExpanded(old)) {
+        SetItemHasChildren(copy, true);
         Expand(copy);
+    }
     return copy;
 }
 

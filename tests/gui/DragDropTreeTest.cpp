@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "app/BookmarksTreeFile.h"
 #include "app/CDragDropTreeCtrl.h"
 
 #include <wx/app.h>
@@ -166,6 +167,19 @@ TEST_F(DragDropTreeTest, AMovedGroupKeepsItsSubtreeDataImagesAndExpansionAndEnds
 
     tree->DeleteAllItems();
     EXPECT_EQ(deletedData, 5);
+}
+
+TEST_F(DragDropTreeTest, AMovedEmptyGroupKeepsItsExpansion)
+{
+    InsertGroupItem(*tree, items["root"], items["b"], "O", true);
+    ASSERT_EQ(Outline(), "a G+[g1 H[h1] g2] E b O+[]");
+
+    tree->MoveItem(Find("O"), items["G"], items["g2"]);
+    tree->MoveItem(items["E"], items["G"], wxTreeItemId());
+    EXPECT_EQ(Outline(), "a G+[E g1 H[h1] g2 O+[]] b");
+
+    tree->MoveItem(Find("O"), items["root"], wxTreeItemId());
+    EXPECT_EQ(Outline(), "O+[] a G+[E g1 H[h1] g2] b");
 }
 
 TEST_F(DragDropTreeTest, OnlyARealMoveSetsTheMovedFlag)
