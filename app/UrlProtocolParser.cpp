@@ -65,16 +65,28 @@ float ReadColorComponent(const std::string& piece)
 }
 
 UrlProtocolParser::UrlProtocolParser(const std::string& link)
-    : url(link)
+    : link(link), url(link)
 {
     if (url.size() < 7 || url.compare(4, 3, "://") != 0)
-        throw std::invalid_argument((boost::format("Invalid URL: %1%") % link).str());
+        throw Rejected("");
     url.replace(0, 4, "http");
 
     std::vector<std::string_view> pieces = Split(url, '?');
     base = pieces[0];
-    if (pieces.size() > 1)
-        ReadQuery(pieces[1]);
+    if (pieces.size() > 1) {
+        try {
+            ReadQuery(pieces[1]);
+        } catch (const std::invalid_argument& error) {
+            throw Rejected(error.what());
+        }
+    }
+}
+
+std::invalid_argument UrlProtocolParser::Rejected(const std::string& text) const
+{
+    if (text.empty())
+        return std::invalid_argument((boost::format("Invalid URL: %1%") % link).str());
+    return std::invalid_argument(text);
 }
 
 void UrlProtocolParser::ReadQuery(std::string_view query)
@@ -173,7 +185,7 @@ void UrlProtocolParser::FetchDataSets(SearchController* controller, int queued)
             std::string components = item.substr(open + 1, item.size() - open - 2);
             std::vector<std::string_view> pieces = Split(components, '/');
             if (pieces.size() != 3)
-                throw std::invalid_argument(components);
+                throw Rejected(components);
             for (int i = 0; i < 3; ++i)
                 color[i] = ReadColorComponent(std::string(pieces[i]));
             colored = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,12 @@ private:
     std::string DataSetAddressTemplate() const;
     void FetchDataSets(SearchController* controller, int queued);
     void FetchWholeLink(SearchController* controller, int queued);
+    // The error for the offending text; for an empty one, the whole link
+    // rejected, so that the user never sees an empty message.
+    std::invalid_argument Rejected(const std::string& text) const;
 
+    // The link as given.
+    std::string link;
     // The link with "http" as its scheme.
     std::string url;
     std::string base;

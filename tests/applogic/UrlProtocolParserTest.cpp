@@ -94,7 +94,7 @@ TEST(UrlProtocolParser, LinksBecomeDownloads)
         // Malformed items stop the request there.
         {"zeph://h/d?datasets=1,2(1/2/3/4),3", 0, {}, {}, {"FetchDataSet http://h/d/1"}, "[1/2/3/4]"},
         {"zeph://h/d?datasets=1,2(1/2/3,3", 0, {}, {}, {"FetchDataSet http://h/d/1"}, "[2(1/2/3]"},
-        {"zeph://h/d?datasets=2()", 0, {}, {}, {}, "[]"},
+        {"zeph://h/d?datasets=1,2(),3", 0, {}, {}, {"FetchDataSet http://h/d/1"}, "[Invalid URL: zeph://h/d?datasets=1,2(),3]"},
         // Colours: clamped, and what reads as no number counts as 0.
         {"zeph://h/d?datasets=5(300/-20/abc),6(127.5/nan/1e3),7( 51/0x33/-inf)",
          0,
@@ -123,7 +123,11 @@ TEST(UrlProtocolParser, LinksBecomeDownloads)
          {"FetchDataSet http://h/a%20b%/7?q=x%20y%zz%%"},
          ""},
         // Numbers that cannot be read.
-        {"zeph://h/d?atlas=", 0, {}, {}, {}, "[]"},
+        // An empty value names the whole link, never an empty text.
+        {"zeph://h/d?atlas=", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?atlas=]"},
+        {"zeph://h/d?structure&x=1", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?structure&x=1]"},
+        {"zeph://h/d?exprRange=", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange=]"},
+        {"zeph://h/d?exprRange=,1", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange=,1]"},
         {"zeph://h/d?atlas=12x", 0, {}, {}, {}, "[12x]"},
         {"zeph://h/d?well=-", 0, {}, {}, {}, "[-]"},
         {"zeph://h/d?exprRange=1,2,3", 0, {}, {}, {}, "[1,2,3]"},
