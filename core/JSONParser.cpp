@@ -56,11 +56,13 @@ bool JSONParser::Parse(const unsigned char* data, int length, bool final)
         if (!handle)
             throw std::runtime_error("Could not create JSON parser.");
         documentHandler = handler;
+        textEnd = JSONTextEnd();
         yajl_config(handle, yajl_allow_comments, 1);
         yajl_config(handle, yajl_dont_validate_strings, 1);
     }
     yajl_status status = yajl_parse(handle, data, static_cast<std::size_t>(length));
     RethrowHandlerError();
+    textEnd.Feed(data, static_cast<std::size_t>(length));
     if (status == yajl_status_error)
         RaiseError();
     if (!final)
@@ -71,6 +73,8 @@ bool JSONParser::Parse(const unsigned char* data, int length, bool final)
     RethrowHandlerError();
     if (status != yajl_status_ok)
         RaiseError();
+    if (textEnd.IsPremature())
+        throw std::runtime_error("Error while reading data: parse error: premature EOF");
     yajl_free(handle);
     handle = nullptr;
     return true;

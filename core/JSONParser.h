@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/JSONTextEnd.h"
+
 #include <cstddef>
 #include <exception>
 
@@ -49,4 +51,5 @@ private:
     JSONElementHandler* documentHandler = nullptr;
     yajl_handle_t* handle = nullptr;
     std::exception_ptr handlerError;
+    JSONTextEnd textEnd;
 };

@@ -132,6 +132,10 @@ TEST(JSONParser, MalformedOrUnfinishedDocumentsThrowYajlsShortText)
         {"[1,]", "Error while reading data: parse error: unallowed token at this point in JSON text"},
         {"{\"a\" 1}", "Error while reading data: parse error: object key and value must be separated by a colon (':')"},
         {"[tru]", "Error while reading data: lexical error: invalid string in json text."},
+        // Ends that the tokeniser takes for trailing space after the value.
+        {"[1] /* open", "Error while reading data: parse error: premature EOF"},
+        {"[1] /* open **", "Error while reading data: parse error: premature EOF"},
+        {"[1] \"open \\\" /* */", "Error while reading data: parse error: premature EOF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,6 +153,12 @@ TEST(JSONParser, MalformedOrUnfinishedDocumentsThrowYajlsShortText)
     RecordingHandler handler;
     JSONParser parser(&handler);
     EXPECT_TRUE(parser.Parse(Bytes("{"), 1, false)) << "an open document is fine until the final chunk";
+
+    // A comment closed, or one that runs to the end of its line, is no early end.
+    for (const std::string text : {"[\"/*\"] /* a ** b */", "[1] // last line"}) {
+        JSONParser whole(&handler);
+        EXPECT_TRUE(whole.Parse(Bytes(text), static_cast<int>(text.size()), true)) << text;
+    }
 }
 
 TEST(JSONParser, AHandlerThatStopsEndsTheParse)
