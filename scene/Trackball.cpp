@@ -114,6 +114,11 @@ bool Trackball::MouseUp(int, int, int, int, int time)
     return true;
 }
 
+void Trackball::MouseCaptureLost()
+{
+    dragging = false;
+}
+
 void Trackball::Spin()
 {
     rotation = ComposeRotations(increment, rotation);

@@ -21,6 +21,8 @@ public:
     bool MouseDown(int button, int x, int y, int modifiers, int time) override;
     bool MouseUp(int button, int x, int y, int modifiers, int time) override;
     bool MouseMove(int x, int y, int modifiers, int time) override;
+    // Ends the drag without throwing the ball into a spin.
+    void MouseCaptureLost() override;
 
     virtual void SetRenderer(SceneRenderer* renderer);
     // y upwards from the window's lower edge; a width or height of 0 or less

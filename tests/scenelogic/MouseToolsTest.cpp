@@ -123,6 +123,17 @@ TEST_F(MouseToolTest, ClipFaceDragKeepsTheModelInteractingUntilTheRelease)
     EXPECT_EQ(1, renderer.invalidations);
 }
 
+TEST_F(MouseToolTest, ALostCaptureEndsAClipFaceDragAsAReleaseDoes)
+{
+    glState.state = OrthographicView(SmallestStep(0) / 4);
+    planeTool.BeginClipDrag(Space(), 0, true);
+    planeTool.MouseDown(MouseButtonLeft, 100, 100, 0, 0);
+    planeTool.MouseMove(108, 100, 0, 10);
+    planeTool.MouseCaptureLost();
+    EXPECT_FALSE(model.IsInteracting());
+    EXPECT_EQ(1, renderer.invalidations);
+}
+
 TEST_F(MouseToolTest, ReleaseMovesTheSeedToTheIntersectionOfThreeShownPlanes)
 {
     const float positions[3] = {0.25f, 0.5f, 0.75f};

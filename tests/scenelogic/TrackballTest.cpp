@@ -179,4 +179,15 @@ TEST_F(TrackballTest, SetRotationReplacesRotationAndStep)
     ExpectQuaternion({0, 0, std::sin(0.5f), std::cos(0.5f)}, ball.GetRotation());
 }
 
+TEST_F(TrackballTest, ALostCaptureEndsTheDragWithoutASpin)
+{
+    ball.MouseDown(MouseButtonLeft, 100, 50, 0, 1000);
+    ball.MouseMove(110, 50, 0, 1010);
+    ball.MouseCaptureLost();
+    EXPECT_TRUE(renderer.animating.empty());
+    Quaternion turned = ball.GetRotation();
+    EXPECT_TRUE(ball.MouseMove(150, 50, 0, 1020));
+    ExpectQuaternion(turned, ball.GetRotation());
+}
+
 }
