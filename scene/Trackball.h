@@ -30,7 +30,7 @@ public:
     // which run from -0.5 to 0.5 across the rectangle.
     virtual void SetRegion(int x, int y, int width, int height, float scale);
 
-    // Replaces rotation and step; the model is not told.
+    // Replaces the rotation and stills the step; the model is not told.
     void SetRotation(const float q[4]);
     // One more step of the last increment, written to the model silently.
     void Spin();
