@@ -235,6 +235,11 @@ void CGLView::SetRenderer(GLRenderer* newRenderer)
     renderer = newRenderer;
     if (!renderer)
         return;
+    // Initialize sets lights and other state of the context that is
+    // current: with several windows that may be another window's.
+    GLWorkName work("installing a renderer in a window");
+    if (!MakeCurrent())
+        throw std::runtime_error(kContextError);
     renderer->Initialize();
     wxSize size = GetClientSize();
     Resize(size.x, size.y);
@@ -367,6 +372,7 @@ bool CGLView::PaintFrame(DibSection* image)
 {
     bool painted = false;
     ReportingFailures(statusBar, [&] {
+        GLWorkName work("painting a window");
         if (!MakeCurrent())
             throw std::runtime_error("Error initializing OpenGL.");
         if (renderer)

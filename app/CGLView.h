@@ -39,7 +39,8 @@ public:
     ~CGLView() override;
 
     // Initialises the renderer in this window's context and gives it the
-    // window's size; its exceptions reach the caller. Not owned.
+    // window's size; its exceptions reach the caller, and "Error setting
+    // OpenGL context." when the context cannot be made current. Not owned.
     void SetRenderer(GLRenderer* newRenderer);
     void SetMouseListener(MouseListener* listener) { mouseListener = listener; }
     void SetKeyListener(KeyListener* listener) { keyListener = listener; }

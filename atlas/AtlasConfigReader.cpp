@@ -19,6 +19,9 @@ constexpr XmlFileErrors kFileErrors = {
     "Error parsing atlas configuration file.",
 };
 
+constexpr float MinimumPixelSpacing = 1e-6f;
+constexpr float MaximumPixelSpacing = 1e6f;
+
 // 0, 1 or 2 for the three names of the axes, -1 for any other name.
 int AxisOf(const char* name, const char* first, const char* second, const char* third)
 {
@@ -189,9 +192,11 @@ bool AtlasConfigReader::ReadPixelSpacing(const char** attributes)
     std::array<float, 3>& spacing = section == kViewVolume ? space.viewPixelSpacing : space.tissuePixelSpacing;
     for (auto [key, value] : XmlAttributes(attributes)) {
         float step = StringToFloat(value);
-        // NaN and infinity are no spacing either; every extent computed from
-        // them would be meaningless.
-        if (!(step > 0) || std::isinf(step))
+        // NaN and infinity are no spacing either. Nor is a spacing a million
+        // times finer or coarser than the atlas's unit: no scanned grid has
+        // one, and the scene's extents, steps and scale ticks derived from it
+        // lose all precision.
+        if (!(step >= MinimumPixelSpacing && step <= MaximumPixelSpacing))
             throw std::runtime_error("Pixel spacing out of range.");
         int axis = SizeAxis(key);
         if (axis >= 0)

@@ -1,6 +1,7 @@
 #include "gl/GLNames.h"
 
 #include <cassert>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct QueuedName
 bool contextCurrent = false;
 std::vector<QueuedName> queue;
 std::function<bool()> contextMaker;
+const char* currentWork = nullptr;
 
 void DeleteNow(GLNameKind kind, GLuint name)
 {
@@ -79,9 +81,25 @@ bool MakeGLContextCurrent()
     return contextMaker && contextMaker();
 }
 
-void AssertGLContextCurrent()
+void AssertGLContextCurrent([[maybe_unused]] std::source_location where)
 {
+#ifndef NDEBUG
+    if (!contextCurrent)
+        std::fprintf(stderr, "No OpenGL context is current at %s:%u (%s), while %s.\n", where.file_name(),
+                     static_cast<unsigned>(where.line()), where.function_name(),
+                     currentWork ? currentWork : "no named work runs: make the window's context current first");
+#endif
     assert(contextCurrent && "no OpenGL context of the group is current");
+}
+
+GLWorkName::GLWorkName(const char* work) : outer(currentWork)
+{
+    currentWork = work;
+}
+
+GLWorkName::~GLWorkName()
+{
+    currentWork = outer;
 }
 
 GLName& GLName::operator=(GLName&& other) noexcept

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <functional>
+#include <source_location>
 
 // Every window shares one GL object namespace, and some owners (the mesh set
 // of an atlas) outlive the window that made their names. A name can only be
@@ -26,8 +27,24 @@ void DeleteQueuedGLNames();
 void SetGLContextMaker(std::function<bool()> makeCurrent);
 bool MakeGLContextCurrent();
 
-// In debug builds, stops when no context is reported current.
-void AssertGLContextCurrent();
+// In debug builds, stops when no context is reported current, saying where
+// the GL call was made and within which named work (GLWorkName) it ran.
+void AssertGLContextCurrent(std::source_location where = std::source_location::current());
+
+// Names work that makes or deletes GL objects outside a paint, for the check
+// above: a path that forgot to make its window's context current shows up by
+// name. Scopes nest; the innermost name is reported.
+class GLWorkName
+{
+public:
+    explicit GLWorkName(const char* work);
+    ~GLWorkName();
+    GLWorkName(const GLWorkName&) = delete;
+    GLWorkName& operator=(const GLWorkName&) = delete;
+
+private:
+    const char* outer;
+};
 
 enum class GLNameKind { Texture, DisplayList, Buffer, Program, Shader, Framebuffer };
 

@@ -624,6 +624,12 @@ void BrainSceneRenderer::OnModelChanged(int event, BrainExpressionModel*, int pa
 {
     if (event < kEventExpressionFilterChanged || event > kEventAtlasImageModeChanged)
         return;
+    // Events arrive outside a paint, from downloads, commands and other
+    // windows, and many make or free textures and display lists: they belong
+    // in this window's context, whichever is current (or none, after another
+    // window closed).
+    GLWorkName work("a model event of the 3-D view");
+    display->MakeCurrent();
     try {
         HandleModelEvent(event, param);
     } catch (const std::exception& error) {

@@ -193,6 +193,17 @@ bool BrainSceneRenderer::MouseWheel(int, int, int, int delta, int)
 
 void BrainSceneRenderer::MouseCaptureLost()
 {
+    // The release will not come: the drag ends here, and the next press is
+    // routed afresh instead of going to the interrupted drag's tool.
+    MouseListener* receiver = mouseReceiver;
+    mouseReceiver = nullptr;
+    if (!receiver)
+        return;
+    InViewFrame(activeView, [&] {
+        receiver->MouseCaptureLost();
+        return true;
+    });
+    display->Redraw();
 }
 
 bool BrainSceneRenderer::CharacterTyped(int character, int, int)

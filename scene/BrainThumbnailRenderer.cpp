@@ -93,6 +93,9 @@ BrainThumbnailRenderer::BrainThumbnailRenderer(GLDisplay* display, PagedGeneList
 
 BrainThumbnailRenderer::~BrainThumbnailRenderer()
 {
+    // The display outlives its tabs: a running timer must not call a gallery
+    // that is gone.
+    SetAnimating(false);
     geneList->RemoveListener(this);
     model->RemoveListener(this);
     fetcher.reset();
@@ -155,8 +158,9 @@ void BrainThumbnailRenderer::Resize(int w, int h)
     }
 }
 
-void BrainThumbnailRenderer::SetActive(bool active)
+void BrainThumbnailRenderer::SetActive(bool nowActive)
 {
+    active = nowActive;
     if (!active)
         SetAnimating(false);
     else if (shownCount > 0 && !pausedByUser)
@@ -235,7 +239,9 @@ void BrainThumbnailRenderer::DrawStatusBar()
 
 void BrainThumbnailRenderer::SetAnimating(bool on)
 {
-    if (on == animating)
+    // The display's one timer belongs to the renderer in front: a gallery
+    // behind another tab would take it from the 3-D view.
+    if (on == animating || (on && !active))
         return;
     animating = on;
     if (on)

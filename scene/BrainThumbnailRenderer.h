@@ -53,7 +53,7 @@ public:
     void Initialize() override;
     void Render() override;
     void Resize(int width, int height) override;
-    void SetActive(bool active) override;
+    void SetActive(bool nowActive) override;
 
     // Called by the cells' "Download" buttons.
     void QueueDownload(const std::string& name, const std::string& url) override;
@@ -134,6 +134,8 @@ private:
     std::vector<std::unique_ptr<ExpressionThumbnailRenderer>> cells;
     int shownCount = 0;
     bool resultsComplete = false;
+    // Installed in the display, in front of the other tabs.
+    bool active = false;
     bool animating = false;
     bool pausedByUser = false;
     float angle = 0.5f;

@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+namespace {
+
+// More ticks than this along one line would merge into a solid band that
+// shows no scale; a space with a huge spacing on one axis asks for millions.
+constexpr double MaximumTicks = 1000;
+
+}
+
 std::vector<float> CrosshairTicks(const float viewSpacing[3], int axis, float origin, unsigned extent)
 {
     std::vector<float> ticks;
@@ -9,7 +17,15 @@ std::vector<float> CrosshairTicks(const float viewSpacing[3], int axis, float or
     float step = unit / viewSpacing[axis];
     if (!(step > 0) || !std::isfinite(step))
         return ticks;
-    for (float t = std::trunc(origin - std::floor(origin / step) * step); t < static_cast<float>(extent); t += step)
+    const float first = std::trunc(origin - std::floor(origin / step) * step);
+    const double count = std::ceil((static_cast<double>(extent) - first) / step);
+    if (!(count <= MaximumTicks))
+        return ticks;
+    for (int i = 0;; ++i) {
+        const float t = first + static_cast<float>(i) * step;
+        if (!(t < static_cast<float>(extent)))
+            break;
         ticks.push_back(t);
+    }
     return ticks;
 }

@@ -89,20 +89,32 @@ bool MovePlaneMouseTool::MouseMove(int x, int y, int, int)
     return true;
 }
 
-bool MovePlaneMouseTool::MouseUp(int, int x, int y, int, int time)
+void MovePlaneMouseTool::EndDrag()
 {
     BrainExpressionModel* model = renderer->GetModel();
     if (!sectionMode)
     {
         model->SetInteracting(false);
         renderer->InvalidateExpressionLayers();
-        return false;
+        return;
     }
     if (model->IsMprPlaneVisible(0) && model->IsMprPlaneVisible(1) && model->IsMprPlaneVisible(2))
     {
         float seed[3] = {model->GetMprPlanePosition(0), model->GetMprPlanePosition(1), model->GetMprPlanePosition(2)};
         model->SetSeed(seed, space, true);
     }
+}
+
+void MovePlaneMouseTool::MouseCaptureLost()
+{
+    EndDrag();
+}
+
+bool MovePlaneMouseTool::MouseUp(int, int x, int y, int, int time)
+{
+    EndDrag();
+    if (!sectionMode)
+        return false;
     unsigned held = static_cast<unsigned>(time) - static_cast<unsigned>(pressTime);
     if (GetPlanePosition() != pressPosition || held > ClickMilliseconds)
         return false;

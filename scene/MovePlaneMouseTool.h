@@ -19,6 +19,8 @@ public:
     bool MouseDown(int button, int x, int y, int modifiers, int time) override;
     bool MouseUp(int button, int x, int y, int modifiers, int time) override;
     bool MouseMove(int x, int y, int modifiers, int time) override;
+    // Ends the drag as a release does, but reads no click.
+    void MouseCaptureLost() override;
 
     virtual void BeginSliceDrag(AtlasSpace* space, int axis);
     // Puts the model in its interacting state until the release.
@@ -29,6 +31,9 @@ public:
     virtual float GetPlanePosition();
 
 private:
+    // What every end of a drag does: a clipping face ends the model's
+    // interacting state, a section plane moves the seed with it.
+    void EndDrag();
     void HighlightStructureAt(int x, int y);
 
     GLStateReader* glState;

@@ -152,6 +152,11 @@ bool ProbeMouseTool::MouseUp(int, int x, int y, int modifiers, int time)
     return true;
 }
 
+void ProbeMouseTool::MouseCaptureLost()
+{
+    dragging = false;
+}
+
 void ProbeMouseTool::MoveSeed(int x, int y, int, int, bool notify)
 {
     float p[3];

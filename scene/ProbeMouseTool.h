@@ -19,6 +19,8 @@ public:
     bool MouseDown(int button, int x, int y, int modifiers, int time) override;
     bool MouseUp(int button, int x, int y, int modifiers, int time) override;
     bool MouseMove(int x, int y, int modifiers, int time) override;
+    // Ends the drag where the last move left the seed.
+    void MouseCaptureLost() override;
 
     // The glyph only while the marker is shown, named nameBase in a selection
     // pass; the crosshair always.

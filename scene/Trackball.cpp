@@ -45,7 +45,9 @@ void Trackball::SetRegion(int x, int y, int width, int height, float newScale)
 void Trackball::SetRotation(const float q[4])
 {
     rotation = {q[0], q[1], q[2], q[3]};
-    increment = rotation;
+    // A new orientation carries no motion: a quick click afterwards must not
+    // spin the scene by the whole rotation on every tick.
+    increment = {0, 0, 0, 1};
     RebuildMatrix();
 }
 
@@ -112,6 +114,11 @@ bool Trackball::MouseUp(int, int, int, int, int time)
     unsigned elapsed = static_cast<unsigned>(time) - static_cast<unsigned>(lastTime);
     renderer->SetAnimating(elapsed < SpinReleaseMilliseconds);
     return true;
+}
+
+void Trackball::MouseCaptureLost()
+{
+    dragging = false;
 }
 
 void Trackball::Spin()

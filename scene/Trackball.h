@@ -21,6 +21,8 @@ public:
     bool MouseDown(int button, int x, int y, int modifiers, int time) override;
     bool MouseUp(int button, int x, int y, int modifiers, int time) override;
     bool MouseMove(int x, int y, int modifiers, int time) override;
+    // Ends the drag without throwing the ball into a spin.
+    void MouseCaptureLost() override;
 
     virtual void SetRenderer(SceneRenderer* renderer);
     // y upwards from the window's lower edge; a width or height of 0 or less
@@ -28,7 +30,7 @@ public:
     // which run from -0.5 to 0.5 across the rectangle.
     virtual void SetRegion(int x, int y, int width, int height, float scale);
 
-    // Replaces rotation and step; the model is not told.
+    // Replaces the rotation and stills the step; the model is not told.
     void SetRotation(const float q[4]);
     // One more step of the last increment, written to the model silently.
     void Spin();

@@ -166,6 +166,11 @@ TEST(AtlasConfigReader, BadFilesGiveTheirMessage)
         {tissue("<pixel-spacing depth=\"-0.5\"/>"), "Pixel spacing out of range."},
         {tissue("<pixel-spacing depth=\"nan\"/>"), "Pixel spacing out of range."},
         {tissue("<pixel-spacing depth=\"1e39\"/>"), "Pixel spacing out of range."},
+        {tissue("<pixel-spacing height=\"1e8\"/>"), "Pixel spacing out of range."},
+        {tissue("<pixel-spacing width=\"1e-7\"/>"), "Pixel spacing out of range."},
+        {Atlas("<space><view-volume><size width=\"1\" height=\"1\" depth=\"1\"/>"
+               "<pixel-spacing width=\"1\" height=\"2e6\" depth=\"1\"/></view-volume></space>"),
+         "Pixel spacing out of range."},
         {tissue("<transform>1 2 3 4 5 6 7 8 9 10 11 12 13 14 15</transform>"),
          "Incomplete transform matrix in atlas configuration file."},
         {tissue("<mni-transform>1 2 3 4 5 6 7 8 9 10 11 12 13 14 x 16</mni-transform>"),

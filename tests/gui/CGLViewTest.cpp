@@ -240,6 +240,42 @@ TEST_F(GLViewTest, TextBoxesUseTheGuiFontOrASmallerEightPointOne)
     }
 }
 
+TEST_F(GLViewTest, ARendererIsInitialisedInItsOwnWindowsContextWhicheverIsCurrent)
+{
+    // Lights up its context as the gene gallery does.
+    struct LightingRenderer : ClearingRenderer
+    {
+        void Initialize() override
+        {
+            ClearingRenderer::Initialize();
+            const float white[4] = {1, 1, 1, 1};
+            glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        }
+    };
+    auto diffuseRed = [] {
+        float diffuse[4] = {};
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        return diffuse[0];
+    };
+    CGLView* first = new CGLView(frame, "Data View", 0, 0, 16, 16, &statusBar);
+    CGLView* second = new CGLView(frame, "Data View", 0, 0, 16, 16, &statusBar);
+    ASSERT_TRUE(second->MakeCurrent());
+    const float dim[4] = {0.7f, 0.7f, 0.7f, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dim);
+
+    LightingRenderer lighting;
+    first->SetRenderer(&lighting);
+    ASSERT_TRUE(second->MakeCurrent());
+    EXPECT_FLOAT_EQ(diffuseRed(), 0.7f) << "the other window's light is untouched";
+    ASSERT_TRUE(first->MakeCurrent());
+    EXPECT_FLOAT_EQ(diffuseRed(), 1.0f);
+
+    first->SetRenderer(nullptr);
+    first->Destroy();
+    second->Destroy();
+    PumpUntil([&] { return frame->GetChildren().empty(); });
+}
+
 TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
 {
     auto makeView = [&] { return new CGLView(frame, "Data View", 0, 0, 16, 16, &statusBar); };

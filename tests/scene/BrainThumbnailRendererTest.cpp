@@ -456,6 +456,46 @@ TEST_F(GalleryTest, RotationTurnsAndAUserPauseOutlastsNewThumbnailsAndReactivati
     EXPECT_FALSE(gallery->CharacterTyped('x', 0, 0));
 }
 
+// The 3-D view's animation, running on the display the gallery shares.
+struct CountingTimerListener : TimerListener
+{
+    void TimerTick() override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST_F(GalleryTest, AGalleryBehindAnotherTabLeavesTheTimerToTheTabInFront)
+{
+    Open();
+    gallery->SetActive(false);
+    CountingTimerListener sceneAnimation;
+    display->StartTimer(40, &sceneAnimation);
+
+    Search(25);
+    ASSERT_EQ(gallery->GetShownCount(), 10);
+    EXPECT_FALSE(gallery->IsAnimating());
+    display->StepTimer();
+    EXPECT_EQ(sceneAnimation.ticks, 1);
+    EXPECT_EQ(display->GetTimerInterval(), 40u);
+    list->Clear(false);
+    EXPECT_TRUE(display->IsTimerRunning()) << "clearing a gallery behind does not stop another tab's timer";
+
+    // Closing that tab leaves the timer with its owner.
+    gallery.reset();
+    display->StepTimer();
+    EXPECT_EQ(sceneAnimation.ticks, 2);
+    display->StopTimer();
+}
+
+TEST_F(GalleryTest, ClosingTheGalleryInFrontStopsItsRotation)
+{
+    Open();
+    Search(3);
+    ASSERT_TRUE(display->IsTimerRunning());
+    gallery.reset();
+    EXPECT_FALSE(display->IsTimerRunning());
+    display->StepTimer();
+}
+
 TEST_F(GalleryTest, TwoQuickDownloadsRunOneAfterTheOther)
 {
     Open({"--demo-atlas", "9001", "--service-base", ServiceBase});

@@ -263,6 +263,22 @@ TEST_F(SceneInput, PressesTakeTheToolTheirButtonAndModifiersChoose)
     display->SendMouseUp(MouseButtonRight, 20, 130);
 }
 
+TEST_F(SceneInput, AnInterruptedDragEndsSoTheNextPressChoosesItsToolAfresh)
+{
+    Open();
+    model->SetToolMode(2);
+    model->SetHighlightedStructure(Structure("CB"), false);
+    display->SendMouseDown(MouseButtonMiddle, 20, 130);
+    ASSERT_EQ(renderer->GetMouseReceiver(), renderer->GetPanTool());
+    display->SendCaptureLost();
+    EXPECT_EQ(renderer->GetMouseReceiver(), nullptr);
+    // The middle release went to another window. A left press picks: beside
+    // the brain that clears the selection.
+    display->SendMouseDown(MouseButtonLeft, 20, 130);
+    EXPECT_EQ(model->GetHighlightedStructure(), nullptr);
+    display->SendMouseUp(MouseButtonLeft, 20, 130);
+}
+
 TEST_F(SceneInput, TypingOneOnASingleViewHidesItAndShowsEveryViewAgain)
 {
     Open();

@@ -8,13 +8,16 @@
 #include "core/UserPreferences.h"
 #include "data/Expressor.h"
 #include "data/MicroarrayExpression.h"
+#include "gl/GLNames.h"
 #include "scene/BrainSceneView.h"
 #include "scene/ColoredMeshExpressionRenderer.h"
 #include "scene/ExpressionStructureControl.h"
 #include "scene/TiledImage.h"
 #include "scene/VolumeLayers.h"
 #include "platform/SettingsStore.h"
+#include "support/OffscreenGLContext.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -167,6 +170,19 @@ TEST_F(SceneLayersTest, ADataSetAddedToTheModelGetsItsLayersInTheViewOfItsSpaceO
     model->RemoveGene(0);
     EXPECT_TRUE(views[1]->GetExpressionLayers().empty());
     EXPECT_TRUE(views[1]->GetStructureControls().empty());
+}
+
+TEST_F(SceneLayersTest, ADataSetArrivingWhileNoContextIsCurrentGetsItsStripInTheWindowsContext)
+{
+    Open({"--demo-atlas", "351"});
+    auto dataSet = MakeDataSet(11, atlas->GetSpace(1), {{{5, 5, 5}, "CTX"}, {{6, 6, 6}, "CTX"}});
+    // As after another atlas window closed.
+    OffscreenGLContext::Instance()->Release();
+    model->AddGene(dataSet, true);
+    EXPECT_TRUE(IsGLContextCurrent());
+    const auto& strip = renderer->GetViews()[1]->GetStructureControls().at(dataSet.get());
+    for (const GLTexture* texture : {&strip->GetValueStrip(), &strip->GetStructureStrip()})
+        EXPECT_TRUE(texture->id && glIsTexture(texture->id.Get()));
 }
 
 TEST_F(SceneLayersTest, DataSetOfAnotherSpaceIsRefusedWithoutEffect)

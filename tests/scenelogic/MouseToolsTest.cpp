@@ -123,6 +123,17 @@ TEST_F(MouseToolTest, ClipFaceDragKeepsTheModelInteractingUntilTheRelease)
     EXPECT_EQ(1, renderer.invalidations);
 }
 
+TEST_F(MouseToolTest, ALostCaptureEndsAClipFaceDragAsAReleaseDoes)
+{
+    glState.state = OrthographicView(SmallestStep(0) / 4);
+    planeTool.BeginClipDrag(Space(), 0, true);
+    planeTool.MouseDown(MouseButtonLeft, 100, 100, 0, 0);
+    planeTool.MouseMove(108, 100, 0, 10);
+    planeTool.MouseCaptureLost();
+    EXPECT_FALSE(model.IsInteracting());
+    EXPECT_EQ(1, renderer.invalidations);
+}
+
 TEST_F(MouseToolTest, ReleaseMovesTheSeedToTheIntersectionOfThreeShownPlanes)
 {
     const float positions[3] = {0.25f, 0.5f, 0.75f};
@@ -335,10 +346,18 @@ TEST(CrosshairTicks, FallEveryThousandUnitsFromTheOrigin)
         {{1000, 1000, 1000}, 2, 0, 25, {0, 10, 20}},
         {{25, 25, 25}, 0, 0, 0, {}},
         {{25, 0, 25}, 1, 0, 100, {}},
+        // A huge spacing on one axis: a step of 1e-5 voxels would ask for
+        // ten million ticks, and float steps that small stop advancing.
+        {{25, 1e8f, 25}, 1, 0, 100, {}},
+        {{25, 25, 1e8f}, 2, 3e6f, 100, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.ticks, CrosshairTicks(c.spacing, c.axis, c.origin, c.extent))
             << "spacing " << c.spacing[c.axis] << ", origin " << c.origin;
+    // A step of 1/32 voxel: 992 ticks are drawn, 1024 would not be.
+    const float dense[3] = {25, 32000, 25};
+    EXPECT_EQ(CrosshairTicks(dense, 1, 0, 31).size(), 992u);
+    EXPECT_TRUE(CrosshairTicks(dense, 1, 0, 32).empty());
 }
 
 }

@@ -167,16 +167,31 @@ TEST_F(TrackballTest, ArrowKeysTurnOnceAndAltArrowsSpinTwoDegreesATick)
     EXPECT_NEAR(std::cos(2 * Degree), model.GetRotation()[3], 1e-6f);
 }
 
-TEST_F(TrackballTest, SetRotationReplacesRotationAndStep)
+TEST_F(TrackballTest, SetRotationReplacesTheRotationAndStillsTheStep)
 {
     float modelW = model.GetRotation()[3];
     float q[4] = {0, 0, std::sin(0.25f), std::cos(0.25f)};
     ball.SetRotation(q);
     ExpectQuaternion({q[0], q[1], q[2], q[3]}, ball.GetRotation());
-    ExpectQuaternion({q[0], q[1], q[2], q[3]}, ball.GetIncrement());
+    ExpectQuaternion({0, 0, 0, 1}, ball.GetIncrement());
     EXPECT_EQ(modelW, model.GetRotation()[3]);
+    // A quick click right after (no move) may start the spin, which then
+    // turns nothing.
+    ball.MouseDown(MouseButtonLeft, 100, 50, 0, 1000);
+    ball.MouseUp(MouseButtonLeft, 100, 50, 0, 1010);
     ball.Spin();
-    ExpectQuaternion({0, 0, std::sin(0.5f), std::cos(0.5f)}, ball.GetRotation());
+    ExpectQuaternion({q[0], q[1], q[2], q[3]}, ball.GetRotation());
+}
+
+TEST_F(TrackballTest, ALostCaptureEndsTheDragWithoutASpin)
+{
+    ball.MouseDown(MouseButtonLeft, 100, 50, 0, 1000);
+    ball.MouseMove(110, 50, 0, 1010);
+    ball.MouseCaptureLost();
+    EXPECT_TRUE(renderer.animating.empty());
+    Quaternion turned = ball.GetRotation();
+    EXPECT_TRUE(ball.MouseMove(150, 50, 0, 1020));
+    ExpectQuaternion(turned, ball.GetRotation());
 }
 
 }

@@ -20,6 +20,8 @@ namespace {
     throw std::runtime_error("Offscreen OpenGL: " + step + " failed (EGL error " + std::string(code) + ")");
 }
 
+OffscreenGLContext* instance = nullptr;
+
 EGLDisplay SurfacelessDisplay()
 {
     auto getPlatformDisplay =
@@ -70,10 +72,12 @@ OffscreenGLContext::OffscreenGLContext()
     MakeCurrent();
     if (unsigned error = LoadGlEntryPoints(); error != 0)
         throw std::runtime_error("Offscreen OpenGL: GLEW error " + std::to_string(error));
+    instance = this;
 }
 
 OffscreenGLContext::~OffscreenGLContext()
 {
+    instance = nullptr;
     // Names whose owners died while no context was reported current go now.
     if (eglMakeCurrent(display, surface, surface, context))
         ReportGLContextCurrent();
@@ -91,4 +95,15 @@ void OffscreenGLContext::MakeCurrent()
     if (!eglMakeCurrent(display, surface, surface, context))
         Fail("eglMakeCurrent");
     ReportGLContextCurrent();
+}
+
+void OffscreenGLContext::Release()
+{
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    ReportGLContextReleased();
+}
+
+OffscreenGLContext* OffscreenGLContext::Instance()
+{
+    return instance;
 }

@@ -19,6 +19,11 @@ public:
     OffscreenGLContext& operator=(const OffscreenGLContext&) = delete;
 
     void MakeCurrent();
+    // No context is current afterwards, as after another window closed.
+    void Release();
+
+    // The program's context while it exists, else null.
+    static OffscreenGLContext* Instance();
 
 private:
     void* display = nullptr;

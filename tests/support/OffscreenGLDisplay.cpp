@@ -1,5 +1,7 @@
 #include "support/OffscreenGLDisplay.h"
 
+#include "gl/GLNames.h"
+#include "support/OffscreenGLContext.h"
 #include "support/OffscreenTextBox.h"
 
 #include <GL/glew.h>
@@ -26,8 +28,13 @@ void OffscreenGLDisplay::SwapBuffers()
 
 bool OffscreenGLDisplay::MakeCurrent()
 {
-    // The test program's one context stays current from start to end.
-    return !contextLost;
+    if (contextLost)
+        return false;
+    // The test program's one context stands for the window's; a test may
+    // have released it.
+    if (!IsGLContextCurrent() && OffscreenGLContext::Instance())
+        OffscreenGLContext::Instance()->MakeCurrent();
+    return true;
 }
 
 void OffscreenGLDisplay::CaptureMouse()
