@@ -16,6 +16,7 @@
 #include "core/UserMessages.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
+#include "platform/Clipboard.h"
 #include "scene/BrainSceneRenderer.h"
 
 #include <wx/menu.h>
@@ -253,9 +254,23 @@ void CCorvaneView::OnDataListContextMenu()
     const int chosen = ChooseDataListMenuItem(*this, menu);
     const auto picked = std::find_if(itemCommands.begin(), itemCommands.end(),
                                      [chosen](const std::pair<int, int>& entry) { return entry.first == chosen; });
-    CMainFrame* frame = GetMainFrame();
-    if (picked != itemCommands.end() && frame)
+    if (picked == itemCommands.end())
+        return;
+    // A right click selects the row without giving the list the keyboard,
+    // and Edit/Copy goes by the keyboard: the menu's Copy is the list's.
+    if (picked->second == kCopyCommand) {
+        CopyDataListInfo();
+        return;
+    }
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetCommandRoute().Run(picked->second);
+}
+
+void CCorvaneView::CopyDataListInfo()
+{
+    const std::string text = GetDataListCopyText();
+    if (!text.empty())
+        GetClipboard().PutText(text);
 }
 
 void CCorvaneView::OnCloseDataSets()
