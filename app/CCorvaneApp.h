@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AtlasWindows;
 class AtlasesAvailableQuery;
@@ -66,7 +67,9 @@ private:
     class ShellCommandTarget;
 
     DdeCommandRouter& ShellCommands();
-    // The shell command that the command line asks for ("/dde FILE").
+    // The program's arguments, without its own name.
+    std::vector<std::string> CommandLineArguments() const;
+    // The shell command that the command line asks for ("/dde" and a file).
     std::optional<std::u16string> CommandLineDdeCommand() const;
     // Hands this start's request to the running instance.
     void ForwardToRunningInstance(const std::optional<std::u16string>& command);

@@ -3,6 +3,7 @@
 #include "app/AtlasWindows.h"
 #include "app/DdeCommandRouter.h"
 #include "app/InstanceMessageReceiver.h"
+#include "app/StartupCommandLine.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/docview/RecentFileList.h"
 
@@ -108,16 +109,21 @@ void CCorvaneApp::RegisterShellFileTypes()
     std::thread([program = *program] { ShellRegistration::Register(program); }).detach();
 }
 
+std::vector<std::string> CCorvaneApp::CommandLineArguments() const
+{
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(argv[index].utf8_string());
+    return arguments;
+}
+
 std::optional<std::u16string> CCorvaneApp::CommandLineDdeCommand() const
 {
-    if (argc < 3 || argv[1] != "/dde")
-        return std::nullopt;
-    // The running instance works in a folder of its own.
     std::error_code error;
-    std::filesystem::path file = std::filesystem::absolute(argv[2].utf8_string(), error);
+    const std::filesystem::path workingFolder = std::filesystem::current_path(error);
     if (error)
         return std::nullopt;
-    return OpenDocumentCommand(Utf8ToUtf16(file.string()));
+    return ShellOpenCommand(ParseStartupCommandLine(CommandLineArguments()), workingFolder);
 }
 
 void CCorvaneApp::ForwardToRunningInstance(const std::optional<std::u16string>& command)

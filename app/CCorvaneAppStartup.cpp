@@ -119,9 +119,6 @@ private:
 
 bool CCorvaneApp::RunStartupSequence()
 {
-    std::vector<std::string> arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.push_back(argv[index].utf8_string());
     StartupActions actions(*this);
-    return RunStartup(actions, arguments);
+    return RunStartup(actions, CommandLineArguments());
 }

@@ -14,6 +14,7 @@
 #include "app/GuardedHandler.h"
 #include "app/OntologyViewHeaderControl.h"
 #include "app/StructureTreeCtrl.h"
+#include "app/WidgetCss.h"
 #include "app/docview/CommandState.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
@@ -241,7 +242,9 @@ void CCorvaneView::CreateFindField()
     findField->Hide();
     findField->SetFont(viewFont);
     findField->SetHint("Find Structure");
-    findField->SetMargins(4, -1);
+    // GTK 3 ignores the toolkit's text margins: the field's padding is the
+    // space between its border and the text.
+    AddWidgetCss(static_cast<GtkWidget*>(findField->GetHandle()), "entry { padding-left: 4px; padding-right: 4px; }");
     findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
 }
 

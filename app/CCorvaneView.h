@@ -297,6 +297,8 @@ private:
     DataListCtrl* GetDataListCtrl() const;
     void OnDataListSelectionChanged();
     void OnDataListContextMenu();
+    // Edit/Copy of the data list, whatever has the keyboard.
+    void CopyDataListInfo();
     void OnDataListIconPressed(int row, DataListIcon icon);
     // Inserts or deletes rows for the model, keeping the selection seen.
     void ChangeDataListRows(const std::function<void(DataListModel&)>& change);

@@ -213,7 +213,7 @@ void CCorvaneView::OnEditCopy()
         PutTextOnClipboard(GetSelectedStructureText());
         break;
     case EditFocus::DataList:
-        PutTextOnClipboard(GetDataListCopyText());
+        CopyDataListInfo();
         break;
     case EditFocus::Other:
         break;

@@ -7,6 +7,7 @@
 #include "app/DataListListener.h"
 #include "app/DataListSelection.h"
 #include "app/DataListTexts.h"
+#include "app/FindSimilarRoute.h"
 #include "app/GuardedHandler.h"
 #include "app/PacedPageOpener.h"
 #include "app/ScopedFlag.h"
@@ -16,6 +17,7 @@
 #include "core/UserMessages.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
+#include "platform/Clipboard.h"
 #include "scene/BrainSceneRenderer.h"
 
 #include <wx/menu.h>
@@ -42,6 +44,12 @@ std::string OwnCorrelationSearchUrl(const Atlas& atlas)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+FindSimilarRoute FindSimilarRouteOf(const Atlas& atlas, const GeneExpression* dataSet)
+{
+    return ChooseFindSimilarRoute(atlas.IsMouseAtlas(), !OwnCorrelationSearchUrl(atlas).empty(),
+                                  IsCorrelationSearchAvailable(dataSet));
 }
 
 }
@@ -129,13 +137,7 @@ bool CCorvaneView::HasSelectedDataInfo() const
     const BrainExpressionModel* model = GetModel();
     const std::vector<int> rows = GetSelectedDataListRows();
     const GeneExpression* dataSet = model && !rows.empty() ? model->GetGene(rows.front()) : nullptr;
-    if (!dataSet)
-        return false;
-    const Atlas& atlas = *model->GetAtlas();
-    // What Find Similar does on each kind of atlas.
-    if (!atlas.IsMouseAtlas())
-        return !OwnCorrelationSearchUrl(atlas).empty();
-    return IsCorrelationSearchAvailable(dataSet);
+    return dataSet && FindSimilarRouteOf(*model->GetAtlas(), dataSet) != FindSimilarRoute::MissingSeriesMessage;
 }
 
 std::vector<int> CCorvaneView::GetSelectedDataListRows() const
@@ -253,9 +255,23 @@ void CCorvaneView::OnDataListContextMenu()
     const int chosen = ChooseDataListMenuItem(*this, menu);
     const auto picked = std::find_if(itemCommands.begin(), itemCommands.end(),
                                      [chosen](const std::pair<int, int>& entry) { return entry.first == chosen; });
-    CMainFrame* frame = GetMainFrame();
-    if (picked != itemCommands.end() && frame)
+    if (picked == itemCommands.end())
+        return;
+    // A right click selects the row without giving the list the keyboard,
+    // and Edit/Copy goes by the keyboard: the menu's Copy is the list's.
+    if (picked->second == kCopyCommand) {
+        CopyDataListInfo();
+        return;
+    }
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetCommandRoute().Run(picked->second);
+}
+
+void CCorvaneView::CopyDataListInfo()
+{
+    const std::string text = GetDataListCopyText();
+    if (!text.empty())
+        GetClipboard().PutText(text);
 }
 
 void CCorvaneView::OnCloseDataSets()
@@ -302,18 +318,21 @@ void CCorvaneView::OnFindSimilarDataSet()
     if (!dataSet)
         return;
     const Atlas& atlas = *model->GetAtlas();
-    if (!atlas.IsMouseAtlas()) {
+    switch (FindSimilarRouteOf(atlas, dataSet)) {
+    case FindSimilarRoute::CorrelationPage: {
         const std::string url = FormatCorrelationSearchUrl(OwnCorrelationSearchUrl(atlas), dataSet->GetId());
         if (!url.empty())
             OpenUrlInBrowser(url.c_str());
-        return;
+        break;
     }
-    if (!IsCorrelationSearchAvailable(dataSet)) {
+    case FindSimilarRoute::CorrelationSearch:
+        if (SearchController* searches = GetCorvaneDocument())
+            searches->FindSimilar(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
+        break;
+    case FindSimilarRoute::MissingSeriesMessage:
         ShowErrorMessage("Not enough information to find similar data sets. The image series ID is missing.");
-        return;
+        break;
     }
-    if (SearchController* searches = GetCorvaneDocument())
-        searches->FindSimilar(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
 }
 
 void CCorvaneView::AddDataListCommandHandlers()

@@ -1,5 +1,8 @@
 #include "app/StartupCommandLine.h"
 
+#include "app/DdeCommandRouter.h"
+#include "core/Utf16Text.h"
+
 #include <boost/format.hpp>
 
 #include <stdexcept>
@@ -40,6 +43,14 @@ StartupCommandLine ParseStartupCommandLine(const std::vector<std::string>& argum
         commandLine.shellCommand = StartupCommandLine::ShellCommand::Open;
     commandLine.file = file.value_or("");
     return commandLine;
+}
+
+std::optional<std::u16string> ShellOpenCommand(const StartupCommandLine& commandLine,
+                                               const std::filesystem::path& workingFolder)
+{
+    if (commandLine.shellCommand != StartupCommandLine::ShellCommand::Dde || commandLine.file.empty())
+        return std::nullopt;
+    return OpenDocumentCommand(Utf8ToUtf16((workingFolder / commandLine.file).string()));
 }
 
 std::optional<std::string> FindUrlArgument(const std::string& rawLine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ struct StartupCommandLine
 };
 
 StartupCommandLine ParseStartupCommandLine(const std::vector<std::string>& arguments);
+
+// The DDE command that opens the file of a "/dde" start, wherever the switch
+// stands among the arguments. The file is made absolute against
+// `workingFolder`: a running instance that receives the command works in a
+// folder of its own. Nothing without the switch or without a file.
+std::optional<std::u16string> ShellOpenCommand(const StartupCommandLine& commandLine,
+                                               const std::filesystem::path& workingFolder);
 
 // The link given after "/url " in a raw command line: it starts after the
 // blank (and one double quote there) and ends before the last double quote

@@ -259,9 +259,15 @@ void Atlas::LoadSpatialObjectList()
         for (int i = 1; i < count; ++i)
             ontology->SetHasSpatialObject(static_cast<unsigned>(i), false, false);
     }
-    for (int i = 1; i < count; ++i) {
-        if (StructureMeshSet::MeshFileExists(ontology->GetStructureByIndex(static_cast<unsigned>(i)), this))
-            ontology->SetHasSpatialObject(static_cast<unsigned>(i), true, true);
+    try {
+        for (int i = 1; i < count; ++i) {
+            if (StructureMeshSet::MeshFileExists(ontology->GetStructureByIndex(static_cast<unsigned>(i)), this))
+                ontology->SetHasSpatialObject(static_cast<unsigned>(i), true, true);
+        }
+    } catch (const fs::filesystem_error&) {
+        // Structures whose meshes could not be looked for show as unavailable
+        // this time; only a complete answer is kept for later loads.
+        return;
     }
     WriteSpatialObjectList(path);
 }

@@ -3,7 +3,6 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
-#include "core/FileHelpers.h"
 
 #include <boost/format.hpp>
 
@@ -23,19 +22,20 @@ bool StructureMeshSet::MeshFileExists(const BrainStructure* structure, Atlas* at
 {
     if (!structure || !atlas)
         return false;
-    try {
-        for (int i = 0; i < atlas->GetSpaceCount(); ++i) {
-            std::filesystem::path meshes = atlas->GetSpace(i)->GetDirectory() / "Meshes";
-            for (const char* extension : {"msh", "amsh", "ls"}) {
-                std::string name = (boost::format("%1%.%2%") % structure->meshName % extension).str();
-                if (EntryExists(meshes / name))
-                    return true;
-            }
+    for (int i = 0; i < atlas->GetSpaceCount(); ++i) {
+        std::filesystem::path meshes = atlas->GetSpace(i)->GetDirectory() / "Meshes";
+        for (const char* extension : {"msh", "amsh", "ls"}) {
+            std::string name = (boost::format("%1%.%2%") % structure->meshName % extension).str();
+            if (MeshPathExists(meshes / name))
+                return true;
         }
-    } catch (...) {
-        return false;
     }
     return false;
+}
+
+bool StructureMeshSet::MeshPathExists(const std::filesystem::path& path)
+{
+    return std::filesystem::exists(path);
 }
 
 void SetStructureMeshSetFactory(StructureMeshSetFactory factory)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -21,9 +22,14 @@ public:
     virtual const float* GetStructureCenter(const BrainStructure* structure) = 0;
 
     // Whether any space of the atlas has a mesh file for the structure, with
-    // any of the mesh extensions. Asks only the file system and never throws:
-    // an error counts as absent.
+    // any of the mesh extensions. Asks only the file system; a link counts by
+    // what it leads to, so a dangling one is no mesh. An error of the file
+    // system (a folder that cannot be searched, a link that leads in a
+    // circle) leaves as std::filesystem::filesystem_error: the answer is
+    // unknown, not no.
     static bool MeshFileExists(const BrainStructure* structure, Atlas* atlas);
+    // Whether a mesh file stands at the path, as above.
+    static bool MeshPathExists(const std::filesystem::path& path);
 };
 
 using StructureMeshSetFactory = std::function<std::unique_ptr<StructureMeshSet>(AtlasSpace*)>;

@@ -4,7 +4,6 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
-#include "core/FileHelpers.h"
 #include "core/UserPreferences.h"
 #include "gl/GLLines.h"
 #include "gl/GLVertexColoredMesh.h"
@@ -63,8 +62,13 @@ void BrainMeshSet::LoadMesh(std::size_t index, bool compile)
     for (int kind : {kTriangleMesh, kColoredMesh, kLineSet}) {
         std::filesystem::path path =
             meshes / (boost::format("%1%.%2%") % entry.structure->meshName % kExtensions[kind]).str();
-        if (!EntryExists(path))
-            continue;
+        try {
+            if (!MeshPathExists(path))
+                continue;
+        } catch (const std::filesystem::filesystem_error&) {
+            // Whether the file is there is unknown: the next draw asks again.
+            return;
+        }
         std::error_code error;
         std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
         if (!error && entry.failedWriteTime == written)

@@ -1,10 +1,9 @@
 #include "scene/ProjectionMapReader.h"
 
 #include "core/JSONParser.h"
+#include "core/NumberConversions.h"
 #include "core/TextHelpers.h"
 
-#include <charconv>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -12,26 +11,6 @@ namespace {
 constexpr std::size_t kCoordinateCount = 3;
 // A coordinate array this long is not a point: the reply is refused.
 constexpr std::size_t kRefusedCoordinateCount = 5;
-
-// Leading decimal digits, as the service writes integers.
-int ParseInteger(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc())
-        throw std::invalid_argument("Projection map coordinate is not an integer: " + text);
-    return value;
-}
-
-// In the C locale whatever the program's locale.
-float ParseNumber(const std::string& text)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc())
-        throw std::invalid_argument("Projection map value is not a number: " + text);
-    return static_cast<float>(value);
-}
 
 }
 
@@ -118,30 +97,32 @@ bool ProjectionMapReader::EndArray()
 
 bool ProjectionMapReader::Value(const char* text, int length)
 {
-    // A JSON null arrives without text.
+    // A JSON null arrives without text and reads as the number 0; numbers
+    // read as the C library reads them, "+5" as 5 and text without digits as 0.
     const std::string value = text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
     const std::string& key = GetCurrentKey();
     if (insideInjectionStructures)
         return true;
     if (insideCoord && key == "coord")
     {
-        coordinates.push_back(ParseInteger(value));
+        coordinates.push_back(StringToInt(value.c_str()));
         return coordinates.size() < kRefusedCoordinateCount;
     }
     if (insidePath)
     {
         if (key == "density")
-            point.a = ParseNumber(value);
+            point.a = static_cast<float>(StringToDouble(value.c_str()));
         else if (key == "intensity")
-            point.b = ParseNumber(value);
+            point.b = static_cast<float>(StringToDouble(value.c_str()));
         return true;
     }
     if (paths.empty())
         return true;
-    if (key == "id")
+    // An id of null is no id: the experiment keeps id 0.
+    if (key == "id" && text)
         paths.back().experimentId = static_cast<unsigned>(ParseUnsigned(value));
     else if (key == "density")
-        paths.back().density = ParseNumber(value);
+        paths.back().density = static_cast<float>(StringToDouble(value.c_str()));
     return true;
 }
 

@@ -39,5 +39,6 @@ private:
 
 // The paths of a whole reply, in document order; throws std::runtime_error
 // or std::invalid_argument for a reply that is not JSON, a "coord" of five or
-// more values, or a number or id that does not read.
+// more values, or an id that is not a decimal number. Other numbers read as
+// the C library reads them: 0 for null or text without digits.
 std::list<ProjectionPath> ReadProjectionMap(const unsigned char* data, int length, const float gridSpacing[3]);

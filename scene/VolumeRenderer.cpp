@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,34 @@ int TextureSide(unsigned voxels)
 }
 
 const char* const CouldNotCreateTexture = "Could not create 3d texture for volume rendering.";
+
+// The largest step the smoothing kernels cover; coarser steps take every
+// step-th voxel as it is.
+constexpr unsigned LargestSmoothedStep = 16;
+
+// Rays sample the texture up to the voxels' far faces, and linear filtering
+// there reaches one texel further: that layer beyond the voxels, on each axis
+// where the texture has room, must be empty. The rest of the texture is never
+// sampled, so it is left as the driver allocated it.
+void ClearTexelsBeyond(const unsigned voxels[3], const int sides[3])
+{
+    int extent[3];
+    for (int axis = 0; axis < 3; ++axis)
+        extent[axis] = std::min(static_cast<int>(voxels[axis]) + 1, sides[axis]);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(
+        std::max({extent[1] * extent[2], extent[0] * extent[2], extent[0] * extent[1]})));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (static_cast<int>(voxels[axis]) >= sides[axis])
+            continue;
+        int offset[3] = {0, 0, 0};
+        int size[3] = {extent[0], extent[1], extent[2]};
+        offset[axis] = static_cast<int>(voxels[axis]);
+        size[axis] = 1;
+        glTexSubImage3D(GL_TEXTURE_3D, 0, offset[0], offset[1], offset[2], size[0], size[1], size[2], GL_LUMINANCE,
+                        GL_UNSIGNED_BYTE, zeros.data());
+    }
+}
 
 // Adds the shaders an earlier attempt did not add (a shader that failed to
 // compile is not kept) and links.
@@ -303,11 +332,13 @@ void VolumeRenderer::UploadVolumeTexture(Image3d* volume, unsigned step, bool ga
         bytes = ScaleVoxelsToBytes(*volume);
         source = bytes.get();
     }
+    // Every step-th voxel, so that the texture holds what the proxy tested
+    // and the preferred size caps it.
     std::unique_ptr<Image3d> subsampled;
     if (step > 1)
     {
         subsampled = Image3d::Create(typeid(unsigned char));
-        source->Subsample(step / 2, subsampled.get(), gaussian);
+        source->Subsample(step, subsampled.get(), gaussian && step <= LargestSmoothedStep);
         source = subsampled.get();
     }
 
@@ -322,14 +353,11 @@ void VolumeRenderer::UploadVolumeTexture(Image3d* volume, unsigned step, bool ga
         dataDimensions[axis] = static_cast<int>(voxels[axis]);
         textureFractions[axis] = static_cast<float>(voxels[axis]) / static_cast<float>(sides[axis]);
     }
-    // The texels beyond the voxels must be empty, so rays that sample there
-    // see nothing.
-    LargeVector<std::uint8_t> zeros(static_cast<std::size_t>(sides[0]) * static_cast<std::size_t>(sides[1]) *
-                                    static_cast<std::size_t>(sides[2]));
-    glTexImage3D(GL_TEXTURE_3D, 0, 1, sides[0], sides[1], sides[2], 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage3D(GL_TEXTURE_3D, 0, 1, sides[0], sides[1], sides[2], 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
     CheckGLError("3d texture initialization", true);
     glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, static_cast<GLsizei>(voxels[0]), static_cast<GLsizei>(voxels[1]),
                     static_cast<GLsizei>(voxels[2]), GL_LUMINANCE, GL_UNSIGNED_BYTE, source->ConstData());
+    ClearTexelsBeyond(voxels, sides);
     CheckGLError("3d texture load", true);
 }
 

@@ -1,6 +1,7 @@
 #include "app/DataListGeometry.h"
 #include "app/DataListSelection.h"
 #include "app/DataListTexts.h"
+#include "app/FindSimilarRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,31 @@ TEST(DataListTextsTest, CorrelationSearchUrlTakesTheIdInItsOnePlace)
     EXPECT_EQ(FormatCorrelationSearchUrl("http://h/?id=%1%&plane=%2%", 5), "");
     EXPECT_EQ(FormatCorrelationSearchUrl("http://h/?id=%", 5), "");
     EXPECT_EQ(FormatCorrelationSearchUrl("", 5), "");
+}
+
+TEST(FindSimilarRouteTest, AnAtlasWithoutItsOwnPageStillSearchesADataSetThatCarriesItsSeries)
+{
+    using Route = FindSimilarRoute;
+    struct Case
+    {
+        bool mouse;
+        bool ownPage;
+        bool searchAvailable;
+        Route route;
+    };
+    const Case cases[] = {
+        {false, true, false, Route::CorrelationPage},
+        {false, true, true, Route::CorrelationPage},
+        {false, false, true, Route::CorrelationSearch},
+        {false, false, false, Route::MissingSeriesMessage},
+        // Mouse atlases search whatever pages they have.
+        {true, true, true, Route::CorrelationSearch},
+        {true, false, true, Route::CorrelationSearch},
+        {true, true, false, Route::MissingSeriesMessage},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseFindSimilarRoute(c.mouse, c.ownPage, c.searchAvailable), c.route)
+            << c.mouse << c.ownPage << c.searchAvailable;
 }
 
 TEST(DataListSelectionTest, TheCurrentRowFollowsTheRowsWhoseSelectionChanged)

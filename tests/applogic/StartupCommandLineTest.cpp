@@ -72,6 +72,26 @@ TEST(StartupCommandLine, CutsTheLinkAfterTheUrlSwitchUpToTheLastQuote)
     }
 }
 
+TEST(StartupCommandLine, TheOpenCommandForTheRunningProgramNamesTheFileWhereverTheSwitchStands)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::optional<std::u16string> command;
+    };
+    const Case cases[] = {
+        {{"/dde", "a.xpz"}, u"[open(\"/home/u/a.xpz\")]"},
+        {{"a.xpz", "/dde"}, u"[open(\"/home/u/a.xpz\")]"},
+        {{"/dde", "/data/b c.xpz"}, u"[open(\"/data/b c.xpz\")]"},
+        {{"a.xpz"}, std::nullopt},
+        {{"/dde"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellOpenCommand(ParseStartupCommandLine(c.arguments), "/home/u"), c.command)
+            << ParseStartupCommandLine(c.arguments).rawLine;
+}
+
 TEST(StartupCommandLine, ALinkComesBeforeTheShellCommand)
 {
     StartupCommandLine none = ParseStartupCommandLine({});

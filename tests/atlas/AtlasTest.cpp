@@ -189,6 +189,23 @@ TEST_F(AtlasTest, HumanAtlasCachesWhichStructuresHaveMeshes)
     EXPECT_EQ(ReadWholeFile(list), "101\n105\n107\n");
 }
 
+TEST_F(AtlasTest, HumanAtlasKeepsNoMeshListWhenTheMeshesCouldNotBeLookedFor)
+{
+    std::unique_ptr<Atlas> atlas = Open([] { TestAtlasOptions options; options.id = 351; return options; }());
+    fs::path meshes = fs::path(atlas->GetDirectory()) / "Spaces" / "S" / "Meshes";
+    fs::create_directories(meshes);
+    std::ofstream(meshes / "MY.amsh") << "mesh";
+    // A link that leads to itself: whether a mesh is there cannot be known.
+    fs::create_symlink("CTX.msh", meshes / "CTX.msh");
+    atlas->GetOntology();
+    EXPECT_FALSE(fs::exists(fs::path(atlas->GetLocalDirectory()) / "SpatialObjectList"));
+
+    fs::remove(meshes / "CTX.msh");
+    std::ofstream(meshes / "CTX.msh") << "mesh";
+    std::unique_ptr<Atlas> reopened = std::make_unique<Atlas>(atlas->GetDirectory());
+    EXPECT_TRUE(reopened->GetOntology()->FindStructureById(103)->hasSpatialObject);
+}
+
 TEST_F(AtlasTest, ImagesAreReleasedWhenTheOutermostUpdateEnds)
 {
     std::unique_ptr<Atlas> atlas = Open();

@@ -23,6 +23,8 @@
 
 #include <GL/glew.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
@@ -142,6 +144,13 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25));
     EXPECT_EQ(view->GetFindField()->GetHint(), "Find Structure");
+    // Four pixels between the find field's border and its text on either side.
+    auto* findEntry = static_cast<GtkWidget*>(view->GetFindField()->GetHandle());
+    GtkStyleContext* findStyle = gtk_widget_get_style_context(findEntry);
+    GtkBorder findPadding{};
+    gtk_style_context_get_padding(findStyle, gtk_style_context_get_state(findStyle), &findPadding);
+    EXPECT_EQ(findPadding.left, 4);
+    EXPECT_EQ(findPadding.right, 4);
     // A new window shows no structure yet; the outer ones cover a good part
     // of the window in their own colours.
     const double empty = StructureColouredShare(view);

@@ -1,6 +1,7 @@
 #include "AtlasWindowFixture.h"
 
 #include "app/CCorvaneView.h"
+#include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/DataListCtrl.h"
 #include "app/DataListDialogs.h"
@@ -438,6 +439,24 @@ TEST_F(DataListTest, RightClickOffersTheMenuAndRunsTheChosenCommand)
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }
 
+
+TEST_F(DataListTest, ThePopUpsCopyTakesTheRightClickedRowWhileAnotherControlHasTheKeyboard)
+{
+    Open(9001);
+    AddDataSets(2);
+    wxWindow* elsewhere = view->GetGLView();
+    elsewhere->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == elsewhere; }));
+    SetDataListMenuChooser([](wxWindow&, wxMenu& menu) {
+        for (wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabel() == "&Copy Info")
+                return item->GetId();
+        return static_cast<int>(wxID_NONE);
+    });
+    ClickRow(0, -1, false, true);
+    ASSERT_TRUE(PumpUntil([&] { return !clipboard->texts.empty(); }));
+    EXPECT_EQ(clipboard->texts, (std::vector<std::string>{"Symbol\tName\tImage Series\r\nG0\tname of G0\t40\r\n"}));
+}
 }
 
 namespace {

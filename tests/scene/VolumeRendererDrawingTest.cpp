@@ -15,6 +15,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,33 @@ protected:
 
 private:
     int refusals;
+};
+
+// Reads back what each upload left in the texture, x fastest.
+class TexelReadingVolumeRenderer : public VolumeRenderer
+{
+public:
+    using VolumeRenderer::VolumeRenderer;
+
+    std::vector<std::uint8_t> texels;
+    GLint sides[3] = {0, 0, 0};
+
+    std::uint8_t Texel(int x, int y, int z) const
+    {
+        return texels[static_cast<std::size_t>(x + sides[0] * (y + sides[1] * z))];
+    }
+
+protected:
+    void UploadVolumeTexture(Image3d* volume, unsigned step, bool gaussian) override
+    {
+        VolumeRenderer::UploadVolumeTexture(volume, step, gaussian);
+        glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &sides[0]);
+        glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_HEIGHT, &sides[1]);
+        glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_DEPTH, &sides[2]);
+        texels.assign(static_cast<std::size_t>(sides[0]) * sides[1] * sides[2], 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_3D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, texels.data());
+    }
 };
 
 // The demo mouse atlas's space (33 x 20 x 28 voxels) in a view of 32 x 32
@@ -235,9 +263,37 @@ TEST_F(VolumeRendererDrawingTest, ARefusedUploadRetriesAtALargerStep)
     volume.Render();
     EXPECT_EQ(volume.steps, (std::vector<unsigned>{1, 2}));
     EXPECT_EQ((std::vector<int>(volume.GetDataDimensions(), volume.GetDataDimensions() + 3)),
-              (std::vector<int>(size, size + 3)))
-        << "step 2 smooths at full size";
-    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2)), 200);
+              (std::vector<int>{size[0] / 2, size[1] / 2, size[2] / 2}))
+        << "step 2 takes every second voxel";
+    // Smoothed at half the size, the cube's middle is still bright.
+    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2)), 150);
+}
+
+TEST_F(VolumeRendererDrawingTest, ThePreferredTextureSizeCapsTheVolumeAndTheTexelsBeyondItAreEmpty)
+{
+    // 130 voxels across under the preferred 64: every fourth voxel.
+    const unsigned dims[3] = {130, 41, 57};
+    std::unique_ptr<Image3d> wide = Image3d::Create(typeid(unsigned char));
+    wide->Resize(dims, spacing);
+    std::fill_n(static_cast<std::uint8_t*>(wide->Data()), wide->GetVoxelCount(), std::uint8_t{200});
+    TexelReadingVolumeRenderer volume(view.get(), wide.get());
+    LookDownZ();
+    volume.Render();
+    EXPECT_EQ((std::vector<int>(volume.GetDataDimensions(), volume.GetDataDimensions() + 3)),
+              (std::vector<int>{32, 10, 14}));
+    EXPECT_EQ((std::vector<GLint>(volume.sides, volume.sides + 3)), (std::vector<GLint>{256, 256, 256}));
+    EXPECT_FLOAT_EQ(volume.GetTextureFractions()[0], 32.0f / 256);
+    ASSERT_FALSE(volume.texels.empty());
+    EXPECT_GT(volume.Texel(16, 5, 7), 150) << "the volume's inside";
+    for (int a = 0; a <= 32; ++a)
+        for (int b = 0; b <= 10; ++b)
+            for (int c = 0; c <= 14; ++c)
+            {
+                const bool beyond = a == 32 || b == 10 || c == 14;
+                if (!beyond)
+                    continue;
+                ASSERT_EQ(volume.Texel(a, b, c), 0) << a << " " << b << " " << c;
+            }
 }
 
 TEST_F(VolumeRendererDrawingTest, WhenEveryUploadFailsTheFrameDrawsNothing)

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,6 +72,33 @@ TEST_F(BrainMeshSetTest, MeshFileExistsForAnyOfTheThreeKinds)
     EXPECT_FALSE(BrainMeshSet::MeshFileExists(Structure("CA1"), atlas.get()));
     PutMesh("lines.ls", "CA1.ls");
     EXPECT_TRUE(BrainMeshSet::MeshFileExists(Structure("CA1"), atlas.get()));
+}
+
+TEST_F(BrainMeshSetTest, ADanglingLinkIsNoMeshAndAnUnsearchableFolderIsAnError)
+{
+    RemoveMeshes("SS");
+    fs::create_symlink(Meshes() / "gone.msh", Meshes() / "SS.msh");
+    EXPECT_FALSE(BrainMeshSet::MeshFileExists(Structure("SS"), atlas.get()));
+    PutMesh("current.amsh", "SS.amsh");
+    EXPECT_TRUE(BrainMeshSet::MeshFileExists(Structure("SS"), atlas.get()));
+    BrainMeshSet set(Space());
+    set.GetStructureCenter(Structure("SS"));
+    EXPECT_NE(Entry(set, "SS").object, nullptr) << "the next kind stands in for the dangling link";
+
+    // A link that leads to itself cannot tell whether a mesh is there.
+    RemoveMeshes("CA1");
+    fs::create_symlink("CA1.msh", Meshes() / "CA1.msh");
+    EXPECT_THROW(BrainMeshSet::MeshFileExists(Structure("CA1"), atlas.get()), fs::filesystem_error);
+    set.GetStructureCenter(Structure("CA1"));
+    EXPECT_EQ(Entry(set, "CA1").object, nullptr);
+    EXPECT_EQ(Entry(set, "CA1").triangleMesh, nullptr);
+
+    // The super-user searches any folder.
+    if (geteuid() == 0)
+        return;
+    fs::permissions(Meshes(), fs::perms::none);
+    EXPECT_THROW(BrainMeshSet::MeshFileExists(Structure("SS"), atlas.get()), fs::filesystem_error);
+    fs::permissions(Meshes(), fs::perms::owner_all);
 }
 
 TEST_F(BrainMeshSetTest, CentreComesFromTheNearestAncestorWithGeometry)

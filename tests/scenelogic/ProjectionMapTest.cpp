@@ -90,14 +90,36 @@ TEST(ProjectionMapReader, RefusesRepliesItCannotRead)
     for (const char* reply : {
              R"({"msg":[{"path":[{"coord":[1,2,3,4,5]}]}]})",
              R"({"msg":[{"id":"12a"}]})",
-             R"({"msg":[{"id":null}]})",
-             R"({"msg":[{"density":"dense"}]})",
-             R"({"msg":[{"path":[{"coord":["x",2,3]}]}]})",
              R"({"msg":[{"id":1})",
              "<html>Service unavailable</html>",
              "",
          }) {
         EXPECT_THROW(Read(reply), std::exception) << reply;
+    }
+}
+
+TEST(ProjectionMapReader, ReadsNullsSignsAndOddNumbersAsTheCLibraryDoes)
+{
+    struct Case { const char* reply; unsigned id; float density; std::vector<float> position; float a; float b; };
+    const Case cases[] = {
+        {R"({"msg":[{"id":null,"density":null,"path":[{"coord":[null,20,30],"density":null,"intensity":null}]}]})",
+         0, 0.0f, {0, 2, 3}, 0.0f, 0.0f},
+        {R"({"msg":[{"id":"+5","density":"+0.5",
+                    "path":[{"coord":["+10","+20",-30],"density":"+2","intensity":"+1e1"}]}]})",
+         5, 0.5f, {1, 2, -3}, 2.0f, 10.0f},
+        {R"({"msg":[{"id":" 7","density":"dense","path":[{"coord":["x","20.9","3e2"],"density":"2.5kg"}]}]})",
+         7, 0.0f, {0, 2, 0.3f}, 2.5f, 1000.0f},
+    };
+    for (const Case& c : cases) {
+        const auto paths = Read(c.reply);
+        ASSERT_EQ(paths.size(), 1u) << c.reply;
+        const ProjectionPath& path = paths.front();
+        EXPECT_EQ(path.experimentId, c.id) << c.reply;
+        EXPECT_FLOAT_EQ(path.density, c.density) << c.reply;
+        ASSERT_EQ(path.points.size(), 1u) << c.reply;
+        EXPECT_EQ(Position(path.points[0]), c.position) << c.reply;
+        EXPECT_FLOAT_EQ(path.points[0].a, c.a) << c.reply;
+        EXPECT_FLOAT_EQ(path.points[0].b, c.b) << c.reply;
     }
 }
 
