@@ -99,6 +99,9 @@ public:
     void OnFileNew();
     void OnFileNewWindow();
     void OnFileOpen();
+    // Closes every atlas window as the user would, the main window last, so
+    // the program ends as when its last window closes.
+    void OnAppExit();
     void OnViewOptions();
     void OnHelpWebSite();
     void OnHelpOnlineHelp();

@@ -108,9 +108,11 @@ CMainFrame::CMainFrame()
         position = wxPoint(placement->normal.x, placement->normal.y);
         size = wxSize(placement->normal.width, placement->normal.height);
     }
-    Create(nullptr, wxID_ANY, wxString::FromUTF8(ComposeTitle(std::string())), position, size);
+    Create(nullptr, wxID_ANY, wxString::FromUTF8(ComposeTitle(std::string())), position, wxDefaultSize);
     SetSizeHints(kMinimumWidth, kMinimumHeight);
-    if (!placement)
+    if (placement)
+        SetInnerSize(size);
+    else
         SetSize(wxSize(kMinimumWidth, kMinimumHeight));
     RememberNormalRect();
     if (placement && placement->show == WindowShowState::Maximized)
@@ -213,7 +215,22 @@ void CMainFrame::PlaceStatusBarControls()
 void CMainFrame::RememberNormalRect()
 {
     if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        normalRect = ToWindowRect(GetRect());
+        normalRect = ToWindowRect(wxRect(GetPosition(), InnerSize()));
+}
+
+wxSize CMainFrame::InnerSize() const
+{
+    int width = 0;
+    int height = 0;
+    GTKDoGetSize(&width, &height);
+    return {width, height};
+}
+
+void CMainFrame::SetInnerSize(wxSize size)
+{
+    // Decorations not known yet count as none; the toolkit keeps the inner
+    // size when it learns them.
+    SetSize(size.x + m_decorSize.left + m_decorSize.right, size.y + m_decorSize.top + m_decorSize.bottom);
 }
 
 WindowShowState CMainFrame::CurrentShowState() const

@@ -69,6 +69,12 @@ private:
     void CreateStatusBarControls();
     void PlaceStatusBarControls();
     void RememberNormalRect();
+    // The window without the window manager's decorations, whose size the
+    // toolkit learns only after the window is shown: the size that is
+    // stored and restored, so a window opens as large as it closed. Menu,
+    // tool and status bars count in.
+    wxSize InnerSize() const;
+    void SetInnerSize(wxSize size);
     WindowShowState CurrentShowState() const;
 
     void OnCharHook(wxKeyEvent& event);
