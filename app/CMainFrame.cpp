@@ -91,6 +91,12 @@ ScreenGeometry PrimaryScreenGeometry()
     return geometry;
 }
 
+// Any control the user types text into, in this window or its panels.
+bool HasFocusedTextField()
+{
+    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr;
+}
+
 wxBitmap ImageOf(int id)
 {
     const IconPixelArt* art = FindToolBarPixelArt(id);
@@ -302,7 +308,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 {
     RunGuardedHandler([&] {
         const KeyPress key{event.GetKeyCode(), event.ControlDown(), event.ShiftDown(), event.AltDown()};
-        if (searchField && searchField->HasFocus() && KeyGoesToSearchField(key)) {
+        if (HasFocusedTextField() && KeyGoesToTextField(key)) {
             event.Skip();
             return;
         }
