@@ -14,6 +14,7 @@ class CCorvaneDoc;
 class DdeCommandRouter;
 class DocumentTemplate;
 class InstanceChannel;
+struct InstanceMessage;
 class InstanceMessageReceiver;
 class RecentFileList;
 class StartupQueries;
@@ -33,6 +34,10 @@ public:
     int OnExit() override;
     // Also reached by a start that ended before its loop, which skips OnExit.
     void CleanUp() override;
+
+    // Whether this start handed its request to the running instance, which
+    // took it: the start succeeded, though it ends without a window.
+    static bool HandedOverToRunningInstance() { return handedOver; }
 
 private:
     class StartupActions;
@@ -72,6 +77,9 @@ private:
     void ForwardToRunningInstance(const std::optional<std::u16string>& command);
     void ActivateMainWindow();
     void StopInstanceServices();
+    void SendToRunningInstance(const InstanceMessage& message);
+
+    inline static bool handedOver = false;
 
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<ShellCommandTarget> shellCommandTarget;
