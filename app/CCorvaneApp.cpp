@@ -19,6 +19,8 @@
 #include "scene/SceneFactories.h"
 #include "scene/SceneVolumeLayerFactory.h"
 
+#include <wx/image.h>
+
 #include <iostream>
 
 namespace {
@@ -55,6 +57,9 @@ bool CCorvaneApp::OnInit()
 bool CCorvaneApp::Start()
 {
     wxSetAssertHandler(ReportAssertion);
+    // The clipboard hands images to other programs as PNG.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     dispatcher = std::make_shared<WxGuiDispatcher>();
     ThreadCall::SetMainDispatcher(dispatcher);
     SetMessageBoxes(std::make_shared<WxMessageBoxes>());

@@ -15,6 +15,7 @@ class CCorvaneDoc;
 class DdeCommandRouter;
 class DocumentTemplate;
 class InstanceChannel;
+struct InstanceMessage;
 class InstanceMessageReceiver;
 class RecentFileList;
 class StartupQueries;
@@ -34,6 +35,10 @@ public:
     int OnExit() override;
     // Also reached by a start that ended before its loop, which skips OnExit.
     void CleanUp() override;
+
+    // Whether this start handed its request to the running instance, which
+    // took it: the start succeeded, though it ends without a window.
+    static bool HandedOverToRunningInstance() { return handedOver; }
 
 private:
     class StartupActions;
@@ -75,6 +80,9 @@ private:
     void ForwardToRunningInstance(const std::optional<std::u16string>& command);
     void ActivateMainWindow();
     void StopInstanceServices();
+    void SendToRunningInstance(const InstanceMessage& message);
+
+    inline static bool handedOver = false;
 
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<ShellCommandTarget> shellCommandTarget;
@@ -102,6 +110,9 @@ public:
     void OnFileNew();
     void OnFileNewWindow();
     void OnFileOpen();
+    // Closes every atlas window as the user would, the main window last, so
+    // the program ends as when its last window closes.
+    void OnAppExit();
     void OnViewOptions();
     void OnHelpWebSite();
     void OnHelpOnlineHelp();

@@ -1,6 +1,7 @@
 #include "app/CCorvaneApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
 #include "app/DocumentationFile.h"
 #include "app/FileChooserDialog.h"
 #include "app/PreferencesDialog.h"
@@ -13,6 +14,7 @@
 #include <wx/toplevel.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,7 @@ void CCorvaneApp::AddCommandHandlers()
     command(kFileNew, &CCorvaneApp::OnFileNew);
     command(kFileOpen, &CCorvaneApp::OnFileOpen);
     command(kFileNewWindow, &CCorvaneApp::OnFileNewWindow);
+    command(wxID_EXIT, &CCorvaneApp::OnAppExit);
     command(kViewOptions, &CCorvaneApp::OnViewOptions);
     command(kHelpWebSite, &CCorvaneApp::OnHelpWebSite);
     command(kHelpOnlineHelp, &CCorvaneApp::OnHelpOnlineHelp);
@@ -82,6 +85,19 @@ void CCorvaneApp::OnFileOpen()
     const std::string path = ChooseFileToOpen(".xpz", "Corvane Data Files (*.xpz)|*.xpz|All Files (*.*)|*.*||");
     if (!path.empty() && documentTemplate)
         documentTemplate->OpenDocumentFile(path);
+}
+
+void CCorvaneApp::OnAppExit()
+{
+    wxWindow* main = GetTopWindow();
+    std::vector<wxWindow*> others;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != main && dynamic_cast<CMainFrame*>(window))
+            others.push_back(window);
+    for (wxWindow* window : others)
+        window->Close(true);
+    if (main)
+        main->Close(true);
 }
 
 void CCorvaneApp::OnViewOptions()

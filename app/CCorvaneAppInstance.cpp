@@ -129,9 +129,14 @@ std::optional<std::u16string> CCorvaneApp::CommandLineDdeCommand() const
 void CCorvaneApp::ForwardToRunningInstance(const std::optional<std::u16string>& command)
 {
     if (command)
-        instanceChannel->Send({InstanceMessage::Kind::Execute, 0, *command});
+        SendToRunningInstance({InstanceMessage::Kind::Execute, 0, *command});
     else
-        instanceChannel->Send({InstanceMessage::Kind::Activate, 0, u""});
+        SendToRunningInstance({InstanceMessage::Kind::Activate, 0, u""});
+}
+
+void CCorvaneApp::SendToRunningInstance(const InstanceMessage& message)
+{
+    handedOver = instanceChannel->Send(message);
 }
 
 void CCorvaneApp::ActivateMainWindow()

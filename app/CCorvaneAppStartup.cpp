@@ -52,7 +52,7 @@ public:
 
     void ForwardLinkToRunningInstance(const std::string& link) override
     {
-        app.instanceChannel->Send(
+        app.SendToRunningInstance(
             {InstanceMessage::Kind::CopyData, InstanceMessageReceiver::kLinkIdentifier, Utf8ToUtf16(link)});
     }
 

@@ -91,6 +91,12 @@ ScreenGeometry PrimaryScreenGeometry()
     return geometry;
 }
 
+// Any control the user types text into, in this window or its panels.
+bool HasFocusedTextField()
+{
+    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr;
+}
+
 wxBitmap ImageOf(int id)
 {
     const IconPixelArt* art = FindToolBarPixelArt(id);
@@ -108,9 +114,11 @@ CMainFrame::CMainFrame()
         position = wxPoint(placement->normal.x, placement->normal.y);
         size = wxSize(placement->normal.width, placement->normal.height);
     }
-    Create(nullptr, wxID_ANY, wxString::FromUTF8(ComposeTitle(std::string())), position, size);
+    Create(nullptr, wxID_ANY, wxString::FromUTF8(ComposeTitle(std::string())), position, wxDefaultSize);
     SetSizeHints(kMinimumWidth, kMinimumHeight);
-    if (!placement)
+    if (placement)
+        SetInnerSize(size);
+    else
         SetSize(wxSize(kMinimumWidth, kMinimumHeight));
     RememberNormalRect();
     if (placement && placement->show == WindowShowState::Maximized)
@@ -213,7 +221,22 @@ void CMainFrame::PlaceStatusBarControls()
 void CMainFrame::RememberNormalRect()
 {
     if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        normalRect = ToWindowRect(GetRect());
+        normalRect = ToWindowRect(wxRect(GetPosition(), InnerSize()));
+}
+
+wxSize CMainFrame::InnerSize() const
+{
+    int width = 0;
+    int height = 0;
+    GTKDoGetSize(&width, &height);
+    return {width, height};
+}
+
+void CMainFrame::SetInnerSize(wxSize size)
+{
+    // Decorations not known yet count as none; the toolkit keeps the inner
+    // size when it learns them.
+    SetSize(size.x + m_decorSize.left + m_decorSize.right, size.y + m_decorSize.top + m_decorSize.bottom);
 }
 
 WindowShowState CMainFrame::CurrentShowState() const
@@ -285,7 +308,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 {
     RunGuardedHandler([&] {
         const KeyPress key{event.GetKeyCode(), event.ControlDown(), event.ShiftDown(), event.AltDown()};
-        if (searchField && searchField->HasFocus() && KeyGoesToSearchField(key)) {
+        if (HasFocusedTextField() && KeyGoesToTextField(key)) {
             event.Skip();
             return;
         }

@@ -56,8 +56,8 @@ public:
     // The Stop button runs command 1046 when pressed.
     void ShowStopButton(bool show);
 
-    // The keys that run commands; the search field's editing keys reach the
-    // field whatever this table says.
+    // The keys that run commands; a focused text field's editing keys reach
+    // the field whatever this table says.
     void SetAccelerators(AcceleratorTable table);
 
     void OnDocumentTitleChanged(const std::string& documentTitle) override;
@@ -69,6 +69,12 @@ private:
     void CreateStatusBarControls();
     void PlaceStatusBarControls();
     void RememberNormalRect();
+    // The window without the window manager's decorations, whose size the
+    // toolkit learns only after the window is shown: the size that is
+    // stored and restored, so a window opens as large as it closed. Menu,
+    // tool and status bars count in.
+    wxSize InnerSize() const;
+    void SetInnerSize(wxSize size);
     WindowShowState CurrentShowState() const;
 
     void OnCharHook(wxKeyEvent& event);

@@ -15,7 +15,11 @@ extern const int kKeypadDeleteKeyCode;
 extern const int kEnterKeyCode;
 extern const int kKeypadEnterKeyCode;
 
-// With the search field focused, the keys that edit it go to the field
-// itself and never to an accelerator: Ctrl with C, V, X or Z, and Delete and
-// Enter with any modifiers.
-bool KeyGoesToSearchField(const KeyPress& key);
+extern const int kInsertKeyCode;
+extern const int kBackspaceKeyCode;
+
+// With a text field focused, the keys that edit it go to the field itself
+// and never to an accelerator: Ctrl with A, C, V, X, Y or Z (Shift too, for
+// redo), Ctrl or Shift with Insert, and Delete, Backspace and Enter with any
+// modifiers.
+bool KeyGoesToTextField(const KeyPress& key);

@@ -1,5 +1,7 @@
 #include "app/MainMenuTable.h"
 
+#include <wx/defs.h>
+
 namespace {
 
 constexpr bool kCheck = true;
@@ -15,6 +17,7 @@ constexpr MainMenuItem kItems[] = {
     {32808, "&File/&Save Data Set...\tCtrl+S", "", kPlain},
     {32815, "&File/&Close Data Set\tCtrl+Del", "", kPlain},
     {32840, "&File/New &Window\tCtrl+N", "Open another atlas window\nNew window", kPlain},
+    {wxID_EXIT, "&File/&Quit\tCtrl+Q", "Close every window and end the program\nQuit", kPlain},
 
     {57634, "&Edit/&Copy\tCtrl+C", "", kPlain},
     {57635, "&Edit/Cu&t\tCtrl+X", "", kPlain},

@@ -20,7 +20,8 @@ struct WindowRect
 
 // Where the main window opens and where it was when it closed: its normal
 // rectangle (the one it has when neither maximised nor minimised) in screen
-// coordinates, and how it is shown.
+// coordinates, its size without the window manager's decorations, and how
+// it is shown.
 struct WindowPlacement
 {
     WindowRect normal;

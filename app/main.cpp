@@ -15,5 +15,6 @@ int main(int argc, char** argv)
     // Made before the application object and released after it, whether the
     // program ran or ended during its start.
     ProgramGlobals globals;
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return CCorvaneApp::HandedOverToRunningInstance() ? 0 : status;
 }

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -91,6 +94,14 @@ bool IsValidUtf8(const std::string& text)
     return true;
 }
 
+// A character that a desktop entry's Exec line takes as it stands, and that
+// no shell splits or expands.
+bool IsPlainPathCharacter(char character)
+{
+    const auto byte = static_cast<unsigned char>(character);
+    return byte >= 0x80 || std::isalnum(byte) || std::strchr("/._+,:@-", character) != nullptr;
+}
+
 // A fresh folder of our own for the files the tools copy; removed after.
 class StagingFolder
 {
@@ -169,6 +180,10 @@ std::optional<std::string> QuoteExecArgument(const std::filesystem::path& progra
     const std::string& path = program.native();
     if (path.empty() || path[0] != '/' || !IsValidUtf8(path))
         return std::nullopt;
+    // The generic xdg-open reads the program as the line's first word and
+    // knows no quoting: a path that needs none goes unquoted.
+    if (std::all_of(path.begin(), path.end(), IsPlainPathCharacter))
+        return path;
     std::string quoted = "\"";
     for (char character : path) {
         switch (character) {
@@ -199,7 +214,7 @@ std::optional<std::string> QuoteExecArgument(const std::filesystem::path& progra
 
 std::string DocumentEntry(const std::string& quotedProgram)
 {
-    return DesktopEntry("Corvane 2", quotedProgram + " /dde %f", kDocumentType, "Categories=Education;Science;Biology;\n");
+    return DesktopEntry("Corvane 2", quotedProgram + " /dde %f", kDocumentType, "Categories=Science;Biology;\n");
 }
 
 std::string LinkEntry(const std::string& quotedProgram)
@@ -213,7 +228,10 @@ std::string MimePackage()
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" + std::string(kDocumentType) + "\">\n"
            "    <comment>Corvane2.Document</comment>\n"
-           "    <glob pattern=\"*.xpz\"/>\n"
+           // A document is a zip archive; its name, weighed above the
+           // archive's contents, makes it a document.
+           "    <sub-class-of type=\"application/zip\"/>\n"
+           "    <glob pattern=\"*.xpz\" weight=\"80\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
 }

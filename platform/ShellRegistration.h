@@ -17,8 +17,9 @@ constexpr const char* kDocumentEntry = "orvex-corvane2-document.desktop";
 constexpr const char* kLinkEntry = "orvex-corvane2-url.desktop";
 constexpr const char* kMimePackage = "orvex-corvane2.xml";
 
-// The program's path as one argument of a desktop entry's Exec line, quoted
-// and escaped; nothing for a path that no entry can hold.
+// The program's path as one argument of a desktop entry's Exec line: as it
+// stands when it needs no quoting, else quoted and escaped; nothing for a
+// path that no entry can hold.
 std::optional<std::string> QuoteExecArgument(const std::filesystem::path& program);
 
 std::string DocumentEntry(const std::string& quotedProgram);

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(SearchFieldKeysTest, EditingKeysGoToTheFieldAndEverythingElseToTheFrame)
+TEST(TextFieldKeysTest, EditingKeysGoToTheFieldAndEverythingElseToTheFrame)
 {
     struct Case
     {
@@ -21,7 +21,15 @@ TEST(SearchFieldKeysTest, EditingKeysGoToTheFieldAndEverythingElseToTheFrame)
         {"Ctrl+Shift+C", {'C', true, true}, true},
         {"C alone", {'C'}, false},
         {"Alt+C", {'C', false, false, true}, false},
-        {"Ctrl+A", {'A', true}, false},
+        {"Ctrl+A", {'A', true}, true},
+        {"Ctrl+Y", {'Y', true}, true},
+        {"Ctrl+Shift+Z", {'Z', true, true}, true},
+        {"Ctrl+Alt+A", {'A', true, false, true}, false},
+        {"Ctrl+Insert", {kInsertKeyCode, true}, true},
+        {"Shift+Insert", {kInsertKeyCode, false, true}, true},
+        {"Insert", {kInsertKeyCode}, false},
+        {"Backspace", {kBackspaceKeyCode}, true},
+        {"Ctrl+Space", {' ', true}, false},
         {"Ctrl+O", {'O', true}, false},
         {"Delete", {kDeleteKeyCode}, true},
         {"Shift+Delete", {kDeleteKeyCode, false, true}, true},
@@ -32,7 +40,7 @@ TEST(SearchFieldKeysTest, EditingKeysGoToTheFieldAndEverythingElseToTheFrame)
         {"keypad Enter", {kKeypadEnterKeyCode}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyGoesToSearchField(c.key), c.toField) << c.what;
+        EXPECT_EQ(KeyGoesToTextField(c.key), c.toField) << c.what;
 }
 
 TEST(AcceleratorTableTest, FindsTheCommandOfAKeyWithExactlyItsModifiers)

@@ -50,6 +50,7 @@ TEST(MainMenuKeysTest, EveryShortcutRunsItsCommand)
         {"Ctrl+D", {'D', true}, 32819},
         {"Ctrl+M", {'M', true}, 32822},
         {"Ctrl+G", {'G', true}, 32823},
+        {"Ctrl+Q", {'Q', true}, wxID_EXIT},
     };
     const AcceleratorTable table = MainAccelerators();
     for (const Case& c : cases)

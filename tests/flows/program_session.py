@@ -372,3 +372,47 @@ class ProgramSession:
         self.keys(window, "s")
         return wait_until(lambda: self.structure_hues(window, atlas_id) >= at_least, timeout,
                           f"{at_least} structure colours of atlas {atlas_id} in window {window}")
+
+    # ---- window manager, clipboard and desktop ----
+
+    def start_window_manager(self):
+        """Runs openbox on the session's display, as a plain X session
+        would, once it manages windows."""
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.environment, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.test.addCleanup(self._stop_process, manager)
+
+        def managing():
+            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.environment,
+                                  capture_output=True, text=True, timeout=30)
+            return "window id" in done.stdout
+        wait_until(managing, 30, "the window manager")
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window's own area on the screen,
+        without a window manager's frame."""
+        values = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return tuple(int(values[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def clipboard(self, target):
+        """The clipboard's contents as `target` ("TARGETS", "image/png",
+        ...), read as another program reads them; None when not offered."""
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], env=self.environment,
+                              capture_output=True, timeout=30)
+        return done.stdout if done.returncode == 0 else None
+
+    def desktop_environment(self):
+        """The session's environment as a plain X session without a desktop
+        of its own gives the xdg tools: their generic mode."""
+        environment = dict(self.environment)
+        for name in ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                     "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "XDG_DATA_DIRS", "BROWSER"):
+            environment.pop(name, None)
+        return environment
+
+    def desktop_tool(self, *arguments, timeout=60):
+        """Runs an xdg or gio tool in the desktop environment; (status,
+        output)."""
+        done = subprocess.run(list(arguments), env=self.desktop_environment(), capture_output=True, text=True,
+                              timeout=timeout)
+        return done.returncode, (done.stdout + done.stderr).strip()

@@ -85,9 +85,28 @@ TEST_F(ShellRegistrationTest, InstallsValidEntriesAndTheFileTypeForTheUser)
               std::string::npos);
     EXPECT_EQ(DefaultFor(ShellRegistration::kDocumentType), ShellRegistration::kDocumentEntry);
     EXPECT_EQ(DefaultFor(ShellRegistration::kLinkType), ShellRegistration::kLinkEntry);
-    // The MIME database that update-mime-database built for the user.
-    EXPECT_NE(ReadWholeFile(home / "data" / "mime" / "globs2").find("application/x-corvane2-document:*.xpz"),
+    // The MIME database that update-mime-database built for the user; a
+    // document is a zip archive, and its name decides its type.
+    EXPECT_NE(ReadWholeFile(home / "data" / "mime" / "globs2").find("80:application/x-corvane2-document:*.xpz"),
               std::string::npos);
+    ASSERT_EQ(RunShell("cd " + Quoted(home.Path()) + " && echo x >a.txt && zip -q data.xpz a.txt").status, 0);
+    EXPECT_EQ(RunShell("xdg-mime query filetype " + Quoted(home / "data.xpz")).output,
+              std::string(ShellRegistration::kDocumentType) + "\n");
+}
+
+TEST_F(ShellRegistrationTest, APathIsQuotedOnlyWhenItNeedsToBe)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/local/bin/corvane2", "/usr/local/bin/corvane2"},
+        {"/home/ana/build-2.0/app/corvane_2+x", "/home/ana/build-2.0/app/corvane_2+x"},
+        {"/home/zo\xc3\xab/corvane2", "/home/zo\xc3\xab/corvane2"},
+        {"/opt/Corvane 2/corvane2", "\"/opt/Corvane 2/corvane2\""},
+        {"/opt/a;b/corvane2", "\"/opt/a;b/corvane2\""},
+        {"/opt/100%/corvane2", "\"/opt/100%%/corvane2\""},
+        {"/opt/it's/corvane2", "\"/opt/it's/corvane2\""},
+    };
+    for (const auto& [path, argument] : cases)
+        EXPECT_EQ(ShellRegistration::QuoteExecArgument(path), argument) << path;
 }
 
 TEST_F(ShellRegistrationTest, ALaterStartRewritesOnlyWhatChangedAndTakesTheTypesBack)
@@ -108,7 +127,7 @@ TEST_F(ShellRegistrationTest, ALaterStartRewritesOnlyWhatChangedAndTakesTheTypes
     ASSERT_EQ(RunShell(std::string("xdg-mime default other.desktop ") + ShellRegistration::kDocumentType).status, 0);
     EXPECT_TRUE(ShellRegistration::Register("/opt/corvane2"));
     EXPECT_EQ(DefaultFor(ShellRegistration::kDocumentType), ShellRegistration::kDocumentEntry);
-    EXPECT_NE(ReadWholeFile(files[0]).find("Exec=\"/opt/corvane2\" /dde %f"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(files[0]).find("Exec=/opt/corvane2 /dde %f"), std::string::npos);
 }
 
 TEST_F(ShellRegistrationTest, FailuresAreReportedButNeverThrown)

@@ -13,9 +13,12 @@ and packages appear complete or not at all.
 
 import contextlib
 import fcntl
+import gzip
 import hashlib
+import io
 import os
 import re
+import tarfile
 import tempfile
 import threading
 from xml.sax.saxutils import quoteattr
@@ -34,7 +37,10 @@ def program_version(cmake_lists):
     if not match:
         raise RuntimeError(f"{cmake_lists} names no program version")
     major, minor, patch, build = (int(v) for v in match.groups())
-    return f"{major}.{minor}.{patch}", build
+    # Written as the program writes its own version: the third number only
+    # when it is not 0.
+    text = f"{major}.{minor}.{patch}" if patch else f"{major}.{minor}"
+    return text, build
 
 
 def _sources_name():
@@ -127,11 +133,21 @@ class Packages:
         return ("\n".join(lines) + "\n").encode()
 
 
-INSTALLER_NAME = "Corvane2-Setup-{build}.exe"
+# What a Linux user downloads: a tar archive of the program's folder.
+INSTALLER_NAME = "Corvane2-{build}-linux-x86_64.tar.gz"
 
 
 def installer_bytes(build):
-    return f"Corvane 2 demo update, build {build}. This stand-in installer installs nothing.\n".encode()
+    """The same bytes for the same build: a gzipped tar archive of one
+    README in a "Corvane2" folder."""
+    text = f"Corvane 2 demo update, build {build}. This stand-in package holds no program.\n".encode()
+    entry = tarfile.TarInfo("Corvane2/README")
+    entry.size = len(text)
+    entry.mtime = 0
+    archive = io.BytesIO()
+    with tarfile.open(fileobj=archive, mode="w", format=tarfile.USTAR_FORMAT) as tar:
+        tar.addfile(entry, io.BytesIO(text))
+    return gzip.compress(archive.getvalue(), mtime=0)
 
 
 def appcast(service_base, version, build):
@@ -144,5 +160,5 @@ def appcast(service_base, version, build):
             f"      <title>Corvane {version}</title>\n"
             f"      <description>Build {build} of Corvane {version}.</description>\n"
             f"      <enclosure url={quoteattr(url)} sparkle:version=\"{build}\""
-            f" sparkle:shortVersionString=\"{version}\" length=\"{length}\" type=\"application/octet-stream\"/>\n"
+            f" sparkle:shortVersionString=\"{version}\" length=\"{length}\" type=\"application/gzip\"/>\n"
             "    </item>\n  </channel>\n</rss>\n").encode()

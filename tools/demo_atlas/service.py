@@ -115,7 +115,7 @@ class DemoService:
         if path == "/Corvane2/windows-appcast.xml":
             return Response(200, XML, appcast(self.base, self.version, self.build))
         if path == "/Corvane2/downloads/" + INSTALLER_NAME.format(build=self.build):
-            return Response(200, "application/octet-stream", installer_bytes(self.build))
+            return Response(200, "application/gzip", installer_bytes(self.build))
         if path == "/Vantor/all_coronal":
             seed = _unsigned_list(query, "seedPoint", 3)
             mode = "correlation" if "correlation" in query else "projection"
