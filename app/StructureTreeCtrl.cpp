@@ -91,11 +91,23 @@ const BrainStructure* StructureTreeCtrl::GetSelectedStructure() const
     return StructureListModel::StructureOf(GetSelection());
 }
 
+wxDataViewItem StructureTreeCtrl::ItemOf(const BrainStructure* structure) const
+{
+    return model->FindItem(structure);
+}
+
+// The rows are drawn in the tree view's own window, which a refresh of a
+// part of this control does not reach: that window is invalidated itself.
+// Before it exists there is nothing drawn to bring up to date.
 void StructureTreeCtrl::RefreshCheckBoxes()
 {
-    const wxSize size = GetClientSize();
+    GdkWindow* rowsWindow = gtk_tree_view_get_bin_window(GTK_TREE_VIEW(GtkGetTreeView()));
+    if (!rowsWindow)
+        return;
     const int left = GetCheckBoxColumnsLeft(columns);
-    RefreshRect(wxRect(left, 0, std::max(0, size.x - left), size.y));
+    const GdkRectangle boxes = {left, 0, std::max(0, gdk_window_get_width(rowsWindow) - left),
+                                gdk_window_get_height(rowsWindow)};
+    gdk_window_invalidate_rect(rowsWindow, &boxes, FALSE);
 }
 
 void StructureTreeCtrl::SetIncrementalSearch(bool enabled)

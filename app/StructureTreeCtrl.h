@@ -33,6 +33,8 @@ public:
     bool SelectStructure(const BrainStructure* structure);
     // The structure of the selected row, or null.
     const BrainStructure* GetSelectedStructure() const;
+    // The structure's row, an invalid item when the list has none.
+    wxDataViewItem ItemOf(const BrainStructure* structure) const;
     // Repaints the check-box columns, whose looks come from the listener.
     void RefreshCheckBoxes();
     // Whether typed keys jump to the row whose name starts with them.

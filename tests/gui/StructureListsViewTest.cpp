@@ -15,6 +15,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -38,19 +40,29 @@ protected:
     const BrainStructure* S(const char* acronym) const { return ontology->FindStructureByAcronym(acronym); }
     static wxDataViewItem ItemOf(const BrainStructure* structure) { return StructureListModel::ItemOf(structure); }
 
+    // The structure's cell in `column`, scrolled into view; empty when the
+    // list does not show it.
+    wxRect ShownCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column)
+    {
+        if (!PumpUntil([&] { return tree->IsShownOnScreen(); }))
+            return wxRect();
+        tree->EnsureVisible(ItemOf(structure));
+        // The list scrolls once it has its size.
+        wxRect cell;
+        PumpUntil([&] {
+            cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
+            return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
+        });
+        return cell;
+    }
+
     // A real click (or double click) at the centre of the structure's cell in
     // `column`.
     void ClickCell(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column, bool ctrl = false,
                    bool twice = false)
     {
-        ASSERT_TRUE(PumpUntil([&] { return tree->IsShownOnScreen(); }));
-        tree->EnsureVisible(ItemOf(structure));
-        // The list scrolls once it has its size.
-        wxRect cell;
-        ASSERT_TRUE(PumpUntil([&] {
-            cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
-            return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
-        }));
+        const wxRect cell = ShownCell(tree, structure, column);
+        ASSERT_FALSE(cell.IsEmpty());
         wxUIActionSimulator simulator;
         if (ctrl)
             simulator.KeyDown(WXK_CONTROL);
@@ -79,10 +91,90 @@ protected:
         return rows;
     }
 
+    // The pixels that the screen shows of a structure's cell in `column`.
+    std::vector<unsigned char> CellPixels(StructureTreeCtrl* tree, const BrainStructure* structure, unsigned column)
+    {
+        const wxRect cell = ShownCell(tree, structure, column);
+        if (cell.IsEmpty())
+            return {};
+        const wxPoint corner = tree->ClientToScreen(cell.GetPosition());
+        GdkPixbuf* pixbuf =
+            gdk_pixbuf_get_from_window(gdk_get_default_root_window(), corner.x, corner.y, cell.width, cell.height);
+        std::vector<unsigned char> pixels;
+        if (!pixbuf)
+            return pixels;
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int rowBytes = cell.width * gdk_pixbuf_get_n_channels(pixbuf);
+        for (int y = 0; y < cell.height; ++y)
+            pixels.insert(pixels.end(), gdk_pixbuf_get_pixels(pixbuf) + y * stride,
+                          gdk_pixbuf_get_pixels(pixbuf) + y * stride + rowBytes);
+        g_object_unref(pixbuf);
+        return pixels;
+    }
+
+    // Whether each structure's cell comes to differ on screen from what it
+    // showed before (or, with `same`, to show it again).
+    bool CellsTurn(StructureTreeCtrl* tree, const std::vector<const BrainStructure*>& structures, unsigned column,
+                   const std::vector<std::vector<unsigned char>>& before, bool same)
+    {
+        return PumpUntil(
+            [&] {
+                for (std::size_t i = 0; i < structures.size(); ++i)
+                    if ((CellPixels(tree, structures[i], column) == before[i]) != same)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(5));
+    }
+
+    std::vector<std::vector<unsigned char>> CellsOf(StructureTreeCtrl* tree,
+                                                    const std::vector<const BrainStructure*>& structures,
+                                                    unsigned column)
+    {
+        std::vector<std::vector<unsigned char>> cells;
+        for (const BrainStructure* structure : structures)
+            cells.push_back(CellPixels(tree, structure, column));
+        return cells;
+    }
+
     CCorvaneView* view = nullptr;
     BrainExpressionModel* model = nullptr;
     BrainOntology* ontology = nullptr;
 };
+
+// A change of the model's sets shows in every visible row at once, not only
+// in the row that was clicked: nothing else repaints the list.
+TEST_F(StructureListsViewTest, TicksShowTheModelAtOnceInEveryRow)
+{
+    Open(9001);
+    view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
+    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    model->SetExpressionFilter(ontology->CreateStructureMask(), true);
+    ClickCell(hierarchy, S("TH"), StructureListModel::kNameColumn);
+    Settle();
+    const std::vector<const BrainStructure*> children = {S("THsm"), S("THpm")};
+    const auto unticked = CellsOf(hierarchy, children, StructureListModel::kShowDataColumn);
+
+    // "D" on the parent ticks the children, and again clears them.
+    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    ASSERT_TRUE(PumpUntil([&] { return model->GetExpressionFilter().Intersects(S("THsm")->selfMask); }));
+    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureListModel::kShowDataColumn, unticked, false));
+    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    ASSERT_TRUE(PumpUntil([&] { return !model->GetExpressionFilter().Intersects(S("THsm")->selfMask); }));
+    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureListModel::kShowDataColumn, unticked, true));
+
+    // Show Outer Structures ticks "A" of the outer structures in the
+    // alphabetical list.
+    view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
+    StructureTreeCtrl* list = view->GetAlphabeticalTree();
+    model->SetAtlasStructures(ontology->CreateStructureMask(), true);
+    Settle();
+    const std::vector<const BrainStructure*> outer = {S("CB"), S("CTX")};
+    const auto hidden = CellsOf(list, outer, StructureListModel::kShowStructureColumn);
+    ASSERT_TRUE(frame->GetCommandRoute().Run(32782));
+    ASSERT_TRUE(model->GetAtlasStructures().Intersects(S("CTX")->selfMask));
+    EXPECT_TRUE(CellsTurn(list, outer, StructureListModel::kShowStructureColumn, hidden, false));
+}
 
 TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
 {
