@@ -414,12 +414,13 @@ def white_share(image, floor=230):
     return float((scene_pixels(image).min(axis=2) > floor).mean())
 
 
-def menu_command(session, window, menu_key, item_key):
-    """Runs a menu item by its mnemonics, as Alt+letter and the item's
-    letter."""
+def menu_command(session, window, menu_key, *item_keys):
+    """Runs a menu item from the keyboard: Alt and the menu's letter open
+    the menu, then the item's letter (or keys that move to the item and
+    choose it)."""
     session.keys(window, f"alt+{menu_key}")
     time.sleep(0.5)
-    session.keys(window, item_key)
+    session.keys(window, *item_keys)
 
 
 def place_pointer(session, area, share_x, share_y):
