@@ -141,6 +141,12 @@ void CGLView::OnMouseWheel(wxMouseEvent& event)
 
 void CGLView::OnChar(wxKeyEvent& event)
 {
+    // A letter with Alt held opens a menu of the frame: it is no typed
+    // character, and the scene must not swallow it.
+    if (event.AltDown()) {
+        event.Skip();
+        return;
+    }
     RunGuardedHandler([&] {
         if (!keyListener || event.GetUnicodeKey() == WXK_NONE)
             return;

@@ -71,7 +71,10 @@ PreferencesDialog::PreferencesDialog(wxWindow* parent)
     layout->Add(sliderRow, 0, wxEXPAND | wxALL, border);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    // Enter anywhere in the dialog confirms it, as the check boxes take no Enter.
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
     buttons->Realize();
     layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, border);

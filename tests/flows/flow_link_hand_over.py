@@ -6,17 +6,9 @@ service and shows it in its window, which stays the only one."""
 import time
 import unittest
 
-from PIL import ImageChops
-
-from program_session import ATLAS_WINDOW, ProgramSession, wait_until
+from program_session import ATLAS_WINDOW, ProgramSession, changed_fraction, wait_until
 
 DATA_SET = 90000  # the demo atlas's coronal data set of its first gene
-
-
-def changed_fraction(before, after):
-    difference = ImageChops.difference(before.convert("RGB"), after.convert("RGB")).convert("L")
-    changed = sum(count for value, count in enumerate(difference.histogram()) if value > 24)
-    return changed / (before.width * before.height)
 
 
 class LinkHandOver(unittest.TestCase):

@@ -24,7 +24,8 @@ import urllib.request
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from PIL import Image
+import numpy
+from PIL import Image, ImageChops
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "..", "tools"))
@@ -416,3 +417,95 @@ class ProgramSession:
         done = subprocess.run(list(arguments), env=self.desktop_environment(), capture_output=True, text=True,
                               timeout=timeout)
         return done.returncode, (done.stdout + done.stderr).strip()
+
+# ---- looking at and handling the 3-D view ----
+
+# The corner of the OpenGL area that the compass takes (its box, in pixels).
+COMPASS_BOX = 190
+
+
+def changed_fraction(before, after, threshold=24):
+    """The share of pixels that differ by more than threshold between two
+    screenshots of one size."""
+    difference = ImageChops.difference(before.convert("RGB"), after.convert("RGB")).convert("L")
+    changed = sum(count for value, count in enumerate(difference.histogram()) if value > threshold)
+    return changed / (before.width * before.height)
+
+
+def scene_pixels(image):
+    """The RGB pixels of a screenshot of the OpenGL area as an int array,
+    the compass's corner blacked out."""
+    pixels = numpy.asarray(image.convert("RGB")).astype(int)
+    pixels[:COMPASS_BOX, -COMPASS_BOX:] = 0
+    return pixels
+
+
+def lit_share(image, floor=40):
+    """The share of the scene's pixels that are not (nearly) black."""
+    return float((scene_pixels(image).max(axis=2) > floor).mean())
+
+
+def tinted_share(image, floor=40, chroma=20):
+    """The share of the scene's pixels that are lit and coloured, not grey."""
+    pixels = scene_pixels(image)
+    brightest, darkest = pixels.max(axis=2), pixels.min(axis=2)
+    return float(((brightest > floor) & (brightest - darkest > chroma)).mean())
+
+
+def white_share(image, floor=230):
+    """The share of the scene's pixels that are (nearly) white."""
+    return float((scene_pixels(image).min(axis=2) > floor).mean())
+
+
+def menu_command(session, window, menu_key, *item_keys):
+    """Runs a menu item from the keyboard: Alt and the menu's letter open
+    the menu, then the item's letter (or keys that move to the item and
+    choose it)."""
+    session.keys(window, f"alt+{menu_key}")
+    time.sleep(0.5)
+    session.keys(window, *item_keys)
+
+
+def place_pointer(session, area, share_x, share_y):
+    """Moves the pointer to a point of a window given as shares of its
+    width and height; the point in the window's pixels."""
+    width, height = session.screenshot(area).size
+    point = (int(width * share_x), int(height * share_y))
+    session.xdotool("mousemove", "--window", area, *point)
+    return point
+
+
+def drag(session, area, button, start, end, steps=10):
+    """Drags with a mouse button held from one point of a window to
+    another, in steps, and lets go after a pause (a quick release would
+    leave the view spinning)."""
+    session.xdotool("mousemove", "--window", area, *start)
+    session.xdotool("mousedown", button)
+    for step in range(1, steps + 1):
+        session.xdotool("mousemove", "--window", area, start[0] + (end[0] - start[0]) * step // steps,
+                        start[1] + (end[1] - start[1]) * step // steps)
+        time.sleep(0.05)
+    time.sleep(0.4)
+    session.xdotool("mouseup", button)
+
+
+def click(session, area, point, button=1):
+    session.xdotool("mousemove", "--window", area, *point)
+    session.xdotool("click", button)
+
+
+def wheel(session, area, point, clicks):
+    """Turns the mouse wheel over a point of a window: away from the user
+    (up) for positive clicks."""
+    session.xdotool("mousemove", "--window", area, *point)
+    for _ in range(abs(clicks)):
+        session.xdotool("click", 4 if clicks > 0 else 5)
+        time.sleep(0.1)
+
+
+def wait_for_scene(session, area, condition, what, timeout=30):
+    """The first screenshot of the OpenGL area for which condition holds."""
+    def shot():
+        image = session.screenshot(area)
+        return image if condition(image) else None
+    return wait_until(shot, timeout, what)
