@@ -73,6 +73,7 @@ public:
     void SearchGene(const char* title, const char* searchText, const char* query, bool secondTab) override;
     void SearchGenes(const char* name, const char* searchText, int listId) override;
     void FindSimilar(const char* name, const char* searchText, int dataSetId) override;
+    void FindSimilarAsGraph(const char* name, const char* searchText, int dataSetId) override;
     void FetchDataSet(const char* url, const float* color) override;
     void FetchMicroarrayData(const char* url, int selectedDonor, int well, int structure) override;
     int GetPendingDownloadCount() override { return static_cast<int>(pendingFetchers.size()); }

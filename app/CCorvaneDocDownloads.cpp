@@ -116,13 +116,28 @@ void CCorvaneDoc::SearchGenes(const char* name, const char* searchText, int list
     shown->SetFocus();
 }
 
-void CCorvaneDoc::FindSimilar(const char* name, const char* searchText, int dataSetId)
+namespace {
+
+// Correlations over the whole brain: the root structure of the ontology.
+void FindSimilarIn(CCorvaneView* shown, BrainExpressionModel* model, const char* name, const char* searchText,
+                   int dataSetId, bool asGraph)
 {
-    CCorvaneView* shown = GetView();
     if (!shown || !model)
         return;
     const int rootId = model->GetAtlas()->GetOntology()->GetStructureByIndex(1)->databaseId;
-    shown->FindSimilar(Text(name).c_str(), Text(searchText).c_str(), dataSetId, rootId, 0, false);
+    shown->FindSimilar(Text(name).c_str(), Text(searchText).c_str(), dataSetId, rootId, 0, asGraph);
+}
+
+}
+
+void CCorvaneDoc::FindSimilar(const char* name, const char* searchText, int dataSetId)
+{
+    FindSimilarIn(GetView(), model.get(), name, searchText, dataSetId, false);
+}
+
+void CCorvaneDoc::FindSimilarAsGraph(const char* name, const char* searchText, int dataSetId)
+{
+    FindSimilarIn(GetView(), model.get(), name, searchText, dataSetId, true);
 }
 
 void CCorvaneDoc::FetchDataSet(const char* url, const float* color)

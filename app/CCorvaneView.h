@@ -161,7 +161,8 @@ public:
     void OnCloseDataSets();
     void OnGetInfo();
     void OnViewImages();
-    void OnFindSimilarDataSet();
+    // As a list of similar data sets, or grown into a co-expression graph.
+    void OnFindSimilarDataSet(bool asGraph);
 
     // CCorvaneViewBookmarks.cpp: the bookmarks tree and its commands.
     void OnNewBookmark();

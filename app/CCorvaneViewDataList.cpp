@@ -33,6 +33,7 @@ constexpr int kCloseDataSetCommand = 32815;
 constexpr int kGetInfoCommand = 32795;
 constexpr int kViewImagesCommand = 32866;
 constexpr int kFindSimilarCommand = 32838;
+constexpr int kFindSimilarAsGraphCommand = 32839;
 constexpr int kCopyCommand = 57634;
 constexpr std::chrono::milliseconds kInfoPagePause(500);
 
@@ -237,6 +238,7 @@ void CCorvaneView::OnDataListContextMenu()
                                                    {kViewImagesCommand, "&View Images"},
                                                    {kCopyCommand, "&Copy Info"},
                                                    {kFindSimilarCommand, "&Find Similar"},
+                                                   {kFindSimilarAsGraphCommand, "Find Similar as &Graph"},
                                                    {0, nullptr},
                                                    {kCloseDataSetCommand, "C&lose"}};
     for (auto [command, text] : entries) {
@@ -247,7 +249,7 @@ void CCorvaneView::OnDataListContextMenu()
         // wx takes no item id above 0x7FFF, where the commands lie.
         const int item = menu.Append(wxID_ANY, text)->GetId();
         itemCommands.emplace_back(item, command);
-        if (command == kFindSimilarCommand)
+        if (command == kFindSimilarCommand || command == kFindSimilarAsGraphCommand)
             menu.Enable(item, HasSelectedDataInfo());
         else if (command == kViewImagesCommand)
             menu.Enable(item, sceneRenderer && sceneRenderer->HasSectionImage());
@@ -310,7 +312,7 @@ void CCorvaneView::OnViewImages()
         sceneRenderer->ViewImages();
 }
 
-void CCorvaneView::OnFindSimilarDataSet()
+void CCorvaneView::OnFindSimilarDataSet(bool asGraph)
 {
     const BrainExpressionModel* model = GetModel();
     const std::vector<int> rows = GetSelectedDataListRows();
@@ -326,8 +328,12 @@ void CCorvaneView::OnFindSimilarDataSet()
         break;
     }
     case FindSimilarRoute::CorrelationSearch:
-        if (SearchController* searches = GetCorvaneDocument())
-            searches->FindSimilar(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
+        if (SearchController* searches = GetCorvaneDocument()) {
+            if (asGraph)
+                searches->FindSimilarAsGraph(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
+            else
+                searches->FindSimilar(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
+        }
         break;
     case FindSimilarRoute::MissingSeriesMessage:
         ShowErrorMessage("Not enough information to find similar data sets. The image series ID is missing.");
@@ -345,6 +351,9 @@ void CCorvaneView::AddDataListCommandHandlers()
     OnCommand(kViewImagesCommand, [this](int) { OnViewImages(); });
     OnUpdateCommand(kViewImagesCommand,
                     [this](int, CommandState& state) { state.Enable(sceneRenderer && sceneRenderer->HasSectionImage()); });
-    OnCommand(kFindSimilarCommand, [this](int) { OnFindSimilarDataSet(); });
-    OnUpdateCommand(kFindSimilarCommand, [this](int, CommandState& state) { state.Enable(HasSelectedDataInfo()); });
+    auto whileSimilarCanBeFound = [this](int, CommandState& state) { state.Enable(HasSelectedDataInfo()); };
+    OnCommand(kFindSimilarCommand, [this](int) { OnFindSimilarDataSet(false); });
+    OnUpdateCommand(kFindSimilarCommand, whileSimilarCanBeFound);
+    OnCommand(kFindSimilarAsGraphCommand, [this](int) { OnFindSimilarDataSet(true); });
+    OnUpdateCommand(kFindSimilarAsGraphCommand, whileSimilarCanBeFound);
 }

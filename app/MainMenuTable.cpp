@@ -57,6 +57,8 @@ constexpr MainMenuItem kItems[] = {
     {32906, "&Data/&Z-score Colors/&Red Yellow Blue",
      "Draw data using the red yellow blue color map\nRed yellow blue color map", kCheck},
     {32838, "&Data/&Find Similar\tCtrl+Shift+F", "", kPlain},
+    {32839, "&Data/Find Similar as &Graph\tCtrl+Shift+G",
+     "Grow a co-expression graph by similarity searches\nFind similar as graph", kPlain},
     {32795, "&Data/&Get Info", "", kPlain},
     {32866, "&Data/&View Images", "", kPlain},
 

@@ -1,5 +1,5 @@
 #pragma once
 
-// Opens a web address with the user's default browser. A failure opens
-// nothing and is not reported.
+// Opens a web address with the user's default browser. When nothing can
+// open it, a message box gives the address to open by hand.
 void OpenUrlInBrowser(const char* url);

@@ -27,6 +27,10 @@ std::string FailureTextOf(const std::exception_ptr& error, const std::string& ho
     try {
         std::rethrow_exception(error);
     } catch (const CurlError& curlError) {
+        // libcurl's account of a refused connection names ports and
+        // milliseconds; the user needs only the host.
+        if (curlError.IsNoConnection())
+            return "Could not connect to " + host;
         std::string text = curlError.what();
         return text.empty() ? "Network read failed." : text.substr(0, kLongestSystemText);
     } catch (const std::exception& other) {

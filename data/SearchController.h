@@ -17,6 +17,12 @@ public:
     virtual void SearchGenes(const char* name, const char* project, int geneId) = 0;
     // The data sets whose expression resembles data set dataSetId.
     virtual void FindSimilar(const char* symbol, const char* project, int dataSetId) = 0;
+    // The same search grown into a co-expression graph, where the window can
+    // show one; elsewhere the list of FindSimilar.
+    virtual void FindSimilarAsGraph(const char* symbol, const char* project, int dataSetId)
+    {
+        FindSimilar(symbol, project, dataSetId);
+    }
     // color is null or red, green, blue in 0..1 (a first value below 0 also
     // means none); without one the model assigns the next palette colour.
     virtual void FetchDataSet(const char* url, const float* color) = 0;

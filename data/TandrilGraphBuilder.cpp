@@ -47,9 +47,12 @@ void TandrilGraphBuilder::Start(Atlas* searchAtlas, const char* symbol, int data
     currentId = dataSetId;
     nextCandidate = 1;
     currentSymbol = symbol ? symbol : "";
-    currentName.clear();
+    // Until the search reports the start gene's own row, its symbol stands
+    // in for its name, so that its node has a label and can be searched.
+    currentName = currentSymbol;
     currentGeneId = 0;
     finishedSent = false;
+    grewAfterFinish = false;
     ResetList(neighbourList);
     ResetList(seedList);
     if (listener)
@@ -60,8 +63,18 @@ void TandrilGraphBuilder::Start(Atlas* searchAtlas, const char* symbol, int data
 
 void TandrilGraphBuilder::AddEdgeTo(const GeneExpression& entry)
 {
-    if (entry.id == currentId)
+    if (entry.id == currentId) {
+        // The gene's own row, as a rule the first: it names the gene.
+        if (!entry.name.empty())
+            currentName = entry.name;
+        if (!entry.symbol.empty())
+            currentSymbol = entry.symbol;
+        if (entry.geneId != 0)
+            currentGeneId = entry.geneId;
         return;
+    }
+    if (finishedSent)
+        grewAfterFinish = true;
     graph->AddEdge(currentId, currentGeneId, currentName.c_str(), currentSymbol.c_str(), entry.id, entry.geneId,
                    entry.name.c_str(), entry.symbol.c_str(), entry.score);
 }
@@ -92,6 +105,9 @@ void TandrilGraphBuilder::SearchNextCandidate()
     if ((last || !searching) && !finishedSent && listener) {
         finishedSent = true;
         listener->OnBuilderFinished(this);
+    } else if (!searching && grewAfterFinish && listener) {
+        grewAfterFinish = false;
+        listener->OnBuilderGraphCompleted(this);
     }
 }
 

@@ -52,6 +52,8 @@ private:
     int secondOption = 0;
     int nextCandidate = 0;
     bool finishedSent = false;
+    // Edges added since the finished notice.
+    bool grewAfterFinish = false;
 };
 
 }

@@ -14,6 +14,9 @@ public:
     // Sent once per build, when the last search has been started (its
     // results still arrive) or when no candidate is left to search.
     virtual void OnBuilderFinished(TandrilGraphBuilder* builder) = 0;
+    // The last search has ended after adding to the graph since the
+    // finished notice: the graph is complete only now.
+    virtual void OnBuilderGraphCompleted(TandrilGraphBuilder*) {}
     // A search failed; message is the failing list's status text.
     virtual void OnBuilderFailed(TandrilGraphBuilder* builder, const char* message) = 0;
 };

@@ -6,5 +6,13 @@
 class CurlError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CurlError(const char* text, bool noConnection = false)
+        : std::runtime_error(text), noConnection(noConnection)
+    {
+    }
+    // The server took no connection: nothing listens, or it refused.
+    bool IsNoConnection() const { return noConnection; }
+
+private:
+    bool noConnection;
 };

@@ -240,7 +240,7 @@ bool CurlHttpGet::Perform(const std::string& url, CurlHttpGetListener& listener)
     if (s.stoppedByListener || s.interrupted)
         return false;
     if (result != CURLE_OK)
-        throw CurlError(s.error[0] ? s.error : curl_easy_strerror(result));
+        throw CurlError(s.error[0] ? s.error : curl_easy_strerror(result), result == CURLE_COULDNT_CONNECT);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <thread>
 
 extern char** environ;
@@ -12,6 +13,8 @@ extern char** environ;
 namespace {
 
 InstalledBackend<UrlLauncher, XdgOpenLauncher> installed;
+
+constexpr std::chrono::seconds kVerdictWait(2);
 
 }
 
@@ -22,8 +25,20 @@ bool XdgOpenLauncher::Open(const std::string& url)
     pid_t child = 0;
     if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0)
         return false;
-    // xdg-open returns quickly once the browser is handed the URL; reap it
-    // in the background so no zombie is left behind.
+    // A desktop with no way to open the address makes xdg-open fail at once,
+    // and it returns quickly once a browser has the address. One that it
+    // starts in the foreground keeps it waiting: that counts as opened, and
+    // it is reaped in the background so that no zombie is left behind.
+    const auto deadline = std::chrono::steady_clock::now() + kVerdictWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::thread([child] {
         int status = 0;
         waitpid(child, &status, 0);

@@ -13,7 +13,8 @@ public:
 };
 
 // Starts xdg-open directly, without a shell, so no character of the URL is
-// ever interpreted.
+// ever interpreted. Waits up to two seconds for its verdict: false when it
+// reports that nothing could open the address.
 class XdgOpenLauncher : public UrlLauncher
 {
 public:

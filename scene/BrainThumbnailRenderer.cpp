@@ -603,9 +603,14 @@ void BrainThumbnailRenderer::OnFetchComplete(GeneFetcher*, const unsigned char* 
     fetcher->Cancel();
 }
 
-void BrainThumbnailRenderer::OnFetchFailed(GeneFetcher*, const std::string&)
+void BrainThumbnailRenderer::OnFetchFailed(GeneFetcher*, const std::string& message)
 {
     fetcher->Cancel();
+    // The user is told why before the next download starts, so that a
+    // service that is down gives one box at a time.
+    downloadStatusBox->SetText("");
+    display->Redraw();
+    ShowErrorMessage(message);
     StartNextDownload();
 }
 

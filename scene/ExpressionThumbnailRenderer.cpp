@@ -319,13 +319,13 @@ bool ExpressionThumbnailRenderer::MouseMove(int px, int py, int, int)
     return true;
 }
 
-bool ExpressionThumbnailRenderer::MouseUp(int, int px, int py, int, int)
+bool ExpressionThumbnailRenderer::MouseUp(int, int px, int py, int modifiers, int)
 {
     if (shown && captionBox && pressedButton != Button::None) {
         // The release decides, whether or not a move reported the pointer
         // leaving the button.
         if (IsOver(pressedButton, px, py))
-            Act(pressedButton);
+            Act(pressedButton, (modifiers & ModifierShift) != 0);
         owner->GetDisplay()->Redraw();
     }
     pressedButton = Button::None;
@@ -335,7 +335,7 @@ bool ExpressionThumbnailRenderer::MouseUp(int, int px, int py, int, int)
     return true;
 }
 
-void ExpressionThumbnailRenderer::Act(Button button)
+void ExpressionThumbnailRenderer::Act(Button button, bool shifted)
 {
     switch (button) {
     case Button::Download:
@@ -356,7 +356,11 @@ void ExpressionThumbnailRenderer::Act(Button button)
             controller->SearchGene(dataSet->name.c_str(), dataSet->project.c_str(), dataSet->name.c_str(), true);
         break;
     case Button::Similar:
-        if (ShowsSimilarButton() && controller)
+        // Shift grows the similar genes into a graph around this gene, which
+        // the graph names by its symbol.
+        if (ShowsSimilarButton() && controller && shifted)
+            controller->FindSimilarAsGraph(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->id);
+        else if (ShowsSimilarButton() && controller)
             controller->FindSimilar(dataSet->name.c_str(), dataSet->project.c_str(), dataSet->id);
         break;
     case Button::None:

@@ -96,7 +96,8 @@ private:
     // Whether (px, py) lies on the button where it is drawn.
     bool IsOver(Button button, int px, int py);
     bool* PressedFlag(Button button);
-    void Act(Button button);
+    // shifted: the Shift key was held at the release.
+    void Act(Button button, bool shifted);
 
     ThumbnailCellOwner* owner = nullptr;
     GeneExpression* dataSet = nullptr;

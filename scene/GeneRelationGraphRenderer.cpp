@@ -151,6 +151,16 @@ void GeneRelationGraphRenderer::OnBuilderStatus(const char* text)
 
 void GeneRelationGraphRenderer::OnBuilderFinished(GeneRelation::TandrilGraphBuilder*)
 {
+    ArrangeLayout();
+}
+
+void GeneRelationGraphRenderer::OnBuilderGraphCompleted(GeneRelation::TandrilGraphBuilder*)
+{
+    ArrangeLayout();
+}
+
+void GeneRelationGraphRenderer::ArrangeLayout()
+{
     statusText->SetText("Arranging layout");
     display->MakeCurrent();
     display->Paint();

@@ -74,6 +74,9 @@ public:
 
     void OnBuilderStatus(const char* text) override;
     void OnBuilderFinished(GeneRelation::TandrilGraphBuilder* builder) override;
+    // The last candidate's genes arrive after the finished notice: the graph
+    // is laid out again with them.
+    void OnBuilderGraphCompleted(GeneRelation::TandrilGraphBuilder* builder) override;
     void OnBuilderFailed(GeneRelation::TandrilGraphBuilder* builder, const char* message) override;
 
     // For tests.
@@ -92,6 +95,7 @@ public:
     MouseListener* GetMouseReceiver() const { return mouseReceiver; }
 
 private:
+    void ArrangeLayout();
     void DrawGraph();
     // Below its node, unless it would crowd a bigger neighbour's label.
     void DrawLabel(GraphNodeVisual& visual, float side);

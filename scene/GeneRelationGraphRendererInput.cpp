@@ -41,12 +41,13 @@ bool GeneRelationGraphRenderer::MouseDown(int button, int x, int y, int modifier
         GraphScreenPosition(node->GetPosition(), side, nodeX, nodeY);
         if (!GraphNodeSquareContains(nodeX, nodeY, node->GetSize() * side * 0.5f, graphX, graphY))
             continue;
+        // A search by symbol needs the symbol; titles show the name.
         if (button == MouseButtonRight)
-            searchController->FindSimilar(node->GetName().c_str(), "", node->GetId());
+            searchController->FindSimilar(node->GetSymbol().c_str(), "", node->GetId());
         else if (node->GetGeneId() != 0)
             searchController->SearchGenes(node->GetName().c_str(), "", node->GetGeneId());
         else
-            searchController->SearchGene(node->GetSymbol().c_str(), "", ("genesym=" + node->GetName()).c_str(),
+            searchController->SearchGene(node->GetName().c_str(), "", ("genesym=" + node->GetSymbol()).c_str(),
                                          true);
         break;
     }

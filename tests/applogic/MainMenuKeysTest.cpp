@@ -37,6 +37,7 @@ TEST(MainMenuKeysTest, EveryShortcutRunsItsCommand)
         {"F3", {WXK_F3}, 32803},
         {"F4", {WXK_F4}, 32788},
         {"Ctrl+Shift+F", {'F', true, true}, 32838},
+        {"Ctrl+Shift+G", {'G', true, true}, 32839},
         {"Ctrl+R", {'R', true}, 32779},
         {"Ctrl+L", {'L', true}, 32807},
         {"Ctrl+1", {'1', true}, 32799},

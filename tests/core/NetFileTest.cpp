@@ -323,6 +323,11 @@ TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
         EXPECT_EQ(listener.Outline(), fault.outline) << fault.url;
         EXPECT_NE(listener.message.find(fault.inMessage), std::string::npos) << listener.message;
     }
+
+    // Where nothing listens, the host alone, without libcurl's details.
+    RecordingListener refused;
+    Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/data", refused, true);
+    EXPECT_EQ(refused.message, "Could not connect to 127.0.0.1");
 }
 
 TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)

@@ -56,6 +56,7 @@ class RecordingBuilderListener : public GeneRelation::TandrilGraphBuilderListene
 public:
     void OnBuilderStatus(const char* text) override { heard.push_back(text); }
     void OnBuilderFinished(TandrilGraphBuilder*) override { heard.push_back("finished"); }
+    void OnBuilderGraphCompleted(TandrilGraphBuilder*) override { heard.push_back("completed"); }
     void OnBuilderFailed(TandrilGraphBuilder* builder, const char* message) override
     {
         heard.push_back(std::string("failed: ") + message);
@@ -125,7 +126,10 @@ TEST_F(CoexpressionBuilderTest, TheFirstTenCandidatesAreSearchedInTurnAndTheBuil
         targets.push_back(Target(id));
         heard.push_back("Searching for " + GeneName(id));
     }
+    // The last candidate's genes arrive after the finished notice; the
+    // graph is complete when its search ends.
     heard.push_back("finished");
+    heard.push_back("completed");
     EXPECT_THAT(RequestedTargets(), ElementsAreArray(targets));
     EXPECT_THAT(listener.heard, ElementsAreArray(heard));
 
@@ -138,9 +142,11 @@ TEST_F(CoexpressionBuilderTest, TheFirstTenCandidatesAreSearchedInTurnAndTheBuil
         EXPECT_FLOAT_EQ(Weight(id + 500, id), 0.3f);
         EXPECT_EQ(Weight(id, id), -1.0f) << "a gene's own row adds no edge";
     }
+    // The start gene is named by its own row of the search.
     GraphNode* start = graph.FindNode(77);
-    EXPECT_EQ(start->GetName(), "");
-    EXPECT_EQ(start->GetSymbol(), "Start");
+    EXPECT_EQ(start->GetName(), GeneName(77));
+    EXPECT_EQ(start->GetSymbol(), "S77");
+    EXPECT_EQ(start->GetGeneId(), 5077);
     GraphNode* candidate = graph.FindNode(105);
     EXPECT_EQ(candidate->GetName(), GeneName(105));
     EXPECT_EQ(candidate->GetSymbol(), "S105");
@@ -157,6 +163,17 @@ TEST_F(CoexpressionBuilderTest, AStartGeneWithoutCandidatesFinishesAtItsSearches
         EXPECT_THAT(listener.heard, ElementsAre("Starting search", "finished"));
         EXPECT_EQ(graph.GetNodeCount(), 0);
     }
+}
+
+TEST_F(CoexpressionBuilderTest, AStartGeneMissingFromItsOwnResultsIsNamedByItsSymbol)
+{
+    Correlate(77, {{101, 0.9f}});
+    Build(77);
+    GraphNode* start = graph.FindNode(77);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->GetName(), "Start");
+    EXPECT_EQ(start->GetSymbol(), "Start");
+    EXPECT_EQ(start->GetGeneId(), 0);
 }
 
 TEST_F(CoexpressionBuilderTest, ACandidateWithoutIdIsSkippedAndTheFailureIsHeardUntilTheViewDeletesTheBuilder)
@@ -198,13 +215,14 @@ TEST_F(CoexpressionBuilderTest, ARestartStopsTheRunningSearchAndKeepsTheEdgesSoF
     Settle();
 
     EXPECT_THAT(listener.heard, ElementsAre("Starting search", "Searching for " + GeneName(101), "Starting search",
-                                            "Searching for " + GeneName(201), "finished"));
+                                            "Searching for " + GeneName(201), "finished", "completed"));
     EXPECT_FLOAT_EQ(Weight(77, 101), 0.9f);
     EXPECT_FLOAT_EQ(Weight(77, 102), 0.8f);
     EXPECT_EQ(graph.FindNode(700), nullptr) << "the cancelled search adds nothing";
     EXPECT_FLOAT_EQ(Weight(88, 201), 0.6f);
     EXPECT_FLOAT_EQ(Weight(201, 202), 0.5f);
-    EXPECT_EQ(graph.FindNode(88)->GetSymbol(), "Again");
+    // The new start gene is named by its own row, as the service knows it.
+    EXPECT_EQ(graph.FindNode(88)->GetSymbol(), "S88");
 }
 
 }

@@ -1,5 +1,6 @@
 #include "AtlasWindowFixture.h"
 
+#include "app/BrainDocTab.h"
 #include "app/CCorvaneView.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
@@ -10,6 +11,8 @@
 #include "data/GeneExpression.h"
 #include "data/PagedGeneList.h"
 #include "platform/UrlLauncher.h"
+#include "scene/GeneRelationGraphRenderer.h"
+#include "scene/TabControlRenderer.h"
 
 #include <gtk/gtk.h>
 #include <wx/menu.h>
@@ -26,6 +29,7 @@ namespace {
 constexpr int kCloseDataSet = 32815;
 constexpr int kGetInfo = 32795;
 constexpr int kFindSimilar = 32838;
+constexpr int kFindSimilarAsGraph = 32839;
 
 // The model events of one kind, with their parameters, in order.
 class ModelEventLog : public BrainExpressionModelListener
@@ -318,8 +322,11 @@ TEST_F(DataListTest, FindSimilarOnAnAtlasThatIsNotMouseOpensTheCorrelationPage)
     Open(9001);
     Add("Gad1", 42);
     EXPECT_TRUE(view->HasSelectedDataInfo());
+    // This atlas has no graph tabs: as a graph, the same page.
     EXPECT_TRUE(Route().Run(kFindSimilar));
-    EXPECT_EQ(browser->opened, (std::vector<std::string>{std::string(serviceBase) + "/atlas/9001/pages/correlation?id=42"}));
+    EXPECT_TRUE(Route().Run(kFindSimilarAsGraph));
+    const std::string page = std::string(serviceBase) + "/atlas/9001/pages/correlation?id=42";
+    EXPECT_EQ(browser->opened, (std::vector<std::string>{page, page}));
 }
 
 TEST_F(DataListTest, FindSimilarOnAMouseAtlasSearchesOrSaysTheSeriesIsMissing)
@@ -328,7 +335,7 @@ TEST_F(DataListTest, FindSimilarOnAMouseAtlasSearchesOrSaysTheSeriesIsMissing)
     GeneExpression* withoutSearch = Add("Pvalb", 0);
     EXPECT_FALSE(view->HasSelectedDataInfo());
     EXPECT_FALSE(Route().IsEnabled(kFindSimilar));
-    view->OnFindSimilarDataSet();
+    view->OnFindSimilarDataSet(false);
     ASSERT_EQ(messageBoxes->shown.size(), 1u);
     EXPECT_EQ(messageBoxes->shown[0].text,
               "Not enough information to find similar data sets. The image series ID is missing.");
@@ -341,6 +348,22 @@ TEST_F(DataListTest, FindSimilarOnAMouseAtlasSearchesOrSaysTheSeriesIsMissing)
     EXPECT_TRUE(view->GetCurrentGeneList()->IsCorrelationList());
     EXPECT_TRUE(browser->opened.empty());
     EXPECT_EQ(messageBoxes->shown.size(), 1u);
+}
+
+TEST_F(DataListTest, FindSimilarAsGraphFollowsFindSimilarsRuleAndGrowsAGraphTab)
+{
+    Open(350);
+    Add("Pvalb", 0);
+    EXPECT_FALSE(Route().IsEnabled(kFindSimilarAsGraph));
+    Add("Gad1", 42);
+    EXPECT_TRUE(Route().IsEnabled(kFindSimilarAsGraph));
+    EXPECT_TRUE(Route().Run(kFindSimilarAsGraph));
+    TabControlRenderer* tabs = view->GetTabStrip();
+    auto* tab = static_cast<BrainDocTab*>(tabs->GetTabData(tabs->GetSelectedTab()));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetKind(), BrainDocTab::kGraph);
+    EXPECT_NE(static_cast<GeneRelationGraphRenderer*>(tab->GetRenderer())->GetBuilder(), nullptr);
+    EXPECT_TRUE(browser->opened.empty());
 }
 
 TEST_F(DataListTest, GetInfoOpensEachPageHalfASecondAfterTheOneBefore)
@@ -432,9 +455,10 @@ TEST_F(DataListTest, RightClickOffersTheMenuAndRunsTheChosenCommand)
     ClickRow(1, -1, false, true);
     ASSERT_TRUE(PumpUntil([&] { return !items.empty(); }));
     EXPECT_EQ(items,
-              (std::vector<std::string>{"&Get Info", "&View Images", "&Copy Info", "&Find Similar", "-", "C&lose"}));
+              (std::vector<std::string>{"&Get Info", "&View Images", "&Copy Info", "&Find Similar",
+                                        "Find Similar as &Graph", "-", "C&lose"}));
     // Without a section image there is nothing to view.
-    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, true, true, true}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, true, true, true, true}));
     EXPECT_EQ(Symbols(), (std::vector<std::string>{"G0", "G2"}));
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }

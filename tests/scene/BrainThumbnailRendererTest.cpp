@@ -524,17 +524,19 @@ TEST_F(GalleryTest, TwoQuickDownloadsRunOneAfterTheOther)
     EXPECT_EQ(fetcher->urls, (std::vector<std::string>{"http://example.invalid/a", "http://example.invalid/b"}));
 }
 
-TEST_F(GalleryTest, FailedAndCancelledDownloadsMoveOnSilently)
+TEST_F(GalleryTest, AFailedDownloadSaysWhyAndACancelledOneMovesOnSilently)
 {
     Open();
     gallery->QueueDownload("A", "a");
     gallery->QueueDownload("B", "b");
     gallery->QueueDownload("C", "c");
     fetcher->Fail();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "Not found.");
     EXPECT_EQ(DownloadStatus(), "Downloading B - 1 queued");
     gallery->CancelDownload();
     EXPECT_EQ(DownloadStatus(), "Downloading C");
-    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(boxes->shown.size(), 1u);
 
     gallery->QueueDownload("D", "d");
     gallery->CancelAllDownloads();

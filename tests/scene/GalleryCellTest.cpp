@@ -30,10 +30,10 @@ constexpr int SimilarX = Column + 18;
 constexpr int SearchY = Row + 2;
 constexpr int DownloadX = Column + 40;
 
-void Click(ExpressionThumbnailRenderer& cell, int x, int y)
+void Click(ExpressionThumbnailRenderer& cell, int x, int y, int modifiers = 0)
 {
-    cell.MouseDown(0, x, y, 0, 0);
-    cell.MouseUp(0, x, y, 0, 0);
+    cell.MouseDown(0, x, y, modifiers, 0);
+    cell.MouseUp(0, x, y, modifiers, 0);
 }
 
 }
@@ -136,18 +136,22 @@ TEST_F(GalleryCellTest, ButtonsAreHitWhereTheyAreDrawn)
     {
         int x;
         int y;
+        int modifiers;
         const char* call;
     };
-    // The right edges of the drawn buttons, and just left of the first.
+    // The right edges of the drawn buttons, and just left of the first;
+    // Shift grows the similar genes into a graph.
     const Case cases[] = {
-        {GeneX + 18, SearchY + 8, "SearchGene Gene name"},
-        {GeneX - 1, SearchY + 8, nullptr},
-        {SimilarX + 18, SearchY + 8, "FindSimilar 42"},
+        {GeneX + 18, SearchY + 8, 0, "SearchGene Gene name"},
+        {GeneX - 1, SearchY + 8, 0, nullptr},
+        {SimilarX + 18, SearchY + 8, 0, "FindSimilar 42"},
+        {SimilarX + 18, SearchY + 8, ModifierShift, "FindSimilarAsGraph 42"},
+        {GeneX + 18, SearchY + 8, ModifierShift, "SearchGene Gene name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         searches.calls.clear();
-        Click(*cell, c.x, c.y);
+        Click(*cell, c.x, c.y, c.modifiers);
         EXPECT_EQ(c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}, searches.calls);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,15 @@ struct PlacedNode
     float x, y;
     float size;
 };
+
+// The symbol of a node of these tests: its name in capitals.
+std::string SymbolOf(const char* name)
+{
+    std::string symbol = name;
+    for (char& c : symbol)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return symbol;
+}
 
 // Red, green and blue of a read-back pixel.
 int Red(std::uint32_t pixel) { return pixel & 0xff; }
@@ -53,10 +63,10 @@ protected:
     {
         GeneRelation::RelationGraph& graph = graphView->GetGraph();
         for (const PlacedNode& node : nodes)
-            graph.GetOrAddNode(node.id, node.geneId, node.name, node.name);
+            graph.GetOrAddNode(node.id, node.geneId, node.name, SymbolOf(node.name).c_str());
         for (std::size_t i = 1; i < nodes.size(); ++i)
-            graph.AddEdge(nodes[0].id, nodes[0].geneId, nodes[0].name, nodes[0].name, nodes[i].id,
-                          nodes[i].geneId, nodes[i].name, nodes[i].name, 1.0f);
+            graph.AddEdge(nodes[0].id, nodes[0].geneId, nodes[0].name, SymbolOf(nodes[0].name).c_str(), nodes[i].id,
+                          nodes[i].geneId, nodes[i].name, SymbolOf(nodes[i].name).c_str(), 1.0f);
         graphView->OnBuilderFinished(nullptr);
         for (const PlacedNode& placed : nodes) {
             GeneRelation::GraphNode* node = graph.FindNode(placed.id);
@@ -118,26 +128,30 @@ TEST_F(GraphViewTest, ClicksHitTheFirstNodeSquareAndStartTheButtonsSearch)
     // S = 400: node 5 at (200, 200) with half side 20, node 6 at (210, 200)
     // overlapping it, node 7 of gene id 0 at (275, 275); window y = 399 - y.
     ShowGraph({{5, 55, "Five", 0.5f, 0.5f, 0.1f}, {6, 66, "Six", 0.525f, 0.5f, 0.1f}, {7, 0, "Seven", 0.75f, 0.75f, 0.1f}});
+    // Searches by symbol get the symbol, titles show the name.
     struct Case
     {
         int button;
         int x, y;
         std::string call;
+        std::string title;
     };
     const Case cases[] = {
-        {MouseButtonLeft, 100 + 205, 399 - 200, "SearchGenes 55"},
-        {MouseButtonLeft, 100 + 225, 399 - 200, "SearchGenes 66"},
-        {MouseButtonRight, 100 + 180, 399 - 220, "FindSimilar 5"},
-        {MouseButtonLeft, 100 + 275, 399 - 275, "SearchGene genesym=Seven"},
-        {MouseButtonRight, 100 + 275, 399 - 275, "FindSimilar 7"},
-        {MouseButtonLeft, 100 + 179, 399 - 200, ""},
-        {MouseButtonLeft, 100 + 250, 399 - 250, ""},
+        {MouseButtonLeft, 100 + 205, 399 - 200, "SearchGenes 55", "Five"},
+        {MouseButtonLeft, 100 + 225, 399 - 200, "SearchGenes 66", "Six"},
+        {MouseButtonRight, 100 + 180, 399 - 220, "FindSimilar 5", "FIVE"},
+        {MouseButtonLeft, 100 + 275, 399 - 275, "SearchGene genesym=SEVEN", "Seven"},
+        {MouseButtonRight, 100 + 275, 399 - 275, "FindSimilar 7", "SEVEN"},
+        {MouseButtonLeft, 100 + 179, 399 - 200, "", ""},
+        {MouseButtonLeft, 100 + 250, 399 - 250, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         searches.calls.clear();
+        searches.titles.clear();
         EXPECT_FALSE(graphView->MouseDown(c.button, c.x, c.y, 0, 0));
         EXPECT_EQ(searches.calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+        EXPECT_EQ(searches.titles, c.title.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.title});
         EXPECT_EQ(graphView->GetMarkerX(), static_cast<float>(c.x - 100));
         EXPECT_EQ(graphView->GetMarkerY(), static_cast<float>(399 - c.y));
     }
@@ -227,6 +241,29 @@ TEST_F(GraphViewTest, OnlyNodesOfAtLeastFourFifthsOfTheMeanSizeGetThumbnails)
                   std::vector<std::string>{visual->node->GetName()});
     }
     EXPECT_EQ(withThumbnail, 2);
+}
+
+TEST_F(GraphViewTest, GenesArrivingAfterTheLayoutAreLaidOutWhenTheGraphIsComplete)
+{
+    GeneRelation::RelationGraph& graph = graphView->GetGraph();
+    graph.AddEdge(1, 11, "Hub", "HUB", 2, 12, "Leaf", "LEAF", 0.5f);
+    graphView->OnBuilderFinished(nullptr);
+    // The last candidate's genes come in after the finished notice, far out
+    // where no layout puts a node.
+    for (int late = 3; late <= 5; ++late) {
+        graph.AddEdge(2, 12, "Leaf", "LEAF", late, 10 + late, "Late", "LATE", 0.5f);
+        graph.FindNode(late)->GetPosition()[0] = 7.0f;
+    }
+    graphView->OnBuilderGraphCompleted(nullptr);
+
+    ASSERT_EQ(graphView->GetNodeVisuals().size(), 5u);
+    for (const auto& visual : graphView->GetNodeVisuals()) {
+        SCOPED_TRACE(visual->node->GetId());
+        EXPECT_LT(visual->node->GetPosition()[0], 1.5f);
+        EXPECT_GT(visual->node->GetSize(), 0.0f);
+    }
+    EXPECT_TRUE(graphView->IsReady());
+    EXPECT_EQ(graphView->GetStatusText()->GetTextWidth(), 0);
 }
 
 TEST_F(GraphViewTest, ASmallNodeIsAGreenSphereOfHalfItsSizeWithItsLabelBelow)

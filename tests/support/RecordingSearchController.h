@@ -16,17 +16,25 @@ public:
     {
     }
 
-    void SearchGene(const char*, const char*, const char* text, bool) override
+    void SearchGene(const char* title, const char*, const char* text, bool) override
     {
         calls.push_back(std::string("SearchGene ") + text);
+        titles.push_back(title);
     }
-    void SearchGenes(const char*, const char*, int geneId) override
+    void SearchGenes(const char* name, const char*, int geneId) override
     {
         calls.push_back("SearchGenes " + std::to_string(geneId));
+        titles.push_back(name);
     }
-    void FindSimilar(const char*, const char*, int dataSetId) override
+    void FindSimilar(const char* symbol, const char*, int dataSetId) override
     {
         calls.push_back("FindSimilar " + std::to_string(dataSetId));
+        titles.push_back(symbol);
+    }
+    void FindSimilarAsGraph(const char* symbol, const char*, int dataSetId) override
+    {
+        calls.push_back("FindSimilarAsGraph " + std::to_string(dataSetId));
+        titles.push_back(symbol);
     }
     void FetchDataSet(const char* url, const float* color) override
     {
@@ -43,4 +51,6 @@ public:
 
     int pending;
     std::vector<std::string> calls;
+    // The first text of each search call: its title, name or symbol.
+    std::vector<std::string> titles;
 };

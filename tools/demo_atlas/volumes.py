@@ -21,6 +21,9 @@ from .section_images import series_lines
 
 _ANATOMY = range(2, 59)  # ontology positions below the root
 _THRESHOLD = 30
+# Density is the share of a voxel's cells that express, in units of 2^-16:
+# measured shares stay below a tenth, where the threshold plot ends.
+_DENSITY_PER_ENERGY = 25
 
 
 def gene_profile(space, gene_index):
@@ -45,7 +48,7 @@ def energy(space, data_set):
 def gene_volumes(space, data_set):
     e = energy(space, data_set)
     counted = e > _THRESHOLD
-    density = np.where(counted, e.astype(np.uint32) * 200, 0).astype("<u2")
+    density = np.where(counted, e.astype(np.uint32) * _DENSITY_PER_ENERGY, 0).astype("<u2")
     intensity = np.where(counted, e, 0).astype(np.uint8)
     return e, density, intensity
 
