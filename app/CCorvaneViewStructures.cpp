@@ -3,7 +3,6 @@
 #include "app/CMainFrame.h"
 #include "app/GuardedHandler.h"
 #include "app/OntologyViewHeaderControl.h"
-#include "app/StructureListModel.h"
 #include "app/StructureListRules.h"
 #include "app/StructureTreeCtrl.h"
 #include "app/StructureTreeListener.h"
@@ -239,7 +238,8 @@ void CCorvaneView::OnStructureKeyDown(wxKeyEvent& event)
 void CCorvaneView::OnStructureSelectionChanged(wxDataViewEvent& event)
 {
     RunGuardedHandler([&] {
-        const BrainStructure* structure = StructureListModel::StructureOf(event.GetItem());
+        const auto* tree = dynamic_cast<StructureTreeCtrl*>(event.GetEventObject());
+        const BrainStructure* structure = tree ? tree->StructureOf(event.GetItem()) : nullptr;
         BrainExpressionModel* model = GetModel();
         if (structure && model)
             model->SetHighlightedStructure(structure, true);

@@ -1,6 +1,6 @@
 #include "app/StructureCellRenderers.h"
 
-#include "app/StructureListModel.h"
+#include "app/StructureRows.h"
 
 #include <wx/dc.h>
 #include <wx/renderer.h>
@@ -54,9 +54,9 @@ StructureCheckRenderer::StructureCheckRenderer(StructureIconColumn column, const
 bool StructureCheckRenderer::Render(wxRect cell, wxDC* dc, int)
 {
     int flags = 0;
-    if (value & StructureListModel::kChecked)
+    if (value & StructureRows::kChecked)
         flags |= wxCONTROL_CHECKED;
-    if (!(value & StructureListModel::kEnabled))
+    if (!(value & StructureRows::kEnabled))
         flags |= wxCONTROL_DISABLED;
     wxRendererNative::Get().DrawCheckBox(GetView(), *dc, GetCheckBoxRectInCell(cell, column, columns), flags);
     return true;

@@ -1,6 +1,7 @@
 #include "app/StructureTreeCtrl.h"
 
 #include "app/StructureCellRenderers.h"
+#include "app/StructureHierarchyModel.h"
 #include "app/StructureListModel.h"
 #include "app/StructureListRules.h"
 #include "app/StructureTreeListener.h"
@@ -15,17 +16,18 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
                                      const StructureIconColumns& columns)
     : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxDV_NO_HEADER | wxDV_SINGLE | wxBORDER_SUNKEN),
       listener(listener), hierarchical(hierarchical), columns(columns),
-      model(new StructureListModel(listener, hierarchical))
+      rows(hierarchical ? static_cast<StructureRows*>(new StructureHierarchyModel(listener))
+                        : static_cast<StructureRows*>(new StructureListModel(listener)))
 {
-    AssociateModel(model);
-    model->DecRef();
+    AssociateModel(rows->GetModel());
+    rows->GetModel()->DecRef();
     AddColumns();
     // The hierarchy draws its lines; the flat list needs no room for
     // expanders.
     GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
     gtk_tree_view_set_enable_tree_lines(treeView, hierarchical);
     gtk_tree_view_set_show_expanders(treeView, hierarchical);
-    gtk_tree_view_set_search_column(treeView, StructureListModel::kNameColumn);
+    gtk_tree_view_set_search_column(treeView, StructureRows::kNameColumn);
     // Ahead of the tree's own handling, which would select the row of a
     // plain click on a box and only change the selection on a Ctrl+click.
     g_signal_connect(treeView, "button-press-event", G_CALLBACK(&StructureTreeCtrl::OnButtonPress), this);
@@ -38,25 +40,24 @@ StructureTreeCtrl::~StructureTreeCtrl()
 
 void StructureTreeCtrl::AddColumns()
 {
-    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureListModel::kNameColumn,
+    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureRows::kNameColumn,
                                       columns.nameColumnWidth, wxALIGN_LEFT, 0));
     const int iconColumnWidth = GetIconColumnWidth(columns);
     AppendColumn(new wxDataViewColumn(wxString(), new StructureSwatchRenderer(columns),
-                                      StructureListModel::kSwatchColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+                                      StructureRows::kSwatchColumn, iconColumnWidth, wxALIGN_CENTER, 0));
     AppendColumn(new wxDataViewColumn(wxString(),
                                       new StructureCheckRenderer(StructureIconColumn::kShowStructure, columns),
-                                      StructureListModel::kShowStructureColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+                                      StructureRows::kShowStructureColumn, iconColumnWidth, wxALIGN_CENTER, 0));
     AppendColumn(new wxDataViewColumn(wxString(), new StructureCheckRenderer(StructureIconColumn::kShowData, columns),
-                                      StructureListModel::kShowDataColumn, iconColumnWidth, wxALIGN_CENTER, 0));
-    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureListModel::kFillerColumn,
+                                      StructureRows::kShowDataColumn, iconColumnWidth, wxALIGN_CENTER, 0));
+    AppendColumn(new wxDataViewColumn(wxString(), new wxDataViewTextRenderer(), StructureRows::kFillerColumn,
                                       0, wxALIGN_LEFT, 0));
 }
 
 void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLevel, int expandLevel)
 {
     Freeze();
-    model->SetTopLevel(std::move(topLevel));
-    model->Cleared();
+    rows->SetTopLevel(std::move(topLevel));
     if (hierarchical)
         ExpandFromLevel(expandLevel);
     Thaw();
@@ -65,20 +66,20 @@ void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLev
 // Parents before their children: a row can only open below an open parent.
 void StructureTreeCtrl::ExpandFromLevel(int expandLevel)
 {
-    std::vector<const BrainStructure*> pending(model->GetTopLevel().rbegin(), model->GetTopLevel().rend());
+    std::vector<const BrainStructure*> pending(rows->GetTopLevel().rbegin(), rows->GetTopLevel().rend());
     while (!pending.empty()) {
         const BrainStructure* structure = pending.back();
         pending.pop_back();
         if (!StartsExpanded(*structure, expandLevel))
             continue;
-        Expand(StructureListModel::ItemOf(structure));
+        Expand(StructureHierarchyModel::ItemOf(structure));
         pending.insert(pending.end(), structure->children.rbegin(), structure->children.rend());
     }
 }
 
 bool StructureTreeCtrl::SelectStructure(const BrainStructure* structure)
 {
-    const wxDataViewItem item = model->FindItem(structure);
+    const wxDataViewItem item = rows->FindItem(structure);
     if (!item.IsOk())
         return false;
     EnsureVisible(item);
@@ -88,12 +89,22 @@ bool StructureTreeCtrl::SelectStructure(const BrainStructure* structure)
 
 const BrainStructure* StructureTreeCtrl::GetSelectedStructure() const
 {
-    return StructureListModel::StructureOf(GetSelection());
+    return rows->StructureOf(GetSelection());
 }
 
 wxDataViewItem StructureTreeCtrl::ItemOf(const BrainStructure* structure) const
 {
-    return model->FindItem(structure);
+    return rows->FindItem(structure);
+}
+
+const BrainStructure* StructureTreeCtrl::StructureOf(const wxDataViewItem& item) const
+{
+    return rows->StructureOf(item);
+}
+
+const std::vector<const BrainStructure*>& StructureTreeCtrl::GetTopLevel() const
+{
+    return rows->GetTopLevel();
 }
 
 // The rows are drawn in the tree view's own window, which a refresh of a
@@ -133,9 +144,9 @@ bool StructureTreeCtrl::TakeCheckBoxPress(int x, int y, bool ctrl)
         return false;
     std::unique_ptr<GtkTreePath, void (*)(GtkTreePath*)> ownedPath(path, gtk_tree_path_free);
     StructureIconColumn iconColumn;
-    if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowStructureColumn))
+    if (column == gtk_tree_view_get_column(treeView, StructureRows::kShowStructureColumn))
         iconColumn = StructureIconColumn::kShowStructure;
-    else if (column == gtk_tree_view_get_column(treeView, StructureListModel::kShowDataColumn))
+    else if (column == gtk_tree_view_get_column(treeView, StructureRows::kShowDataColumn))
         iconColumn = StructureIconColumn::kShowData;
     else
         return false;
@@ -144,6 +155,6 @@ bool StructureTreeCtrl::TakeCheckBoxPress(int x, int y, bool ctrl)
     const wxRect cell(area.x, area.y, area.width, area.height);
     if (!GetCheckBoxRectInCell(cell, iconColumn, columns).Contains(x, y))
         return false;
-    listener->StructureIconClicked(*this, StructureListModel::StructureOf(GTKPathToItem(path)), iconColumn, ctrl);
+    listener->StructureIconClicked(*this, rows->StructureOf(GTKPathToItem(path)), iconColumn, ctrl);
     return true;
 }

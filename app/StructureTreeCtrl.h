@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class StructureListModel;
+class StructureRows;
 class StructureTreeListener;
 struct BrainStructure;
 
@@ -35,6 +35,10 @@ public:
     const BrainStructure* GetSelectedStructure() const;
     // The structure's row, an invalid item when the list has none.
     wxDataViewItem ItemOf(const BrainStructure* structure) const;
+    // The structure of a row, null for an invalid item.
+    const BrainStructure* StructureOf(const wxDataViewItem& item) const;
+    // The structures of the top-level rows, in their order.
+    const std::vector<const BrainStructure*>& GetTopLevel() const;
     // Repaints the check-box columns, whose looks come from the listener.
     void RefreshCheckBoxes();
     // Whether typed keys jump to the row whose name starts with them.
@@ -52,6 +56,8 @@ private:
     StructureTreeListener* listener;
     bool hierarchical;
     StructureIconColumns columns;
-    // Held by the control through AssociateModel.
-    StructureListModel* model;
+    // The alphabetical list's rows are all at the top level, which a list
+    // model serves in constant time a row where a tree model searches its
+    // siblings. Held by the control through AssociateModel.
+    StructureRows* rows;
 };

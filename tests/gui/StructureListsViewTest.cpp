@@ -4,7 +4,7 @@
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/OntologyViewHeaderControl.h"
-#include "app/StructureListModel.h"
+#include "app/StructureRows.h"
 #include "app/StructureTreeCtrl.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
@@ -17,6 +17,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +41,6 @@ protected:
     }
 
     const BrainStructure* S(const char* acronym) const { return ontology->FindStructureByAcronym(acronym); }
-    static wxDataViewItem ItemOf(const BrainStructure* structure) { return StructureListModel::ItemOf(structure); }
 
     // The structure's cell in `column`, scrolled into view; empty when the
     // list does not show it.
@@ -46,11 +48,11 @@ protected:
     {
         if (!PumpUntil([&] { return tree->IsShownOnScreen(); }))
             return wxRect();
-        tree->EnsureVisible(ItemOf(structure));
+        tree->EnsureVisible(tree->ItemOf(structure));
         // The list scrolls once it has its size.
         wxRect cell;
         PumpUntil([&] {
-            cell = tree->GetItemRect(ItemOf(structure), tree->GetColumn(column));
+            cell = tree->GetItemRect(tree->ItemOf(structure), tree->GetColumn(column));
             return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
         });
         return cell;
@@ -85,8 +87,7 @@ protected:
     std::vector<std::string> RowsOf(StructureTreeCtrl* tree) const
     {
         std::vector<std::string> rows;
-        auto* rowsModel = dynamic_cast<StructureListModel*>(tree->GetModel());
-        for (const BrainStructure* structure : rowsModel->GetTopLevel())
+        for (const BrainStructure* structure : tree->GetTopLevel())
             rows.push_back(structure->acronym);
         return rows;
     }
@@ -137,10 +138,95 @@ protected:
         return cells;
     }
 
+    // Every row the list's view holds, depth first, as "text A D" with the
+    // values of its two boxes, read through the toolkit's own tree model.
+    static std::vector<std::string> ShownRows(StructureTreeCtrl* tree)
+    {
+        GtkTreeModel* rows = gtk_tree_view_get_model(GTK_TREE_VIEW(tree->GtkGetTreeView()));
+        std::vector<std::string> shown;
+        // By paths, as the control itself turns a clicked row into an item.
+        std::function<void(GtkTreePath*)> walk = [&](GtkTreePath* parentPath) {
+            GtkTreeIter parent;
+            if (parentPath && !gtk_tree_model_get_iter(rows, &parent, parentPath))
+                return;
+            const int count = gtk_tree_model_iter_n_children(rows, parentPath ? &parent : nullptr);
+            for (int i = 0; i < count; ++i) {
+                GtkTreePath* path = parentPath ? gtk_tree_path_copy(parentPath) : gtk_tree_path_new();
+                gtk_tree_path_append_index(path, i);
+                const wxDataViewItem item = tree->GTKPathToItem(path);
+                wxVariant text, a, d;
+                tree->GetModel()->GetValue(text, item, StructureRows::kNameColumn);
+                tree->GetModel()->GetValue(a, item, StructureRows::kShowStructureColumn);
+                tree->GetModel()->GetValue(d, item, StructureRows::kShowDataColumn);
+                shown.push_back(text.GetString().utf8_string() + " " + std::to_string(a.GetLong()) + " " +
+                                std::to_string(d.GetLong()));
+                GtkTreeIter row;
+                if (gtk_tree_model_get_iter(rows, &row, path) && gtk_tree_model_iter_has_child(rows, &row))
+                    walk(path);
+                gtk_tree_path_free(path);
+            }
+        };
+        walk(nullptr);
+        return shown;
+    }
+
+    // What a row should show: its text and its boxes' ticked (1) and
+    // enabled (2) flags.
+    std::string ExpectedRow(const std::string& name, const BrainStructure* structure) const
+    {
+        const long a = (model->GetAtlasStructures().Intersects(structure->selfMask) ? 1 : 0) | 2;
+        const long d = (model->GetExpressionFilter().Intersects(structure->selfMask) ? 1 : 0) | 2;
+        return name + " (" + structure->acronym + ") " + std::to_string(a) + " " + std::to_string(d);
+    }
+
     CCorvaneView* view = nullptr;
     BrainExpressionModel* model = nullptr;
     BrainOntology* ontology = nullptr;
 };
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Both lists hold every row they should, in order, with their texts and
+// ticks, whatever model serves them.
+TEST_F(StructureListsViewTest, TheListsHoldEveryRowInOrderWithItsTicks)
+{
+    Open(9001);
+    StructureMask shown = ontology->CreateStructureMask();
+    shown.Merge(S("CTX")->selfMask, true);
+    shown.Merge(S("THsm")->selfMask, true);
+    model->SetAtlasStructures(shown, true);
+    StructureMask filter = ontology->CreateStructureMask();
+    filter.Merge(S("HY")->selfMask, true);
+    filter.Merge(S("AUD")->selfMask, true);
+    model->SetExpressionFilter(filter, true);
+
+    view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
+    for (const char* findText : {"", "thal", "AREA", "(", "nothing like it"}) {
+        SCOPED_TRACE(findText);
+        view->GetFindField()->SetValue(findText);
+        std::vector<std::string> expected;
+        for (int i = 0; i < ontology->GetStructureCount(); ++i) {
+            const BrainStructure* structure = ontology->GetStructureByAlphabeticalIndex(i);
+            if (Lower(structure->name + "\n" + structure->acronym).find(Lower(findText)) != std::string::npos)
+                expected.push_back(ExpectedRow(structure->name, structure));
+        }
+        EXPECT_EQ(ShownRows(view->GetAlphabeticalTree()), expected);
+    }
+
+    std::vector<std::string> expected;
+    std::function<void(const BrainStructure*)> add = [&](const BrainStructure* structure) {
+        expected.push_back(ExpectedRow(structure->shortName, structure));
+        for (const BrainStructure* child : structure->children)
+            add(child);
+    };
+    add(ontology->GetStructureByIndex(1));
+    add(ontology->GetStructureByIndex(0));
+    EXPECT_EQ(ShownRows(view->GetHierarchicalTree()), expected);
+}
 
 // A change of the model's sets shows in every visible row at once, not only
 // in the row that was clicked: nothing else repaints the list.
@@ -150,18 +236,18 @@ TEST_F(StructureListsViewTest, TicksShowTheModelAtOnceInEveryRow)
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
-    ClickCell(hierarchy, S("TH"), StructureListModel::kNameColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kNameColumn);
     Settle();
     const std::vector<const BrainStructure*> children = {S("THsm"), S("THpm")};
-    const auto unticked = CellsOf(hierarchy, children, StructureListModel::kShowDataColumn);
+    const auto unticked = CellsOf(hierarchy, children, StructureRows::kShowDataColumn);
 
     // "D" on the parent ticks the children, and again clears them.
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowDataColumn);
     ASSERT_TRUE(PumpUntil([&] { return model->GetExpressionFilter().Intersects(S("THsm")->selfMask); }));
-    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureListModel::kShowDataColumn, unticked, false));
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureRows::kShowDataColumn, unticked, false));
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowDataColumn);
     ASSERT_TRUE(PumpUntil([&] { return !model->GetExpressionFilter().Intersects(S("THsm")->selfMask); }));
-    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureListModel::kShowDataColumn, unticked, true));
+    EXPECT_TRUE(CellsTurn(hierarchy, children, StructureRows::kShowDataColumn, unticked, true));
 
     // Show Outer Structures ticks "A" of the outer structures in the
     // alphabetical list.
@@ -170,10 +256,10 @@ TEST_F(StructureListsViewTest, TicksShowTheModelAtOnceInEveryRow)
     model->SetAtlasStructures(ontology->CreateStructureMask(), true);
     Settle();
     const std::vector<const BrainStructure*> outer = {S("CB"), S("CTX")};
-    const auto hidden = CellsOf(list, outer, StructureListModel::kShowStructureColumn);
+    const auto hidden = CellsOf(list, outer, StructureRows::kShowStructureColumn);
     ASSERT_TRUE(frame->GetCommandRoute().Run(32782));
     ASSERT_TRUE(model->GetAtlasStructures().Intersects(S("CTX")->selfMask));
-    EXPECT_TRUE(CellsTurn(list, outer, StructureListModel::kShowStructureColumn, hidden, false));
+    EXPECT_TRUE(CellsTurn(list, outer, StructureRows::kShowStructureColumn, hidden, false));
 }
 
 TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
@@ -183,15 +269,15 @@ TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
     StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
     EXPECT_EQ(view->GetActiveStructureTree(), hierarchy);
     // The root record leads, No Annotation follows the whole tree.
-    EXPECT_EQ(dynamic_cast<StructureListModel*>(hierarchy->GetModel())->GetTopLevel(),
+    EXPECT_EQ(hierarchy->GetTopLevel(),
               (std::vector<const BrainStructure*>{ontology->GetStructureByIndex(1), ontology->GetStructureByIndex(0)}));
 
     // The demo atlas keeps display level 3.
-    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("TH"))));
-    EXPECT_FALSE(hierarchy->IsExpanded(ItemOf(S("VIS"))));
+    EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("TH"))));
+    EXPECT_FALSE(hierarchy->IsExpanded(hierarchy->ItemOf(S("VIS"))));
     EXPECT_TRUE(view->FindTreeItem(S("VIS4-6")));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("VIS4-6"));
-    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("VIS"))));
+    EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("VIS"))));
     EXPECT_TRUE(view->FindTreeItem(nullptr));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), nullptr);
 
@@ -216,17 +302,17 @@ TEST_F(StructureListsViewTest, SwitchingFromTheAlphabeticalListRevealsTheSelecti
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
     StructureTreeCtrl* list = view->GetAlphabeticalTree();
     const std::set<std::string> shown = AcronymsIn(model->GetAtlasStructures());
-    ClickCell(list, S("AUD4-6"), StructureListModel::kNameColumn);
+    ClickCell(list, S("AUD4-6"), StructureRows::kNameColumn);
     ASSERT_TRUE(PumpUntil([&] { return model->GetHighlightedStructure() == S("AUD4-6"); }));
     // A click on the name only selects.
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), shown);
 
     StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
-    ASSERT_FALSE(hierarchy->IsExpanded(ItemOf(S("AUD"))));
+    ASSERT_FALSE(hierarchy->IsExpanded(hierarchy->ItemOf(S("AUD"))));
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("AUD4-6"));
-    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("AUD"))));
-    EXPECT_FALSE(hierarchy->GetItemRect(ItemOf(S("AUD4-6"))).IsEmpty());
+    EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("AUD"))));
+    EXPECT_FALSE(hierarchy->GetItemRect(hierarchy->ItemOf(S("AUD4-6"))).IsEmpty());
 }
 
 TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
@@ -238,26 +324,26 @@ TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
     const bool thalamusShown = atlasBefore.Intersects(S("TH")->selfMask);
 
     // "A" alone: switched, and selected when it comes on.
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowStructureColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowStructureColumn);
     EXPECT_TRUE(PumpUntil([&] { return model->GetAtlasStructures().Intersects(S("TH")->selfMask) != thalamusShown; }));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("TH"));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
 
     // "D" with Ctrl: the siblings follow the clicked one.
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
-    ClickCell(hierarchy, S("HY"), StructureListModel::kShowDataColumn, true);
+    ClickCell(hierarchy, S("HY"), StructureRows::kShowDataColumn, true);
     EXPECT_TRUE(PumpUntil([&] { return model->GetExpressionFilter().Intersects(S("HY")->selfMask); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "HY"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("HY"));
     // Without Ctrl the subtree goes off.
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowDataColumn);
     EXPECT_TRUE(PumpUntil([&] { return AcronymsIn(model->GetExpressionFilter()) == std::set<std::string>{"HY"}; }));
 
     // A double click is two clicks, and leaves the row open.
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn, false, true);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowDataColumn, false, true);
     Settle();
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"HY"}));
-    EXPECT_TRUE(hierarchy->IsExpanded(ItemOf(S("TH"))));
+    EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("TH"))));
 
     // Space switches the selected row's "A" while the scene is in front.
     const bool shown = model->GetAtlasStructures().Intersects(S("TH")->selfMask);
@@ -278,14 +364,14 @@ TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing
     view->FindTreeItem(S("CTX"));
     const StructureMask before = model->GetAtlasStructures();
 
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowStructureColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowStructureColumn);
     Settle();
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), AcronymsIn(before));
     EXPECT_EQ(model->GetHighlightedStructure(), S("CTX"));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("CTX"));
     // "D" still works there.
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
-    ClickCell(hierarchy, S("TH"), StructureListModel::kShowDataColumn);
+    ClickCell(hierarchy, S("TH"), StructureRows::kShowDataColumn);
     EXPECT_TRUE(PumpUntil([&] { return !AcronymsIn(model->GetExpressionFilter()).empty(); }));
     EXPECT_EQ(AcronymsIn(model->GetExpressionFilter()), (std::set<std::string>{"TH", "THsm", "THpm"}));
     EXPECT_EQ(model->GetHighlightedStructure(), S("TH"));
@@ -308,7 +394,7 @@ TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)
     StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
     const BrainStructure* first = ontology->GetStructureByIndex(1);
     const std::set<std::string> before = AcronymsIn(model->GetAtlasStructures());
-    ClickCell(hierarchy, first, StructureListModel::kShowStructureColumn);
+    ClickCell(hierarchy, first, StructureRows::kShowStructureColumn);
     Settle();
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), before);
     EXPECT_EQ(hierarchy->GetSelectedStructure(), first);
