@@ -466,3 +466,18 @@ def wait_for_scene(session, area, condition, what, timeout=30):
         image = session.screenshot(area)
         return image if condition(image) else None
     return wait_until(shot, timeout, what)
+
+
+def hue_share(image, colour, tolerance=0.04):
+    """The share of the scene's lit, coloured pixels that have the hue of
+    colour (red, green, blue bytes)."""
+    scene = Image.fromarray(scene_pixels(image).astype("uint8"))
+    coloured = tinted_share(image) * image.width * image.height
+    return hue_counts(scene, [colour], tolerance)[0] / coloured if coloured else 0.0
+
+
+def crop_share(image, box, test):
+    """The share of the pixels inside box (left, top, right, bottom) of an
+    image for which test(red, green, blue) arrays holds."""
+    pixels = numpy.asarray(image.convert("RGB").crop(box)).astype(int)
+    return float(test(pixels[..., 0], pixels[..., 1], pixels[..., 2]).mean())
