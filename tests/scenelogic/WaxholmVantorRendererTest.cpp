@@ -78,8 +78,13 @@ TEST_F(WaxholmVantorRendererTest, ConstructionFailsWithoutAUsableLibraryOrTransf
     fs::remove(working / "Data" / "ItkTransform.so");
 
     InstallLibrary(CORVANE_TRANSFORM_LIBRARY);
-    fs::remove(Space()->GetDirectory() / "Transforms" / "AffineTransform.meta");
+    // The atlas copy serves every test of the program: the file comes back.
+    const fs::path transform = Space()->GetDirectory() / "Transforms" / "AffineTransform.meta";
+    const fs::path aside = working / "AffineTransform.meta";
+    fs::copy_file(transform, aside);
+    fs::remove(transform);
     EXPECT_EQ(ConstructionError(), "Could not create image resampler.");
+    fs::copy_file(aside, transform);
 }
 
 // The seed mapping, the transform files and the library agree: a service
