@@ -91,12 +91,6 @@ ScreenGeometry PrimaryScreenGeometry()
     return geometry;
 }
 
-// Any control the user types text into, in this window or its panels.
-bool HasFocusedTextField()
-{
-    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr;
-}
-
 wxBitmap ImageOf(int id)
 {
     const IconPixelArt* art = FindToolBarPixelArt(id);
@@ -308,7 +302,9 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 {
     RunGuardedHandler([&] {
         const KeyPress key{event.GetKeyCode(), event.ControlDown(), event.ShiftDown(), event.AltDown()};
-        if (HasFocusedTextField() && KeyGoesToTextField(key)) {
+        // The view's own fields take their editing keys through the view's
+        // Edit commands, which act on their text.
+        if (searchField && searchField->HasFocus() && KeyGoesToTextField(key)) {
             event.Skip();
             return;
         }

@@ -56,8 +56,8 @@ public:
     // The Stop button runs command 1046 when pressed.
     void ShowStopButton(bool show);
 
-    // The keys that run commands; a focused text field's editing keys reach
-    // the field whatever this table says.
+    // The keys that run commands; the search field's editing keys reach the
+    // field whatever this table says.
     void SetAccelerators(AcceleratorTable table);
 
     void OnDocumentTitleChanged(const std::string& documentTitle) override;

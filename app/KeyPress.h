@@ -18,8 +18,8 @@ extern const int kKeypadEnterKeyCode;
 extern const int kInsertKeyCode;
 extern const int kBackspaceKeyCode;
 
-// With a text field focused, the keys that edit it go to the field itself
-// and never to an accelerator: Ctrl with A, C, V, X, Y or Z (Shift too, for
+// With the search field focused, the keys that edit it go to the field
+// itself and never to an accelerator: Ctrl with A, C, V, X, Y or Z (Shift too, for
 // redo), Ctrl or Shift with Insert, and Delete, Backspace and Enter with any
 // modifiers.
 bool KeyGoesToTextField(const KeyPress& key);

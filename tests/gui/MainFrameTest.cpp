@@ -377,28 +377,22 @@ TEST_F(MainFrameTest, CtrlCInTheSearchFieldCopiesItsTextAndRunsNoMenuCommand)
     EXPECT_EQ(document->commands, std::vector<int>{32807});
 }
 
-TEST_F(MainFrameTest, CtrlAInAnyTextFieldSelectsItsTextAndRunsNoSelectAll)
+TEST_F(MainFrameTest, CtrlAInTheSearchFieldSelectsItsTextAndRunsNoSelectAll)
 {
     constexpr int kSelectAllCommand = 57642;
     CMainFrame* frame = OpenFrame();
     document->OnCommand(kSelectAllCommand, [this](int id) { document->commands.push_back(id); });
-    auto* panelField = new wxTextCtrl(dynamic_cast<wxWindow*>(frame->GetActiveView()), wxID_ANY, "Isocortex");
-    for (wxTextCtrl* field : {Find<wxTextCtrl>(frame, CMainFrame::kSearchFieldId), panelField}) {
-        if (field != panelField)
-            field->ChangeValue("Gad1");
-        field->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }));
-        field->SetInsertionPointEnd();
-        PressKey(frame, GDK_KEY_a, GDK_CONTROL_MASK);
-        PumpPending();
-        long from = 0;
-        long to = 0;
-        field->GetSelection(&from, &to);
-        EXPECT_EQ(to - from, field->GetLastPosition()) << field->GetValue();
-    }
+    auto* field = Find<wxTextCtrl>(frame, CMainFrame::kSearchFieldId);
+    field->ChangeValue("Gad1");
+    field->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }));
+    field->SetInsertionPointEnd();
+    PressKey(frame, GDK_KEY_a, GDK_CONTROL_MASK);
+    PumpPending();
+    EXPECT_EQ(field->GetStringSelection(), "Gad1");
     EXPECT_TRUE(document->commands.empty());
 
-    // Away from a text field the key runs Select All.
+    // Away from the field the key runs Select All.
     frame->GetToolBar()->SetFocus();
     PumpPending();
     PressKey(frame, GDK_KEY_a, GDK_CONTROL_MASK);
