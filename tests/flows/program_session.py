@@ -372,3 +372,29 @@ class ProgramSession:
         self.keys(window, "s")
         return wait_until(lambda: self.structure_hues(window, atlas_id) >= at_least, timeout,
                           f"{at_least} structure colours of atlas {atlas_id} in window {window}")
+
+    # ---- pointing ----
+
+    def area_geometry(self, window):
+        """The screen position and size (x, y, width, height) of the
+        window's OpenGL area."""
+        area = self.gl_area(window)
+        if area is None:
+            raise AssertionError(f"window {window} has no OpenGL area")
+        info = subprocess.run(["xwininfo", "-id", str(area)], env=self.environment, capture_output=True, text=True,
+                              timeout=30).stdout
+        value = {key: int(re.search(rf"{key}:\s+(-?[0-9]+)", info).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def click_at(self, x, y):
+        """A left click at a point of the screen."""
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def side_panel_point(self, window, down):
+        """A point of the side panel right of the OpenGL area, `down` (0 to 1)
+        of the area's height from its top: the structure or bookmark tree."""
+        x, y, width, height = self.area_geometry(window)
+        return x + width + 250, y + int(height * down)
