@@ -5,7 +5,6 @@
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
-#include "core/MemoryStreamRef.h"
 #include "core/UserMessages.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
@@ -58,11 +57,9 @@ void CCorvaneDoc::OnFetchComplete(GeneFetcher* fetcher, const unsigned char* dat
             if (auto* microarray = dynamic_cast<MicroarrayFetcher*>(fetcher)) {
                 microarray->CreateExpression(held.get());
             } else {
-                auto dataSet = std::make_shared<GeneExpression>();
-                MemoryStreamRef stream(data, size);
-                // The window's atlas, not a project lookup: an atlas's data
-                // sets may name a project other than its own.
-                dataSet->Load(stream, false, held->GetAtlas());
+                // Read against the installed atlases, so that the model can
+                // refuse a data set of another atlas than the window's.
+                auto dataSet = std::make_shared<GeneExpression>(data, size);
                 const float* color = fetcher->GetPosition();
                 if (color)
                     dataSet->SetColor(color[0], color[1], color[2]);

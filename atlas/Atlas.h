@@ -55,6 +55,8 @@ public:
     // The URL set of a project; the first set for a null or empty project.
     // Throws "URLs not found for project %1%" for a project no set names.
     const ProjectUrls& GetUrls(const char* project) const;
+    // Whether a URL set names the project.
+    bool HasUrls(const std::string& project) const { return urlIndex.count(project) > 0; }
     const std::string& GetBaseUrl(const char* project) const { return GetUrls(project).base; }
     const std::string& GetGridUrl(const char* project) const { return GetUrls(project).grid; }
     const std::string& GetImageSeriesDisplayUrl(const char* project) const { return GetUrls(project).imageSeriesDisplay; }

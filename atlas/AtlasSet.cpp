@@ -62,7 +62,11 @@ Atlas* AtlasSet::FindAtlasByProject(const std::string& project)
 AtlasSpace* AtlasSet::FindSpace(const std::string& project, const std::string& spaceName)
 {
     Atlas* atlas = FindAtlasByProject(project);
-    return atlas ? atlas->FindSpace(spaceName) : nullptr;
+    if (AtlasSpace* space = atlas ? atlas->FindSpace(spaceName) : nullptr)
+        return space;
+    // An atlas may file its data sets under a project of their own, which
+    // names one of its URL sets but not the atlas.
+    return Instance()->FindByUrlProject(project, spaceName);
 }
 
 bool AtlasSet::IsSuspended() const
@@ -167,6 +171,18 @@ Atlas* AtlasSet::FindByProject(const std::string& project) const
     std::lock_guard lock(mutex);
     auto found = byProject.find(project);
     return found == byProject.end() ? nullptr : found->second.get();
+}
+
+AtlasSpace* AtlasSet::FindByUrlProject(const std::string& project, const std::string& spaceName) const
+{
+    std::lock_guard lock(mutex);
+    for (const std::shared_ptr<Atlas>& atlas : atlases) {
+        if (!atlas->HasUrls(project))
+            continue;
+        if (AtlasSpace* space = atlas->FindSpace(spaceName))
+            return space;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Atlas> AtlasSet::Share(const Atlas* atlas) const

@@ -34,6 +34,9 @@ public:
 
     static Atlas* FindAtlas(int atlasId);
     static Atlas* FindAtlasByProject(const std::string& project);
+    // The space of the atlas whose project it is; when that atlas lacks the
+    // space or no atlas has the project, the space of the first atlas in
+    // list order that files data under the project (a URL set names it).
     static AtlasSpace* FindSpace(const std::string& project, const std::string& spaceName);
 
     bool IsSuspended() const;
@@ -55,6 +58,7 @@ private:
 
     Atlas* FindById(int atlasId) const;
     Atlas* FindByProject(const std::string& project) const;
+    AtlasSpace* FindByUrlProject(const std::string& project, const std::string& spaceName) const;
     std::shared_ptr<Atlas> Share(const Atlas* atlas) const;
 
     mutable std::mutex mutex;

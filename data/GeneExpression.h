@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atlas/ImageSeries.h"
+#include "core/LargeBuffer.h"
 #include "data/DataSetDefaults.h"
 #include "data/Expressor.h"
 #include "data/ExpressorGroup.h"
@@ -93,8 +94,11 @@ public:
     std::string GetImageServiceQuery() const;
 
     ImageSeries imageSeries;
-    // The older layout's working buffer; empty after every load.
-    std::vector<float> volumeBuffer;
+    // The voxel values the scene ray-casts (the projection density, or the
+    // older layout's volume), on the grid of gridDimensions and gridSpacing,
+    // shown as value x volumeScale x 255. Kept only while volume rendering is
+    // on; empty otherwise and for gene-expression archives.
+    LargeVector<float> volumeBuffer;
     std::array<int, 3> gridDimensions{};
     std::array<float, 3> gridSpacing{};
     float volumeScale = 0;
@@ -142,6 +146,8 @@ protected:
     void SetStreamLines(AtlasSpace* space, std::shared_ptr<ProjectionStreamLines> lines, std::size_t lineCount);
 
 private:
+    // The density volume as fractions of its full value, for ray casting.
+    void KeepDensityVolume(const unsigned short* densities, std::size_t voxelCount);
     // The metadata of a zip archive; true for a projection data set.
     bool ReadMetadata(ZipReader& archive, Atlas* atlas);
     bool ReadSeriesMetadata(const std::string& document, Atlas* atlas);

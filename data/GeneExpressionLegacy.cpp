@@ -5,6 +5,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/VoxelCount.h"
 #include "core/IOStream.h"
+#include "core/UserPreferences.h"
 #include "data/DataSetErrors.h"
 #include "data/ExpressorFiller.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 // Float files are read straight into floats; they are little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -49,7 +51,7 @@ void GeneExpression::LoadLegacy(IOStream& stream)
 
     // Values are kept as read: bytes as fractions of 255, floats as their
     // natural logarithm. Only finite values count.
-    std::vector<float> values(voxelCount);
+    LargeVector<float> values(voxelCount);
     float maximum = -std::numeric_limits<float>::infinity();
     auto size = static_cast<std::uint64_t>(stream.Size());
     bool floats = size == voxelCount * sizeof(float);
@@ -83,4 +85,6 @@ void GeneExpression::LoadLegacy(IOStream& stream)
         point.density = fraction * 0.15686f * 1000.0f * 0.5f;
         point.intensity = std::min(std::max(fraction - 0.5f, 0.0f) * 2.0f, 1.0f) * 255.0f;
     });
+    if (UserPreferences::Instance()->GetVolumeRenderingActive())
+        volumeBuffer = std::move(values);
 }

@@ -4,6 +4,7 @@
 #include "atlas/MetaImageHeader.h"
 #include "core/LargeBuffer.h"
 #include "core/MemoryStreamRef.h"
+#include "core/UserPreferences.h"
 #include "core/ZipReader.h"
 #include "data/ArchiveEntries.h"
 #include "data/DataSetErrors.h"
@@ -82,6 +83,14 @@ std::shared_ptr<ProjectionStreamLines> ReadStreamLines(ZipReader& archive)
 
 }
 
+void GeneExpression::KeepDensityVolume(const unsigned short* densities, std::size_t voxelCount)
+{
+    volumeBuffer.resize(voxelCount);
+    std::transform(densities, densities + voxelCount, volumeBuffer.begin(),
+                   [](unsigned short value) { return value * kDensityScale; });
+    volumeScale = 1.0f;
+}
+
 void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
 {
     projection = true;
@@ -125,11 +134,14 @@ void GeneExpression::LoadProjectionVolumes(ZipReader& archive, bool densityOnly)
                           lineSpacing[2] / viewSpacing[2]},
                          {0, 0, 0});
     }
+    std::size_t voxelCount = std::size_t(dims[0]) * dims[1] * dims[2];
+    const unsigned short* densities = density.Voxels();
+    if (!densityOnly && densities && UserPreferences::Instance()->GetVolumeRenderingActive())
+        KeepDensityVolume(densities, voxelCount);
+
     auto place = [&](ExpressorFiller& points, unsigned x, unsigned y, unsigned z) -> Expressor& {
         return points.Add(x * ratio[0], y * ratio[1], z * ratio[2]);
     };
-    std::size_t voxelCount = std::size_t(dims[0]) * dims[1] * dims[2];
-    const unsigned short* densities = density.Voxels();
 
     if (densityOnly) {
         std::size_t count = 0;

@@ -91,6 +91,31 @@ TEST_F(AtlasSetTest, ScanKeepsOneUsableAtlasPerId)
     EXPECT_EQ(ThrownText<std::out_of_range>([&] { set->GetAtlas(2); }), "invalid vector<T> subscript");
 }
 
+// Data sets name the project they are filed under: the atlas of that
+// project, else an atlas that has a URL set for it.
+TEST_F(AtlasSetTest, ASpaceIsFoundThroughTheAtlasOrAURLSetOfTheProject)
+{
+    const std::string demoUrls = "<urls project=\"DEMO\" base=\"http://demo.invalid\"/>";
+    fs::path filing = InstallDemo("Filing");
+    EditInfo(filing, "id=\"9001\"", "id=\"9002\"");
+    EditInfo(filing, "name=\"Demo Brain\"", "name=\"Filing Atlas\"");
+    EditInfo(filing, "project=\"DEMO\" id", "project=\"FILING\" id");
+    EditInfo(filing, demoUrls, "<urls project=\"FILING\" base=\"http://demo.invalid\"/>"
+                               "<urls project=\"GENES\" base=\"http://demo.invalid\"/>"
+                               "<urls project=\"DEMO\" base=\"http://demo.invalid\"/>");
+    InstallDemo("Demo Brain");
+    Atlas* owner = AtlasSet::FindAtlas(9001);
+    Atlas* filer = AtlasSet::FindAtlas(9002);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(filer, nullptr);
+
+    EXPECT_EQ(AtlasSet::FindAtlasByProject("GENES"), nullptr) << "no atlas has that project";
+    EXPECT_EQ(AtlasSet::FindSpace("GENES", "Reference"), filer->GetSpace(0));
+    EXPECT_EQ(AtlasSet::FindSpace("DEMO", "Reference"), owner->GetSpace(0)) << "the project's own atlas first";
+    EXPECT_EQ(AtlasSet::FindSpace("GENES", "Elsewhere"), nullptr);
+    EXPECT_EQ(AtlasSet::FindSpace("NOBODY", "Reference"), nullptr);
+}
+
 TEST_F(AtlasSetTest, SuspensionHidesTheAtlasesUntilTheNextScan)
 {
     InstallDemo("Demo Brain");

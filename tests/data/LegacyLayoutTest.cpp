@@ -3,8 +3,10 @@
 #include "data/GeneExpression.h"
 #include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
+#include "support/VolumeRenderingSetting.h"
 #include "support/ThrownText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,6 +26,20 @@ TEST_F(LegacyLayoutTest, FloatVolumeGivesPointsWhereTheLogarithmExceedsSix)
     EXPECT_FLOAT_EQ(dataSet.volumeScale, 1.0f / std::log(1.0e6f));
     EXPECT_EQ(dataSet.gridDimensions, (std::array<int, 3>{33, 20, 28}));
     EXPECT_TRUE(dataSet.volumeBuffer.empty());
+}
+
+TEST_F(LegacyLayoutTest, WithVolumeRenderingTheVolumeIsKeptOnItsScale)
+{
+    ScopedVolumeRendering volumeRendering(true);
+    GeneExpression dataSet;
+    Load(dataSet, "legacy.xpz");
+    ASSERT_EQ(dataSet.volumeBuffer.size(), std::size_t{33} * 20 * 28);
+    float largest = 0;
+    for (float value : dataSet.volumeBuffer) {
+        if (std::isfinite(value))
+            largest = std::max(largest, value);
+    }
+    EXPECT_FLOAT_EQ(largest * dataSet.volumeScale, 1.0f) << "the largest value is drawn at full strength";
 }
 
 TEST_F(LegacyLayoutTest, ByteVolumeLoadsWithoutPoints)

@@ -4,6 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "data/GeneExpression.h"
 #include "data/ProjectionStreamLines.h"
+#include "support/VolumeRenderingSetting.h"
 
 #include <cmath>
 #include <fstream>
@@ -75,6 +76,43 @@ TEST_F(ProjectionArchiveTest, DensityOnlyLoadTiesNoLineToADensityVoxel)
     ASSERT_TRUE(entry.GetStreamLines(space));
     for (const ExpressorGroup& group : *entry.GetExpressorGroups(space))
         EXPECT_TRUE(group.streamLines.empty());
+}
+
+// The scene ray-casts the density volume, kept only while volume rendering
+// is on: each density point's value is its voxel's fraction times 1000.
+TEST_F(ProjectionArchiveTest, WithVolumeRenderingTheFullLoadKeepsTheDensityVolume)
+{
+    ScopedVolumeRendering volumeRendering(true);
+    GeneExpression dataSet;
+    Load(dataSet, "projection.zip");
+    ASSERT_EQ(dataSet.volumeBuffer.size(), std::size_t{66} * 40 * 56);
+    EXPECT_EQ(dataSet.volumeScale, 1.0f);
+    const float* viewSpacing = SpaceOf("0378")->GetViewVolumeSpacing();
+    const std::size_t lineCount = dataSet.GetStreamLines(nullptr)->GetLines().size();
+    int checked = 0;
+    for (const Expressor& point : *dataSet.GetExpressors(nullptr)) {
+        if (point.id <= static_cast<int>(lineCount) || point.intensity == -16000.0f)
+            continue;
+        long index[3];
+        const float position[3] = {point.x, point.y, point.z};
+        for (int axis = 0; axis < 3; ++axis)
+            index[axis] = std::lround(position[axis] * viewSpacing[axis] / dataSet.gridSpacing[axis]);
+        EXPECT_FLOAT_EQ(dataSet.volumeBuffer[static_cast<std::size_t>((index[2] * 40 + index[1]) * 66 + index[0])] *
+                            1000.0f,
+                        point.density);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+
+    GeneExpression thumbnail("Primary visual area", "VISp", "0378", 3003, 0, -1);
+    thumbnail.AddSpace(SpaceOf("0378"));
+    Load(thumbnail, "projection.zip", true);
+    EXPECT_TRUE(thumbnail.volumeBuffer.empty()) << "a gallery cell draws no volume";
+
+    volumeRendering.Set(false);
+    GeneExpression without;
+    Load(without, "projection.zip");
+    EXPECT_TRUE(without.volumeBuffer.empty());
 }
 
 TEST_F(ProjectionArchiveTest, AMaximumBelow255LeavesTheDisplayRangeAt255)

@@ -6,6 +6,7 @@
 #include "atlas/BrainStructure.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
+#include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
 #include "scene/BrainSceneRenderer.h"
 #include "scene/BrainSceneView.h"
@@ -15,20 +16,64 @@
 #include "scene/TabControlRenderer.h"
 #include "scene/VantorRenderer.h"
 #include "scene/VantorUrl.h"
+#include "scene/VolumeLayers.h"
 #include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLContext.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/RecordingSearchController.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <regex>
 
 namespace {
 
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// The scene of a window of an atlas, drawn offscreen; its only view is
+// shown and fills the window.
+struct OffscreenScene
+{
+    explicit OffscreenScene(Atlas* atlas)
+        : model(atlas), renderer(&display, &model, &tabs, &searches)
+    {
+        display.SetRenderer(&renderer);
+        EXPECT_EQ(renderer.GetViews().size(), 1u);
+        view = renderer.GetViews().front().get();
+        view->SetVisible(true);
+        view->SetViewport(0, 0, kWidth, kHeight);
+    }
+
+    OffscreenGLContext context;
+    BrainExpressionModel model;
+    OffscreenGLDisplay display{kWidth, kHeight};
+    OffscreenFramebuffer framebuffer{kWidth, kHeight};
+    IgnoringTabListener tabListener;
+    TabControlRenderer tabs{&display, &tabListener, [](int) {}};
+    RecordingSearchController searches;
+    BrainSceneRenderer renderer;
+    BrainSceneView* view = nullptr;
+};
+
 class SeedOverlayFlowTest : public ServiceTest
 {
+protected:
+    // The mouse atlas, installed, with volume rendering on and the scene's
+    // layers made as the program makes them.
+    Atlas* InstallWithVolumeRendering()
+    {
+        Atlas* atlas = Install(378);
+        SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
+        UserPreferences::DestroyInstance();
+        InstallSceneFactories();
+        InstallVolumeLayerFactory();
+        return atlas;
+    }
 };
 
 // The experiment ids of a reply, in order.
@@ -44,25 +89,11 @@ std::vector<unsigned> ExperimentIds(const std::string& reply)
 
 TEST_F(SeedOverlayFlowTest, ASeedChangeBringsACorrelationVolumeAndAProjectionMap)
 {
-    Atlas* atlas = Install(378);
+    Atlas* atlas = InstallWithVolumeRendering();
     ASSERT_NE(atlas, nullptr);
-    SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
-    UserPreferences::DestroyInstance();
-    InstallSceneFactories();
-    InstallVolumeLayerFactory();
-
-    OffscreenGLContext context;
-    BrainExpressionModel model(atlas);
-    OffscreenGLDisplay display(400, 300);
-    OffscreenFramebuffer framebuffer(400, 300);
-    IgnoringTabListener tabListener;
-    TabControlRenderer tabs(&display, &tabListener, [](int) {});
-    RecordingSearchController searches;
-    BrainSceneRenderer renderer(&display, &model, &tabs, &searches);
-    display.SetRenderer(&renderer);
-    ASSERT_EQ(renderer.GetViews().size(), 1u);
-    BrainSceneView* view = renderer.GetViews().front().get();
-    view->SetVisible(true);
+    OffscreenScene scene(atlas);
+    BrainExpressionModel& model = scene.model;
+    BrainSceneView* view = scene.view;
     auto* correlation = dynamic_cast<VantorRenderer*>(view->GetSeedLayer());
     auto* projections = dynamic_cast<ProjectionMapRenderer*>(view->GetProjectionMap());
     ASSERT_NE(correlation, nullptr);
@@ -114,6 +145,58 @@ TEST_F(SeedOverlayFlowTest, ASeedChangeBringsACorrelationVolumeAndAProjectionMap
     InjectionSite picked;
     ASSERT_TRUE(projections->PickInjectionSite(Vector3{site.x, site.y, site.z - 50}, Vector3{0, 0, 1}, &picked));
     EXPECT_EQ(picked.experimentId, static_cast<int>(first.experimentId));
+}
+
+// The data-set volume of the scene alone, drawn on black; how many pixels
+// it lights and how many of those are red or green, the colours the
+// volume's colour map gives high and low values.
+struct VolumePixels
+{
+    int lit = 0;
+    int redOrGreen = 0;
+};
+
+VolumePixels DrawDataSetVolume(OffscreenScene& scene)
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    scene.view->ApplyViewport();
+    scene.view->ApplyModelTransform();
+    scene.view->GetDataSetVolume()->Render();
+    glFinish();
+    VolumePixels counted;
+    for (std::uint32_t pixel : scene.framebuffer.ReadPixels()) {
+        const int red = pixel & 0xFF;
+        const int green = (pixel >> 8) & 0xFF;
+        const int blue = (pixel >> 16) & 0xFF;
+        if (red + green + blue < 24)
+            continue;
+        ++counted.lit;
+        counted.redOrGreen += std::max(red, green) > 2 * blue;
+    }
+    return counted;
+}
+
+// A downloaded experiment's projection density is ray-cast over the scene
+// while the experiment is shown.
+TEST_F(SeedOverlayFlowTest, ADownloadedExperimentsDensityIsRayCast)
+{
+    Atlas* atlas = InstallWithVolumeRendering();
+    ASSERT_NE(atlas, nullptr);
+    OffscreenScene scene(atlas);
+    ASSERT_NE(scene.view->GetDataSetVolume(), nullptr);
+    EXPECT_EQ(DrawDataSetVolume(scene).lit, 0) << "nothing to draw before a data set comes";
+
+    const std::string archive = Fetch(Service().Url("/atlas/378/datasets/600004?atlas=378"));
+    auto experiment = std::make_shared<GeneExpression>(archive.data(), static_cast<int>(archive.size()));
+    ASSERT_TRUE(scene.model.AddGene(experiment, true));
+    const VolumePixels shown = DrawDataSetVolume(scene);
+    EXPECT_GT(shown.lit, kWidth * kHeight / 200) << "the density around the injection site and in its targets";
+    EXPECT_GT(shown.redOrGreen, shown.lit * 9 / 10);
+
+    scene.model.SetGeneVisible(0, false);
+    EXPECT_EQ(DrawDataSetVolume(scene).lit, 0) << "a hidden data set leaves the volume";
 }
 
 }

@@ -541,3 +541,28 @@ def thin_shapes(image, length=60, fill=0.15, floor=50):
         if max(height, width) >= length and shape.area < fill * height * width:
             count += 1
     return count
+    # ---- pointing ----
+
+    def area_geometry(self, window):
+        """The screen position and size (x, y, width, height) of the
+        window's OpenGL area."""
+        area = self.gl_area(window)
+        if area is None:
+            raise AssertionError(f"window {window} has no OpenGL area")
+        info = subprocess.run(["xwininfo", "-id", str(area)], env=self.environment, capture_output=True, text=True,
+                              timeout=30).stdout
+        value = {key: int(re.search(rf"{key}:\s+(-?[0-9]+)", info).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def click_at(self, x, y):
+        """A left click at a point of the screen."""
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def side_panel_point(self, window, down):
+        """A point of the side panel right of the OpenGL area, `down` (0 to 1)
+        of the area's height from its top: the structure or bookmark tree."""
+        x, y, width, height = self.area_geometry(window)
+        return x + width + 250, y + int(height * down)

@@ -6,12 +6,14 @@
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
+#include "data/GeneExpression.h"
 
 #include "support/RecordingCommandState.h"
 
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +130,31 @@ TEST_F(AtlasWindowDocumentTest, AFileOfAnotherAtlasOpensThatAtlasWindowHoldingTh
     EXPECT_EQ(ModelOf(first)->GetGeneCount(), 0);
     EXPECT_EQ(DocumentOf(second)->GetPathName(), fs::path());
     EXPECT_TRUE(messageBoxes->shown.empty());
+}
+
+// Each archive names the project it is filed under; the mouse atlas files
+// its gene data sets under a project of their own, named by a URL set.
+TEST_F(AtlasWindowDocumentTest, AFileOfEachDemoAtlasGoesToThatAtlasWindow)
+{
+    InstallAtlases({9001, 350, 378});
+    CMainFrame* mouse = OpenAtlasWindow(378);
+    ASSERT_NE(mouse, nullptr);
+    const struct
+    {
+        const char* file;
+        int atlasId;
+    } files[] = {{"378-first.xpz", 378}, {"378-experiment.xpz", 378}, {"350-first.xpz", 350}, {"9001-first.xpz", 9001}};
+    for (const auto& each : files) {
+        EXPECT_EQ(windows->OpenDocumentFile(DataSetFile(each.file)), nullptr) << each.file;
+        Settle();
+        EXPECT_EQ(activatedAtlasIds.back(), each.atlasId) << each.file;
+    }
+    EXPECT_TRUE(messageBoxes->shown.empty()) << messageBoxes->shown.front().text;
+    std::map<int, int> dataSetsByAtlas;
+    for (CMainFrame* open : OpenFrames())
+        dataSetsByAtlas[ModelOf(open)->GetAtlas()->GetId()] = ModelOf(open)->GetGeneCount();
+    EXPECT_EQ(dataSetsByAtlas, (std::map<int, int>{{350, 1}, {378, 2}, {9001, 1}}));
+    EXPECT_TRUE(ModelOf(mouse)->GetGene(1)->IsProjection());
 }
 
 TEST_F(AtlasWindowDocumentTest, TheSameFileTwiceAddsTheDataSetOnceWithoutAMessage)

@@ -192,15 +192,16 @@ TEST_F(AtlasWindowDownloadsTest, ABodyThatIsNoDataSetIsReportedAndCountedDone)
 }
 
 // The mouse atlas's gene data sets name a project that is not the atlas's
-// own: the window's atlas reads them.
-TEST_F(AtlasWindowDownloadsTest, TheMouseAtlasWindowTakesItsGeneDataSets)
+// own but one of its URL sets; its experiments name the atlas's project.
+TEST_F(AtlasWindowDownloadsTest, TheMouseAtlasWindowTakesItsGeneDataSetsAndExperiments)
 {
-    InstallAtlases({378});
+    InstallAtlases({9001, 378});
     OpenAtlasWindow(378);
     DocumentOf()->FetchDataSet(server.Url("/data/378-first.xpz").c_str(), nullptr);
+    DocumentOf()->FetchDataSet(server.Url("/data/378-experiment.xpz").c_str(), nullptr);
     ASSERT_TRUE(PumpUntilPending(0));
     EXPECT_TRUE(messageBoxes->shown.empty()) << messageBoxes->shown[0].text;
-    EXPECT_EQ(ModelOf()->GetGeneCount(), 1);
+    EXPECT_EQ(ModelOf()->GetGeneCount(), 2);
 }
 
 // After a cancelled atlas choice the window has no model: what arrives then

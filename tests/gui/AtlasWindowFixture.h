@@ -39,8 +39,8 @@ protected:
     // The demo atlas that InstallAtlases copies, written once per build tree.
     static std::filesystem::path DemoAtlasFolder(int demoAtlasId);
     // A file of tests/fixtures/make_window_data_sets.py, made from the demo
-    // atlases 9001, 350 and 378: "<id>-first.xpz", "<id>-second.xpz" and
-    // "damaged.xpz".
+    // atlases 9001, 350 and 378: "<id>-first.xpz", "<id>-second.xpz",
+    // "378-experiment.xpz" (a projection experiment) and "damaged.xpz".
     static std::filesystem::path DataSetFile(const std::string& name);
 
     // Document, frame and view from the template, the document given the

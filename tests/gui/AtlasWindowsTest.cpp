@@ -117,6 +117,33 @@ TEST_F(AtlasWindowsTest, ALinkReusesTheWindowOfItsAtlasAndOpensOneForAnotherAtla
     EXPECT_EQ(messageBoxes->shown.size(), 0u);
 }
 
+// A link whose atlas and data sets disagree: each data set is read against
+// the atlas it names and refused by the link's window.
+TEST_F(AtlasWindowsTest, ALinkDataSetOfAnotherAtlasIsRefusedByTheLinksWindow)
+{
+    struct Case
+    {
+        int linkAtlas;
+        const char* dataSet;
+        int dataSetAtlas;
+    };
+    const Case cases[] = {{350, "378-first.xpz", 378}, {350, "378-experiment.xpz", 378}, {378, "350-first.xpz", 350}};
+    InstallAtlases({350, 378});
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.dataSet);
+        messageBoxes->shown.clear();
+        OpenLink(Link(each.linkAtlas, std::string("&datasets=") + each.dataSet));
+        ASSERT_TRUE(PumpUntil([&] { return !messageBoxes->shown.empty(); }));
+        const std::vector<ScriptedMessageBoxes::Shown> expected = {
+            {Kind::Error, "Unable to load data. The atlas meta-data (" + AtlasName(each.dataSetAtlas) +
+                              ") does not match the current open atlas (" + AtlasName(each.linkAtlas) + ")."}};
+        EXPECT_EQ(messageBoxes->shown, expected);
+    }
+    ASSERT_EQ(OpenFrames().size(), 2u);
+    for (CMainFrame* open : OpenFrames())
+        EXPECT_EQ(ModelOf(open)->GetGeneCount(), 0) << AtlasOf(open);
+}
+
 TEST_F(AtlasWindowsTest, ALinkForAnAtlasNotInstalledOffersTheDownload)
 {
     struct Case

@@ -61,7 +61,13 @@ def projection_mode_xml(results, total, ontology):
 def _term_filter(term, projection, ontology):
     """A test of one data set for a search term: free text matches symbols
     and names, "genesym=S" one symbol (or injection acronym), "geneid=N" one
-    gene id (or injection structure id)."""
+    gene id (or injection structure id). A projection search for a bare
+    structure id (the program's Find Efferent Projections) finds the
+    experiments injected anywhere in that structure."""
+    if projection and term.isascii() and term.isdigit():
+        source = next((s for s in ontology.structures if s.database_id == int(term)), None)
+        inside = {s.acronym for s in ontology.subtree(source)} if source else set()
+        return lambda d: d.injection in inside
     if term.startswith("geneid="):
         value = term[len("geneid="):]
         if not value.isdigit():

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Volume rendering, switched on in the settings file, draws the reference
+volume, the seed-correlation overlay and the projection map of the mouse
+atlas. Three bookmarks each show one of the records that stand for them; a
+click with the select tool on the sections puts the seed where they meet."""
+
+import colorsys
+import csv
+import json
+import os
+import time
+import unittest
+from urllib.parse import urlsplit
+
+from program_session import ProgramSession, hue_counts, wait_until
+
+ROOT_ID, SEED_RECORD, PROJECTION_RECORD = 7011, 9999, 10001
+SECTIONS = "".join(f'<NisslSlice orientation="{o}" location="0.5"/>' for o in ("coronal", "horizontal", "sagittal"))
+BOOKMARKS = f"""<?xml version="1.0" encoding="utf-8"?>
+<Bookmarks>
+<Bookmark name="Projections"><AtlasStructures><Structure id="{PROJECTION_RECORD}"/></AtlasStructures>{SECTIONS}</Bookmark>
+<Bookmark name="Correlation"><AtlasStructures><Structure id="{SEED_RECORD}"/></AtlasStructures></Bookmark>
+<Bookmark name="Reference"><AtlasStructures><Structure id="{ROOT_ID}"/></AtlasStructures></Bookmark>
+</Bookmarks>
+"""
+
+
+def share(image, test):
+    """The share of the image's pixels that pass a test of (r, g, b)."""
+    histogram = image.convert("RGB").getcolors(image.width * image.height)
+    return sum(count for count, colour in histogram if test(*colour)) / (image.width * image.height)
+
+
+def red(r, g, b):
+    """The high end of the overlay's red-green colour map."""
+    return r > 90 and g < 0.4 * r and b < 0.4 * r
+
+
+def grey(r, g, b):
+    """The grey ramp of the reference volume."""
+    _, lightness, saturation = colorsys.rgb_to_hls(r / 255, g / 255, b / 255)
+    return saturation < 0.12 and 0.15 < lightness < 0.97
+
+
+class VolumeRendering(unittest.TestCase):
+    def test_reference_volume_seed_correlation_and_projection_map(self):
+        session = ProgramSession(self, atlases=(378,), settings={"VolumeRenderingActive": "1",
+                                                                  "OntologyViewMode": "2"})
+        with open(session.bookmarks_file(), "w", encoding="utf-8") as out:
+            out.write(BOOKMARKS)
+        program = session.start()
+        window = session.wait_for_atlas_windows(program.pid)[0]
+        session.wait_for_empty_scene(window, 378)
+        area = session.gl_area(window)
+        # The compass in the corner has colours of its own.
+        empty = session.screenshot(area)
+
+        def go_to_bookmark(row):
+            # A click on a bookmark's name goes to it; the tree's rows start
+            # at the top of the side panel, one text line each.
+            x, y, width, _ = session.area_geometry(window)
+            session.click_at(x + width + 80, y + 13 + 23 * row)
+
+        def shown(test, at_least, what):
+            return wait_until(lambda: share(session.screenshot(area), test) >= at_least, 60, what)
+
+        # The sections meet in the middle of the space; clicking them there
+        # with the select tool puts the seed where they meet. A click that
+        # comes while the bookmark's transition runs stops it before it
+        # shows them: then the bookmark is chosen again.
+        session.keys(window, "ctrl+3")
+        x, y, width, height = session.area_geometry(window)
+
+        def requested():
+            return [p for p in session.requested_paths() if "/projection_map/target" in p]
+
+        def click_the_sections():
+            if not requested():
+                go_to_bookmark(0)
+                time.sleep(2)
+                session.click_at(x + width // 2, y + height // 2)
+                time.sleep(1)
+            return requested()
+        request = wait_until(click_the_sections, 60, "the projection map's request")[0]
+        session.keys(window, "F1", "F2", "F3")
+
+        # Each path ends at an injection site, coloured as its structure.
+        reply = json.loads(session.fetch(request))
+        sites = {s["id"] for path in reply["msg"] for s in path["injection-structures"]}
+        with open(os.path.join(session.atlas_folder(378), "ontology_v2.csv"), newline="", encoding="utf-8") as rows:
+            colours = [(int(r["red"]), int(r["green"]), int(r["blue"])) for r in csv.DictReader(rows)
+                       if int(r["database_id"]) in sites]
+        self.assertTrue(colours, reply)
+        before = sum(hue_counts(empty, colours))
+        wait_until(lambda: sum(hue_counts(session.screenshot(area), colours)) > before + 100, 60,
+                   "the projection map's paths")
+
+        go_to_bookmark(1)
+        shown(red, share(empty, red) + 0.005, "the correlation around the seed")
+        correlation = share(session.screenshot(area), red)
+        self.assertTrue(any(urlsplit(p).path.endswith("/Vantor/data/P56/download")
+                            for p in session.requested_paths()))
+
+        go_to_bookmark(2)
+        shown(grey, share(empty, grey) + 0.05, "the reference volume")
+        self.assertLess(share(session.screenshot(area), red), correlation / 4, "the correlation left with its record")
+
+        session.close_and_wait(program, window)
+
+
+if __name__ == "__main__":
+    unittest.main()
