@@ -372,3 +372,22 @@ class ProgramSession:
         self.keys(window, "s")
         return wait_until(lambda: self.structure_hues(window, atlas_id) >= at_least, timeout,
                           f"{at_least} structure colours of atlas {atlas_id} in window {window}")
+
+    # ---- pointing ----
+
+    def click(self, window, x, y):
+        """A left click at a point of a window, counted from its top left."""
+        self.xdotool("mousemove", "--window", window, "--sync", x, y)
+        self.xdotool("click", "1")
+
+    def child_rectangle(self, window, child):
+        """Where a child X window lies in a window: (x, y, width, height)."""
+        def corner_and_size(target):
+            info = subprocess.run(["xwininfo", "-id", str(target)], env=self.environment, capture_output=True,
+                                  text=True, timeout=30).stdout
+            values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                    int(values["Height"]))
+        outer = corner_and_size(window)
+        inner = corner_and_size(child)
+        return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
