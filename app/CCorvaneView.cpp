@@ -213,13 +213,18 @@ void CCorvaneView::BuildChildControls()
     CreateFindField();
     // Each tree comes filled. It starts at the side panel's width: the
     // OpenGL window realises the view before the first layout, and GTK
-    // cannot fit a list's scroll bars into the toolkit's default size.
+    // cannot fit a list's scroll bars into the toolkit's default size. Like
+    // every other child it stays hidden until the layout places it: a list
+    // shown at the view's corner and hidden again before it ever had its
+    // place could come back empty, leaving a box over the 3-D view.
     if (!hierarchicalTree) {
         hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
+        hierarchicalTree->Hide();
         hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     if (!alphabeticalTree) {
         alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
+        alphabeticalTree->Hide();
         alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
     }
     CreateBookmarksTree();

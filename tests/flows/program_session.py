@@ -566,3 +566,21 @@ def thin_shapes(image, length=60, fill=0.15, floor=50):
         of the area's height from its top: the structure or bookmark tree."""
         x, y, width, height = self.area_geometry(window)
         return x + width + 250, y + int(height * down)
+    # ---- pointing ----
+
+    def click(self, window, x, y):
+        """A left click at a point of a window, counted from its top left."""
+        self.xdotool("mousemove", "--window", window, "--sync", x, y)
+        self.xdotool("click", "1")
+
+    def child_rectangle(self, window, child):
+        """Where a child X window lies in a window: (x, y, width, height)."""
+        def corner_and_size(target):
+            info = subprocess.run(["xwininfo", "-id", str(target)], env=self.environment, capture_output=True,
+                                  text=True, timeout=30).stdout
+            values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                    int(values["Height"]))
+        outer = corner_and_size(window)
+        inner = corner_and_size(child)
+        return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
