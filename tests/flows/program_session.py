@@ -481,3 +481,20 @@ def crop_share(image, box, test):
     image for which test(red, green, blue) arrays holds."""
     pixels = numpy.asarray(image.convert("RGB").crop(box)).astype(int)
     return float(test(pixels[..., 0], pixels[..., 1], pixels[..., 2]).mean())
+
+
+def thin_shapes(image, length=60, fill=0.15, floor=50):
+    """How many connected lit shapes of the scene are long and thin (lines),
+    not glyphs or blobs of glyphs: at least `length` pixels across, filling
+    less than `fill` of their bounding box. The compass, the threshold
+    control's corner and the bottom line of text are left out."""
+    from skimage.measure import label, regionprops
+    pixels = scene_pixels(image)
+    pixels[-COMPASS_BOX:, -COMPASS_BOX - 10:] = 0
+    pixels[-30:, :] = 0
+    count = 0
+    for shape in regionprops(label(pixels.max(axis=2) > floor, connectivity=2)):
+        height, width = shape.bbox[2] - shape.bbox[0], shape.bbox[3] - shape.bbox[1]
+        if max(height, width) >= length and shape.area < fill * height * width:
+            count += 1
+    return count
