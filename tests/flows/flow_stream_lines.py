@@ -23,8 +23,10 @@ class StreamLines(unittest.TestCase):
 
         link = (f"zeph{session.service_base[4:]}/atlas/{ATLAS}/projection/datasets?atlas={ATLAS}"
                 f"&datasets={EXPERIMENT}")
+        # The second start only hands the link over; on a loaded machine
+        # its start alone takes a while.
         second = session.start("/url", link)
-        second.wait(20)
+        second.wait(60)
         session.assert_no_fault(second)
         wait_until(lambda: any(f"/projection/datasets/{EXPERIMENT}" in p for p in session.requested_paths()), 30,
                    "the experiment's download")

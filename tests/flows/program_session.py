@@ -418,6 +418,49 @@ class ProgramSession:
                               timeout=timeout)
         return done.returncode, (done.stdout + done.stderr).strip()
 
+    # ---- pointing ----
+
+    def area_geometry(self, window):
+        """The screen position and size (x, y, width, height) of the
+        window's OpenGL area."""
+        area = self.gl_area(window)
+        if area is None:
+            raise AssertionError(f"window {window} has no OpenGL area")
+        info = subprocess.run(["xwininfo", "-id", str(area)], env=self.environment, capture_output=True, text=True,
+                              timeout=30).stdout
+        value = {key: int(re.search(rf"{key}:\s+(-?[0-9]+)", info).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def click_at(self, x, y):
+        """A left click at a point of the screen."""
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def side_panel_point(self, window, down):
+        """A point of the side panel right of the OpenGL area, `down` (0 to 1)
+        of the area's height from its top: the structure or bookmark tree."""
+        x, y, width, height = self.area_geometry(window)
+        return x + width + 250, y + int(height * down)
+
+    def click(self, window, x, y):
+        """A left click at a point of a window, counted from its top left."""
+        self.xdotool("mousemove", "--window", window, "--sync", x, y)
+        self.xdotool("click", "1")
+
+    def child_rectangle(self, window, child):
+        """Where a child X window lies in a window: (x, y, width, height)."""
+        def corner_and_size(target):
+            info = subprocess.run(["xwininfo", "-id", str(target)], env=self.environment, capture_output=True,
+                                  text=True, timeout=30).stdout
+            values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                    int(values["Height"]))
+        outer = corner_and_size(window)
+        inner = corner_and_size(child)
+        return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
+
 # ---- looking at and handling the 3-D view ----
 
 # The corner of the OpenGL area that the compass takes (its box, in pixels).
@@ -541,46 +584,3 @@ def thin_shapes(image, length=60, fill=0.15, floor=50):
         if max(height, width) >= length and shape.area < fill * height * width:
             count += 1
     return count
-    # ---- pointing ----
-
-    def area_geometry(self, window):
-        """The screen position and size (x, y, width, height) of the
-        window's OpenGL area."""
-        area = self.gl_area(window)
-        if area is None:
-            raise AssertionError(f"window {window} has no OpenGL area")
-        info = subprocess.run(["xwininfo", "-id", str(area)], env=self.environment, capture_output=True, text=True,
-                              timeout=30).stdout
-        value = {key: int(re.search(rf"{key}:\s+(-?[0-9]+)", info).group(1))
-                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
-
-    def click_at(self, x, y):
-        """A left click at a point of the screen."""
-        self.xdotool("mousemove", "--sync", x, y)
-        self.xdotool("click", "1")
-        time.sleep(0.2)
-
-    def side_panel_point(self, window, down):
-        """A point of the side panel right of the OpenGL area, `down` (0 to 1)
-        of the area's height from its top: the structure or bookmark tree."""
-        x, y, width, height = self.area_geometry(window)
-        return x + width + 250, y + int(height * down)
-    # ---- pointing ----
-
-    def click(self, window, x, y):
-        """A left click at a point of a window, counted from its top left."""
-        self.xdotool("mousemove", "--window", window, "--sync", x, y)
-        self.xdotool("click", "1")
-
-    def child_rectangle(self, window, child):
-        """Where a child X window lies in a window: (x, y, width, height)."""
-        def corner_and_size(target):
-            info = subprocess.run(["xwininfo", "-id", str(target)], env=self.environment, capture_output=True,
-                                  text=True, timeout=30).stdout
-            values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
-            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
-                    int(values["Height"]))
-        outer = corner_and_size(window)
-        inner = corner_and_size(child)
-        return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
