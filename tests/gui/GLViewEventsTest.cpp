@@ -99,6 +99,7 @@ TEST_F(GLViewTest, WindowEventsBecomeListenerCalls)
         {"letter key", Key(wxEVT_KEY_DOWN, 'A', 'A'), {}},
         {"letter typed", Key(wxEVT_CHAR, 'a', 'a'), {"char 97 0"}},
         {"capital typed", Key(wxEVT_CHAR, 'A', 'A', {true, false, false}), {"char 65 1"}},
+        {"letter with Alt, a menu's key", Key(wxEVT_CHAR, 'a', 'a', {false, false, true}), {}},
         {"character above the basic plane", Key(wxEVT_CHAR, WXK_NONE, wxChar(0x1F600)),
          {"char 55357 0", "char 56832 0"}},
         {"function key typed", Key(wxEVT_CHAR, WXK_F1, WXK_NONE), {}},
