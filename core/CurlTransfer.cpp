@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -138,8 +137,8 @@ void CurlTransfer::Transfer()
         if (refusal.empty()) {
             // Not whole: cancelled, or nobody is left to tell.
             if (whole && HandOverBatch()) {
-                const unsigned char* data = accumulate ? body.data() : nullptr;
-                int length = accumulate ? static_cast<int>(body.size()) : 0;
+                const unsigned char* data = accumulate ? body.Data() : nullptr;
+                int length = accumulate ? static_cast<int>(body.Size()) : 0;
                 DataThreadCall<NetEventListener> complete(listener, &NetEventListener::DownloadComplete, data, length);
                 Deliver(complete);
             }
@@ -211,7 +210,7 @@ bool CurlTransfer::HeadersArrived(long status, const std::string& contentType, s
     if (!Deliver(headers))
         return false;
     if (accumulate && contentLength > 0)
-        body.reserve(static_cast<std::size_t>(std::min(contentLength, kMaxReservedBytes)));
+        body.Reserve(static_cast<std::size_t>(std::min(contentLength, kMaxReservedBytes)));
     return true;
 }
 
@@ -224,12 +223,9 @@ bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
             return false;
         if (accumulate) {
             // The whole body reaches the listener with an int length.
-            std::size_t kept = body.size();
-            if (kept + chunkLength > static_cast<std::size_t>(INT_MAX))
+            if (body.Size() + chunkLength > static_cast<std::size_t>(INT_MAX))
                 throw std::runtime_error("The download from " + host + " is too large to keep in memory.");
-            // Not value-initialised: the copy below fills it.
-            body.resize(kept + chunkLength);
-            std::memcpy(body.data() + kept, chunk, chunkLength);
+            body.Append(chunk, chunkLength);
         }
         batch.Add(chunk, chunkLength);
     }
@@ -238,6 +234,8 @@ bool CurlTransfer::BodyArrived(const unsigned char* data, std::size_t length)
 
 bool CurlTransfer::Waiting(std::chrono::milliseconds& wait)
 {
+    if (accumulate)
+        body.Prefault(kPrefaultBytes);
     if (batch.IsEmpty())
         return true;
     ChunkBatch::Clock::duration left = batch.TimeLeft();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ChunkBatch.h"
-#include "core/LargeBuffer.h"
+#include "core/GrowingBuffer.h"
 #include "core/NetFile.h"
 #include "platform/CurlHttpGet.h"
 
@@ -31,6 +31,9 @@ public:
     // grows as it arrives. Reserved pages that no data reaches cost address
     // space only, so the cap can cover the large data sets.
     static constexpr std::int64_t kMaxReservedBytes = 128 * 1024 * 1024;
+    // How far ahead of the body's end the worker brings in memory while it
+    // waits for the network, so that the body's writes seldom fault.
+    static constexpr std::size_t kPrefaultBytes = 8 * 1024 * 1024;
 
     // GUI thread: the time-outs of transfers opened from now on.
     static void SetTimeouts(const HttpTimeouts& timeouts);
@@ -75,7 +78,7 @@ private:
     std::string userAgent;
     HttpTimeouts timeouts;
     bool accumulate;
-    LargeVector<unsigned char> body;
+    GrowingBuffer body;
     ChunkBatch batch;
     std::string refusal;  // the failure text of an answer the transfer refused
     NetworkQueue* const queue;

@@ -1,6 +1,7 @@
 #include "core/LargeBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +93,46 @@ void Release(void* memory, std::size_t bytes) noexcept
     else
         munmap(memory, RoundUpToHugePage(bytes));
 #endif
+}
+
+void* Grow(void* memory, std::size_t oldBytes, std::size_t newBytes)
+{
+    if (memory == nullptr)
+        return Allocate(newBytes);
+#ifndef CORVANE_HEAP_ONLY
+    if (oldBytes >= kHugePageBytes) {
+        const std::size_t oldMapped = RoundUpToHugePage(oldBytes);
+        const std::size_t newMapped = RoundUpToHugePage(newBytes);
+        if (newMapped == oldMapped)
+            return memory;
+        if (newBytes > static_cast<std::size_t>(-1) - 2 * kHugePageBytes)
+            throw std::bad_alloc();
+        // The new mapping keeps the 2 MiB alignment; the old pages take the
+        // place of its first part.
+        void* grown = MapAligned(newMapped);
+        AdviseHugePages(grown, newMapped);
+        if (mremap(memory, oldMapped, oldMapped, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+            munmap(grown, newMapped);
+            throw std::bad_alloc();
+        }
+        return grown;
+    }
+#endif
+    void* grown = Allocate(newBytes);
+    std::memcpy(grown, memory, oldBytes);
+    Release(memory, oldBytes);
+    return grown;
+}
+
+void Prefault(void* start, std::size_t bytes) noexcept
+{
+    if (bytes == 0)
+        return;
+    static const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(pageBytes - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    // Fails harmlessly (EINVAL) on kernels without it.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 }

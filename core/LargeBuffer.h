@@ -21,6 +21,18 @@ void* Allocate(std::size_t bytes);
 // `bytes` is the count given to Allocate.
 void Release(void* memory, std::size_t bytes) noexcept;
 
+// Memory for `newBytes` bytes (more than `oldBytes`, the count given to
+// Allocate or Grow for `memory`) holding the old bytes first and zeros after.
+// The old memory is gone afterwards. Huge-page memory moves by remapping its
+// pages, without copying them. Throws std::bad_alloc, leaving the old memory
+// as it was.
+void* Grow(void* memory, std::size_t oldBytes, std::size_t newBytes);
+
+// Brings in the pages of `bytes` bytes from `start` ahead of the writes that
+// would fault them in one by one. Only a hint: nothing happens where the
+// system cannot do it.
+void Prefault(void* start, std::size_t bytes) noexcept;
+
 }
 
 // An allocator for std::vector on that memory. Elements that a vector adds

@@ -50,6 +50,26 @@ TEST(LargeBuffer, GrowingKeepsTheValuesAndAddsZeros)
     EXPECT_EQ(copy, values);
 }
 
+TEST(LargeBuffer, GrowMovesTheBytesAndAddsZerosOnAlignedMemory)
+{
+    const std::size_t huge = large_buffer::kHugePageBytes;
+    // Heap to huge pages, within one mapping's rounding, and to a larger mapping.
+    const std::size_t sizes[] = {1000, huge + 1, huge + 5000, 5 * huge};
+    auto* memory = static_cast<unsigned char*>(large_buffer::Allocate(sizes[0]));
+    for (std::size_t i = 0; i < sizes[0]; ++i)
+        memory[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (std::size_t step = 1; step < std::size(sizes); ++step) {
+        const std::size_t kept = sizes[step - 1];
+        memory = static_cast<unsigned char*>(large_buffer::Grow(memory, kept, sizes[step]));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % huge, 0u) << sizes[step];
+        for (std::size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(memory[i], i < sizes[0] ? static_cast<unsigned char>(i * 7 + 1) : 0xCD) << i;
+        EXPECT_TRUE(std::all_of(memory + kept, memory + sizes[step], [](unsigned char b) { return b == 0; }));
+        std::fill(memory + kept, memory + sizes[step], 0xCD);
+    }
+    large_buffer::Release(memory, sizes[std::size(sizes) - 1]);
+}
+
 TEST(LargeBuffer, AbsurdCountsAreRefused)
 {
     LargeBufferAllocator<double> allocator;

@@ -190,6 +190,21 @@ TEST_F(NetFileTest, DeliversHeadersChunksAndTheBody)
     }
 }
 
+// Bodies of several huge pages, reserved from their length or grown as
+// they come, reach the listener byte for byte.
+TEST_F(NetFileTest, LargeBodiesAccumulateWhole)
+{
+    body = MakeBody(5 * 1024 * 1024 + 123);
+    for (const char* path : {"/fixed", "/unsized", "/chunked"}) {
+        SCOPED_TRACE(path);
+        RecordingListener listener;
+        Fetch(server.Url(path), listener, true);
+        EXPECT_EQ(listener.events.back(), "complete");
+        EXPECT_EQ(listener.dataBytes, static_cast<int>(body.size()));
+        EXPECT_TRUE(listener.body == body);
+    }
+}
+
 TEST_F(NetFileTest, ChunksShareTripsToTheGuiThread)
 {
     for (bool accumulate : {true, false}) {
