@@ -2,7 +2,7 @@
 """A data set of the mouse atlas grows a co-expression graph: Find Similar
 as Graph (Ctrl+Shift+G) opens a graph tab, which asks the service for the
 genes correlated with the data set's gene and then with each other gene
-of that first page; the graph is laid out and stays still; a click on a
+of that first page; the graph is laid out and its genes stay in place; a click on a
 gene lists every data set of that gene."""
 
 import time
@@ -64,13 +64,15 @@ class CoexpressionGraph(unittest.TestCase):
         # but the gene itself.
         wait_until(lambda: len(correlated_searches()) >= 10, 60, "ten correlation searches")
 
+        # The thumbnails of the larger genes keep turning while the tab is in
+        # front, so the layout stands still when its spheres do.
         def settled():
-            first = session.screenshot(area)
+            first = genes(session.screenshot(area))
             time.sleep(0.5)
-            second = session.screenshot(area)
-            same = np.array_equal(np.asarray(first.convert("RGB")), np.asarray(second.convert("RGB")))
-            found = genes(second)
-            return found if same and len(found) >= 8 else None
+            second = genes(session.screenshot(area))
+            kept = [sphere for sphere in second
+                    if any(abs(sphere[1] - x) <= 1 and abs(sphere[2] - y) <= 1 for _, x, y in first)]
+            return second if len(kept) >= 8 and len(kept) >= len(second) - 2 else None
         spheres = wait_until(settled, 60, "the laid-out graph to stand still")
         self.assertFalse(np.array_equal(np.asarray(before.convert("RGB")),
                                         np.asarray(session.screenshot(area).convert("RGB"))))
