@@ -81,12 +81,12 @@ bool MakeGLContextCurrent()
     return contextMaker && contextMaker();
 }
 
-void AssertGLContextCurrent([[maybe_unused]] std::source_location where)
+void AssertGLContextCurrent([[maybe_unused]] const char* file, [[maybe_unused]] int line,
+                            [[maybe_unused]] const char* function)
 {
 #ifndef NDEBUG
     if (!contextCurrent)
-        std::fprintf(stderr, "No OpenGL context is current at %s:%u (%s), while %s.\n", where.file_name(),
-                     static_cast<unsigned>(where.line()), where.function_name(),
+        std::fprintf(stderr, "No OpenGL context is current at %s:%d (%s), while %s.\n", file, line, function,
                      currentWork ? currentWork : "no named work runs: make the window's context current first");
 #endif
     assert(contextCurrent && "no OpenGL context of the group is current");

@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include <functional>
-#include <source_location>
 
 // Every window shares one GL object namespace, and some owners (the mesh set
 // of an atlas) outlive the window that made their names. A name can only be
@@ -29,7 +28,9 @@ bool MakeGLContextCurrent();
 
 // In debug builds, stops when no context is reported current, saying where
 // the GL call was made and within which named work (GLWorkName) it ran.
-void AssertGLContextCurrent(std::source_location where = std::source_location::current());
+// (The compilers' own builtins, since clang 14 has no std::source_location.)
+void AssertGLContextCurrent(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                            const char* function = __builtin_FUNCTION());
 
 // Names work that makes or deletes GL objects outside a paint, for the check
 // above: a path that forgot to make its window's context current shows up by
