@@ -9,7 +9,7 @@ import unittest
 
 import numpy
 
-from program_session import (ProgramSession, changed_fraction, click, crop_share, hue_share, menu_command,
+from program_session import (ProgramSession, changed_fraction, crop_share, hue_share, menu_command,
                              wait_for_scene, wait_until)
 
 ATLAS = 9001
@@ -44,7 +44,7 @@ class DataSets(unittest.TestCase):
         empty = session.screenshot(area)
 
         # The search: a click into the field, the gene's name and Enter.
-        click(session, window, SEARCH_FIELD)
+        session.click(window, *SEARCH_FIELD)
         session.type_text(window, GENE)
         session.keys(window, "Return")
         wait_until(lambda: f"/atlas/{ATLAS}/search/genes?term={GENE}" in session.requested_paths(), 30,
@@ -54,7 +54,7 @@ class DataSets(unittest.TestCase):
         wait_for_scene(session, area, lambda image: crop_share(image, THUMBNAIL, coloured) > 0.05,
                        "the coloured thumbnail in the gallery")
 
-        click(session, area, DOWNLOAD_BUTTON)
+        session.click(area, *DOWNLOAD_BUTTON)
         wait_until(lambda: crop_share(session.screenshot(window), DATA_LIST, yellow) > 0.001, 30,
                    "the data set's row with its colour in the data list")
 

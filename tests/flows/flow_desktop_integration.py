@@ -22,7 +22,7 @@ class DesktopIntegration(unittest.TestCase):
         session.start_window_manager()
         session.environment = session.desktop_environment()
         program = session.start()
-        window = session.wait_for_atlas_windows(program.pid)[0]
+        session.wait_for_atlas_windows(program.pid)
         # The program registers itself in the background at start.
         for mime_type, entry in ENTRIES.items():
             wait_until(lambda: session.desktop_tool("xdg-mime", "query", "default", mime_type)[1] == entry, 30,

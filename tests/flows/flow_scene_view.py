@@ -6,7 +6,7 @@ Structures empties the view."""
 
 import unittest
 
-from program_session import (ProgramSession, changed_fraction, click, drag, lit_share, menu_command,
+from program_session import (ProgramSession, changed_fraction, drag, lit_share, menu_command,
                              place_pointer, wait_for_scene, wait_until, wheel)
 
 ATLAS = 9001
@@ -39,7 +39,7 @@ class SceneView(unittest.TestCase):
         # swallowing the menus' keys.
         session.keys(window, "ctrl+r", "ctrl+3")
         wait_for_scene(session, area, lambda image: changed_fraction(shown, image) < 0.01, "the reset view")
-        click(session, area, centre)
+        session.click(area, *centre)
         wait_for_scene(session, area, lambda image: changed_fraction(shown, image) > 0.01,
                        "the picked structure to light up")
         menu_command(session, window, "a", "h")

@@ -7,7 +7,7 @@ service into the view."""
 
 import unittest
 
-from program_session import (ProgramSession, click, lit_share, menu_command, place_pointer, tinted_share,
+from program_session import (ProgramSession, lit_share, menu_command, place_pointer, tinted_share,
                              wait_for_scene, wait_until, white_share)
 
 ATLAS = 9001
@@ -36,7 +36,7 @@ class Sections(unittest.TestCase):
         # shows the coronal section image there, streamed from the service
         # in tiles.
         session.keys(window, "F1", "F2", "ctrl+3")
-        click(session, area, place_pointer(session, area, 0.25, 0.7))
+        session.click(area, *place_pointer(session, area, 0.25, 0.7))
         before = session.screenshot(area)
         session.keys(window, "F4")
         wait_until(lambda: any("/zoomify/" in path for path in session.requested_paths()), 30,

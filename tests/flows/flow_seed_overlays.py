@@ -5,7 +5,7 @@ volume that the service computes for the seed, in colour around it."""
 
 import unittest
 
-from program_session import ProgramSession, click, tinted_share, wait_for_scene, wait_until
+from program_session import ProgramSession, tinted_share, wait_for_scene, wait_until
 
 ATLAS = 378
 # Where the window (1000 x 640) shows the alphabetical list's find field and
@@ -17,10 +17,10 @@ FIRST_ROW = (760, 103)
 class SeedOverlays(unittest.TestCase):
     def show_layer(self, session, window, name):
         """Finds a layer's row by name and switches it on (Space)."""
-        click(session, window, FIND_FIELD)
+        session.click(window, *FIND_FIELD)
         session.keys(window, "ctrl+a")
         session.type_text(window, name)
-        click(session, window, FIRST_ROW)
+        session.click(window, *FIRST_ROW)
         session.keys(window, "space")
 
     def test_seed_correlation(self):

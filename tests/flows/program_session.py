@@ -426,11 +426,15 @@ class ProgramSession:
         area = self.gl_area(window)
         if area is None:
             raise AssertionError(f"window {window} has no OpenGL area")
-        info = subprocess.run(["xwininfo", "-id", str(area)], env=self.environment, capture_output=True, text=True,
-                              timeout=30).stdout
-        value = {key: int(re.search(rf"{key}:\s+(-?[0-9]+)", info).group(1))
-                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+        return self.screen_rectangle(area)
+
+    def screen_rectangle(self, window):
+        """Where an X window lies on the screen: (x, y, width, height)."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.environment, capture_output=True,
+                              text=True, timeout=30).stdout
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                int(values["Height"]))
 
     def click_at(self, x, y):
         """A left click at a point of the screen."""
@@ -444,21 +448,16 @@ class ProgramSession:
         x, y, width, height = self.area_geometry(window)
         return x + width + 250, y + int(height * down)
 
-    def click(self, window, x, y):
-        """A left click at a point of a window, counted from its top left."""
+    def click(self, window, x, y, button=1):
+        """A click (left by default) at a point of a window, counted from its
+        top left."""
         self.xdotool("mousemove", "--window", window, "--sync", x, y)
-        self.xdotool("click", "1")
+        self.xdotool("click", button)
 
     def child_rectangle(self, window, child):
         """Where a child X window lies in a window: (x, y, width, height)."""
-        def corner_and_size(target):
-            info = subprocess.run(["xwininfo", "-id", str(target)], env=self.environment, capture_output=True,
-                                  text=True, timeout=30).stdout
-            values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?[0-9]+)", info, re.M))
-            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
-                    int(values["Height"]))
-        outer = corner_and_size(window)
-        inner = corner_and_size(child)
+        outer = self.screen_rectangle(window)
+        inner = self.screen_rectangle(child)
         return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
 
 # ---- looking at and handling the 3-D view ----
@@ -530,11 +529,6 @@ def drag(session, area, button, start, end, steps=10):
         time.sleep(0.05)
     time.sleep(0.4)
     session.xdotool("mouseup", button)
-
-
-def click(session, area, point, button=1):
-    session.xdotool("mousemove", "--window", area, *point)
-    session.xdotool("click", button)
 
 
 def wheel(session, area, point, clicks):
