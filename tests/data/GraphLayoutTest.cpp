@@ -2,12 +2,17 @@
 #include "data/RelationGraph.h"
 #include "data/RelationRandom.h"
 
+#include "support/Fixtures.h"
 #include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <utility>
@@ -48,6 +53,29 @@ protected:
     void Edge(int a, int b, float weight)
     {
         graph.AddEdge(a, 0, "", "", b, 0, "", "", weight);
+    }
+
+    // 160 genes in four groups of 40, each tied to a few of its own group
+    // and now and then to another; one gene is tied to itself and one edge
+    // weighs nothing. Nodes are made in ascending id, so that their
+    // neighbours, kept in address order, come in that order too.
+    void MakeReferenceGraph()
+    {
+        constexpr int kGenes = 160;
+        for (int id = 1; id <= kGenes; ++id)
+            graph.GetOrAddNode(id, 0, "", "");
+        for (int id = 1; id <= kGenes; ++id) {
+            int group = (id - 1) / 40;
+            for (int k = 1; k <= 3; ++k) {
+                int other = 40 * group + ((id - 1) * 17 + k * 11) % 40 + 1;
+                if (other != id)
+                    Edge(id, other, 0.5f + static_cast<float>((id * k) % 5) * 0.125f);
+            }
+            if (id % 9 == 0)
+                Edge(id, (id * 31) % kGenes + 1, 0.75f);
+        }
+        Edge(5, 5, 1.0f);
+        Edge(7, 150, 0.0f);
     }
 
     std::map<int, std::pair<float, float>> Positions() const
@@ -171,6 +199,41 @@ TEST_F(GraphLayout, TwoDenseClustersJoinedByOneEdgeEndUpApart)
             EXPECT_LT(std::hypot(p[0] - c.first, p[1] - c.second), between / 3.0f) << cluster << " " << i;
         }
     }
+}
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The reference holds, for each gene, the bits of its position and size as
+// the layout gave them before it was made faster: it must not move by a bit.
+TEST_F(GraphLayout, PositionsAndSizesKeepTheirBits)
+{
+    MakeReferenceGraph();
+    const GraphNode* previous = nullptr;
+    for (auto it = graph.Begin(); it != graph.End(); previous = it->second, ++it)
+        ASSERT_TRUE(std::less<const GraphNode*>()(previous, it->second)) << "addresses must rise with the ids";
+    graph.Layout();
+
+    std::ifstream reference(FixturePath("graph_layout_reference.txt"));
+    ASSERT_TRUE(reference) << "the reference layout is missing";
+    int compared = 0;
+    int id;
+    std::uint32_t x;
+    std::uint32_t y;
+    std::uint32_t size;
+    while (reference >> std::dec >> id >> std::hex >> x >> y >> size) {
+        const GraphNode* node = graph.FindNode(id);
+        ASSERT_NE(node, nullptr) << id;
+        EXPECT_EQ(Bits(node->GetPosition()[0]), x) << "x of " << id;
+        EXPECT_EQ(Bits(node->GetPosition()[1]), y) << "y of " << id;
+        EXPECT_EQ(Bits(node->GetSize()), size) << "size of " << id;
+        ++compared;
+    }
+    EXPECT_EQ(compared, graph.GetNodeCount());
 }
 
 // Checks, at every tree, that the eight-lane walk gives the energies of
