@@ -13,6 +13,8 @@ namespace GeneRelation {
 namespace {
 
 constexpr int kMultiples[8] = {32, 16, 8, 4, 2, 1, 64, 128};
+// The slots of 32, 16, 64 and 128.
+constexpr unsigned kLikelySlots = 0xc3u;
 
 // Single precision throughout: the powers differ from double ones rounded
 // to float only in their last bits, at a fraction of the cost. The final
@@ -317,16 +319,22 @@ float BarnesHutMinimizer::RunSweep()
                 ys[i] = start[1] + direction[1] * static_cast<float>(kMultiples[i]);
             }
             float energies[kCandidates];
-            // Without eight lanes the multiples are asked for in pairs,
-            // which share their walks of the tree: most searches need two or
-            // four of them.
-            unsigned known = AllCandidateEnergies(node, xs, ys, energies) ? 0xffu : 0u;
+            // Nearly every search asks for 32, 16 and 64, a third of them for
+            // 128 too, and hardly any for the smaller multiples: one walk
+            // takes the likely four, a second the rest when asked. Without
+            // lanes the multiples are asked for in pairs, which share their
+            // walks of the tree.
+            unsigned known = LaneCandidateEnergies(node, xs, ys, kLikelySlots, energies) ? kLikelySlots : 0u;
+            bool lanes = known != 0;
             StepChoice choice = SearchStepMultiple(best, [&](int multiple) {
                 int slot = SlotOf(multiple);
                 if (!(known & (1u << slot))) {
-                    unsigned pair = 3u << (slot & ~1);
-                    CandidateEnergies(node, xs, ys, pair, energies);
-                    known |= pair;
+                    unsigned wanted = lanes ? 0xffu & ~known : 3u << (slot & ~1);
+                    if (!lanes)
+                        CandidateEnergies(node, xs, ys, wanted, energies);
+                    else
+                        LaneCandidateEnergies(node, xs, ys, wanted, energies);
+                    known |= wanted;
                 }
                 return energies[slot];
             });

@@ -9,6 +9,16 @@ namespace GeneRelation {
 class GraphNode;
 class RelationGraph;
 
+// One body (or neighbour) met by a walk over the candidate points: the
+// distances of the candidates in `mask`, packed from `start` of the walk's
+// values, and the factor of their terms.
+struct LaneRecord
+{
+    float factor;
+    int start;
+    unsigned mask;
+};
+
 // Places the nodes of a relation graph in the plane so that related genes
 // lie close together and unrelated ones spread apart: attraction along the
 // edges, repulsion between all nodes approximated by a Barnes-Hut quad-tree,
@@ -33,10 +43,10 @@ protected:
     // The energies of the node at the candidate points whose bits are set
     // in mask, from walks shared by pairs of candidates.
     void CandidateEnergies(int node, const float* xs, const float* ys, unsigned mask, float* energies);
-    // The energies of the node at all eight candidate points from one walk
-    // of the tree, a candidate to a lane; false, computing nothing, where
-    // the processor has no AVX2.
-    bool AllCandidateEnergies(int node, const float* xs, const float* ys, float* energies) const;
+    // The energies of the node at the candidate points whose bits are set
+    // in `slots`, from one walk of the tree with the powers computed eight
+    // at a time; false, computing nothing, where the processor has no AVX2.
+    bool LaneCandidateEnergies(int node, const float* xs, const float* ys, unsigned slots, float* energies);
 
 private:
     // The eight multiples of the step search.
@@ -84,6 +94,10 @@ private:
     std::vector<float> neighbourWeight;
     float totalEdgeWeight = 0.0f;
     QuadTree tree;
+    // Scratch of the lane walks: a record per body (or neighbour) met, and
+    // the distances of its candidates packed one after another.
+    std::vector<LaneRecord> laneRecords;
+    std::vector<float> laneValues;
 };
 
 // Maps `box` to 0..1 along its longer side with the shorter side centred,

@@ -1,5 +1,6 @@
 #include "data/BarnesHutMinimizer.h"
 
+#include <array>
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -10,7 +11,8 @@
 #define CORVANE_LANES __attribute__((target("avx2")))
 
 // glibc's libmvec: powf over eight lanes, within one unit in the last place
-// as the scalar powf.
+// as the scalar powf. Each lane's result depends on that lane alone, so the
+// lanes may carry the powers of any cells and candidates side by side.
 extern "C" CORVANE_LANES __m256 _ZGVdN8vv_powf(__m256 bases, __m256 exponents);
 #endif
 
@@ -20,6 +22,31 @@ namespace GeneRelation {
 
 namespace {
 
+using LaneIndices = std::array<std::int32_t, 8>;
+
+// For each mask of lanes: to pack, the lanes it holds, first to last; to
+// unpack, where each lane it holds stands among the packed ones.
+constexpr std::array<LaneIndices, 256> MakeLaneIndices(bool unpack)
+{
+    std::array<LaneIndices, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        int next = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            if (!(mask & (1u << lane)))
+                continue;
+            if (unpack)
+                table[mask][lane] = next;
+            else
+                table[mask][next] = lane;
+            ++next;
+        }
+    }
+    return table;
+}
+
+alignas(32) constexpr std::array<LaneIndices, 256> kPackIndices = MakeLaneIndices(false);
+alignas(32) constexpr std::array<LaneIndices, 256> kUnpackIndices = MakeLaneIndices(true);
+
 struct LaneWalk
 {
     const QuadCell* cells;
@@ -28,7 +55,10 @@ struct LaneWalk
     __m256 ys;
     // The node's weight times the repulsion factor.
     float nodeFactor;
-    float exponent;
+    float* values;
+    int valueCount;
+    LaneRecord* records;
+    int recordCount;
 };
 
 CORVANE_LANES __m256 Distances(__m256 xs, __m256 ys, float x, float y)
@@ -38,13 +68,6 @@ CORVANE_LANES __m256 Distances(__m256 xs, __m256 ys, float x, float y)
     return _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
 }
 
-CORVANE_LANES __m256 Powers(__m256 bases, float exponent)
-{
-    if (exponent == 1.0f)
-        return bases;
-    return _ZGVdN8vv_powf(bases, _mm256_set1_ps(exponent));
-}
-
 CORVANE_LANES __m256 LaneMask(unsigned lanes)
 {
     const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -52,28 +75,16 @@ CORVANE_LANES __m256 LaneMask(unsigned lanes)
     return _mm256_castsi256_ps(_mm256_cmpeq_epi32(chosen, bits));
 }
 
-// The repulsion of one cell taken as a body, in the chosen lanes; 0 in
-// the others.
-CORVANE_LANES __m256 RepulsionTerms(__m256 distances, float weightFactor, float exponent, unsigned lanes)
+// The values have room for eight past the last record's start.
+CORVANE_LANES void AddRecord(LaneWalk& walk, __m256 distances, float factor, unsigned mask)
 {
-    if (exponent == 0.0f) {
-        alignas(32) float distance[8];
-        alignas(32) float term[8] = {};
-        _mm256_store_ps(distance, distances);
-        for (int i = 0; i < 8; ++i) {
-            if (lanes & (1u << i))
-                term[i] = -(weightFactor * std::log(distance[i]));
-        }
-        return _mm256_load_ps(term);
-    }
-    __m256 terms = _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(weightFactor), Powers(distances, exponent)),
-                                 _mm256_set1_ps(exponent));
-    terms = _mm256_xor_ps(terms, _mm256_set1_ps(-0.0f));
-    return _mm256_and_ps(terms, LaneMask(lanes));
+    __m256i pack = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackIndices[mask].data()));
+    _mm256_storeu_ps(walk.values + walk.valueCount, _mm256_permutevar8x32_ps(distances, pack));
+    walk.records[walk.recordCount++] = LaneRecord{factor, walk.valueCount, mask};
+    walk.valueCount += __builtin_popcount(mask);
 }
 
-// Each lane adds its terms in the order of the scalar walk.
-CORVANE_LANES void WalkLanes(const LaneWalk& walk, std::int32_t index, unsigned lanes, __m256& energies)
+CORVANE_LANES void WalkLanes(LaneWalk& walk, std::int32_t index, unsigned lanes)
 {
     const QuadCell& cell = walk.cells[index];
     if (cell.leaf == walk.node)
@@ -86,14 +97,56 @@ CORVANE_LANES void WalkLanes(const LaneWalk& walk, std::int32_t index, unsigned 
     }
     unsigned bodies = lanes & ~open;
     if (bodies != 0)
-        energies = _mm256_add_ps(energies,
-                                 RepulsionTerms(distances, walk.nodeFactor * cell.weight, walk.exponent, bodies));
+        AddRecord(walk, distances, walk.nodeFactor * cell.weight, bodies);
     if (open == 0)
         return;
     for (std::int32_t child : cell.children) {
         if (child >= 0)
-            WalkLanes(walk, child, open, energies);
+            WalkLanes(walk, child, open);
     }
+}
+
+// Raises the packed distances to the exponent in place, eight to a call.
+CORVANE_LANES void RaiseValues(float* values, int count, float exponent)
+{
+    if (exponent == 1.0f)
+        return;
+    for (int pad = count; pad % 8 != 0; ++pad)
+        values[pad] = 1.0f;
+    const __m256 exponents = _mm256_set1_ps(exponent);
+    for (int k = 0; k < count; k += 8)
+        _mm256_storeu_ps(values + k, _ZGVdN8vv_powf(_mm256_loadu_ps(values + k), exponents));
+}
+
+enum class Term
+{
+    // factor · d^e / e
+    Power,
+    // -(factor · d^e / e)
+    NegatedPower,
+    // -(factor · ln d)
+    NegatedLogarithm,
+};
+
+// The sum, lane by lane and in the records' order, of their terms; lanes a
+// record does not hold add nothing.
+CORVANE_LANES __m256 SumRecords(const LaneRecord* records, int count, const float* values, float exponent,
+                                Term term)
+{
+    const __m256 exponents = _mm256_set1_ps(exponent);
+    const __m256 sign = _mm256_set1_ps(term == Term::Power ? 0.0f : -0.0f);
+    __m256 sum = _mm256_setzero_ps();
+    for (int r = 0; r < count; ++r) {
+        const LaneRecord& record = records[r];
+        __m256i unpack = _mm256_load_si256(reinterpret_cast<const __m256i*>(kUnpackIndices[record.mask].data()));
+        __m256 value = _mm256_permutevar8x32_ps(_mm256_loadu_ps(values + record.start), unpack);
+        __m256 terms = _mm256_mul_ps(_mm256_set1_ps(record.factor), value);
+        if (term != Term::NegatedLogarithm)
+            terms = _mm256_div_ps(terms, exponents);
+        terms = _mm256_xor_ps(terms, sign);
+        sum = _mm256_add_ps(sum, _mm256_and_ps(terms, LaneMask(record.mask)));
+    }
+    return sum;
 }
 
 bool HasLanes()
@@ -104,40 +157,59 @@ bool HasLanes()
 
 }
 
-CORVANE_LANES bool BarnesHutMinimizer::AllCandidateEnergies(int node, const float* xs, const float* ys,
-                                                            float* energies) const
+CORVANE_LANES bool BarnesHutMinimizer::LaneCandidateEnergies(int node, const float* xs, const float* ys,
+                                                             unsigned slots, float* energies)
 {
     if (!HasLanes())
         return false;
-    __m256 candidateXs = _mm256_loadu_ps(xs);
-    __m256 candidateYs = _mm256_loadu_ps(ys);
+    int degree = neighbourStart[node + 1] - neighbourStart[node];
+    std::size_t records = tree.GetCells().size() + static_cast<std::size_t>(degree) + 1;
+    if (laneRecords.size() < records) {
+        laneRecords.resize(records);
+        laneValues.resize(8 * records + 16);
+    }
+    LaneWalk walk{tree.GetCells().data(), node, _mm256_loadu_ps(xs), _mm256_loadu_ps(ys),
+                  weights[node] * repulsionFactor, laneValues.data(), 0, laneRecords.data(), 0};
+
     __m256 repulsion = _mm256_setzero_ps();
     if (!tree.IsEmpty()) {
-        LaneWalk walk{tree.GetCells().data(), node, candidateXs, candidateYs, weights[node] * repulsionFactor,
-                      repulsionExponent};
-        WalkLanes(walk, 0, 0xffu, repulsion);
+        WalkLanes(walk, 0, slots);
+        if (repulsionExponent == 0.0f) {
+            for (int k = 0; k < walk.valueCount; ++k)
+                walk.values[k] = std::log(walk.values[k]);
+            repulsion = SumRecords(walk.records, walk.recordCount, walk.values, 0.0f, Term::NegatedLogarithm);
+        } else {
+            RaiseValues(walk.values, walk.valueCount, repulsionExponent);
+            repulsion = SumRecords(walk.records, walk.recordCount, walk.values, repulsionExponent,
+                                   Term::NegatedPower);
+        }
     }
-    __m256 attraction = _mm256_setzero_ps();
-    __m256 exponent = _mm256_set1_ps(attractionExponent);
+
+    // The attraction of each neighbour in turn, then the gravitation.
+    walk.valueCount = 0;
+    walk.recordCount = 0;
     for (int e = neighbourStart[node]; e < neighbourStart[node + 1]; ++e) {
         int other = neighbourIndex[e];
-        __m256 powers = Powers(Distances(candidateXs, candidateYs, positions[2 * other], positions[2 * other + 1]),
-                               attractionExponent);
-        attraction = _mm256_add_ps(attraction,
-                                   _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(neighbourWeight[e]), powers), exponent));
+        AddRecord(walk, Distances(walk.xs, walk.ys, positions[2 * other], positions[2 * other + 1]),
+                  neighbourWeight[e], slots);
     }
-    float gravitationWeight = weights[node] * gravitationFactor * repulsionFactor;
-    __m256 gravitation = _mm256_div_ps(
-        _mm256_mul_ps(_mm256_set1_ps(gravitationWeight),
-                      Powers(Distances(candidateXs, candidateYs, barycentre[0], barycentre[1]), attractionExponent)),
-        exponent);
-    _mm256_storeu_ps(energies, _mm256_add_ps(_mm256_add_ps(repulsion, attraction), gravitation));
+    AddRecord(walk, Distances(walk.xs, walk.ys, barycentre[0], barycentre[1]),
+              weights[node] * gravitationFactor * repulsionFactor, slots);
+    RaiseValues(walk.values, walk.valueCount, attractionExponent);
+    __m256 attraction = SumRecords(walk.records, degree, walk.values, attractionExponent, Term::Power);
+    __m256 gravitation = SumRecords(walk.records + degree, 1, walk.values, attractionExponent, Term::Power);
+    alignas(32) float sums[8];
+    _mm256_store_ps(sums, _mm256_add_ps(_mm256_add_ps(repulsion, attraction), gravitation));
+    for (unsigned rest = slots; rest != 0; rest &= rest - 1) {
+        int slot = __builtin_ctz(rest);
+        energies[slot] = sums[slot];
+    }
     return true;
 }
 
 #else
 
-bool BarnesHutMinimizer::AllCandidateEnergies(int, const float*, const float*, float*) const
+bool BarnesHutMinimizer::LaneCandidateEnergies(int, const float*, const float*, unsigned, float*)
 {
     return false;
 }

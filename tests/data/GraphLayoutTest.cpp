@@ -266,7 +266,7 @@ protected:
                 ys[i] = box.minY + (box.maxY - box.minY) * static_cast<float>((node * 3 + i) % 7) / 6.0f;
             }
             float lanes[8];
-            if (!AllCandidateEnergies(node, xs, ys, lanes))
+            if (!LaneCandidateEnergies(node, xs, ys, 0xffu, lanes))
                 return;
             float pairs[8];
             CandidateEnergies(node, xs, ys, 0xffu, pairs);
