@@ -138,36 +138,40 @@ float BarnesHutMinimizer::RepulsionTerm(float weightFactor, float distance) cons
     return -(weightFactor * Power(distance, repulsionExponent) / repulsionExponent);
 }
 
-void BarnesHutMinimizer::RepulsionAtStart(std::int32_t index, int node, float& energy, Direction& direction) const
+void BarnesHutMinimizer::RepulsionAtStart(int node, float& energy, Direction& direction) const
 {
-    const QuadCell& cell = tree.GetCells()[index];
-    if (cell.leaf == node)
-        return;
+    const std::vector<QuadCell>& cells = tree.GetCells();
     float x = positions[2 * node];
     float y = positions[2 * node + 1];
-    float squared = SquaredDistance(x, y, cell.barycentreX, cell.barycentreY);
-    float distance = std::sqrt(squared);
-    if (cell.leaf < 0 && distance < 2.0f * cell.size) {
-        for (std::int32_t child : cell.children) {
-            if (child >= 0)
-                RepulsionAtStart(child, node, energy, direction);
+    std::int32_t end = static_cast<std::int32_t>(cells.size());
+    for (std::int32_t index = 0; index < end;) {
+        const QuadCell& cell = cells[index];
+        if (cell.leaf == node) {
+            index = cell.next;
+            continue;
         }
-        return;
-    }
-    float weightFactor = weights[node] * repulsionFactor * cell.weight;
-    // One power serves the energy (d^r) and the direction (d^(r-2)).
-    float power = 1.0f;
-    if (repulsionExponent == 0.0f) {
-        energy += -(weightFactor * Logarithm(distance));
-    } else {
-        power = Power(distance, repulsionExponent);
-        energy += -(weightFactor * power / repulsionExponent);
-    }
-    if (weights[node] != 0.0f && distance != 0.0f) {
-        float k = weightFactor * (power / squared);
-        direction.x -= (cell.barycentreX - x) * k;
-        direction.y -= (cell.barycentreY - y) * k;
-        direction.curvature += std::fabs(repulsionExponent - 1.0f) * k;
+        float squared = SquaredDistance(x, y, cell.barycentreX, cell.barycentreY);
+        float distance = std::sqrt(squared);
+        if (cell.leaf < 0 && distance < 2.0f * cell.size) {
+            ++index;
+            continue;
+        }
+        index = cell.next;
+        float weightFactor = weights[node] * repulsionFactor * cell.weight;
+        // One power serves the energy (d^r) and the direction (d^(r-2)).
+        float power = 1.0f;
+        if (repulsionExponent == 0.0f) {
+            energy += -(weightFactor * Logarithm(distance));
+        } else {
+            power = Power(distance, repulsionExponent);
+            energy += -(weightFactor * power / repulsionExponent);
+        }
+        if (weights[node] != 0.0f && distance != 0.0f) {
+            float k = weightFactor * (power / squared);
+            direction.x -= (cell.barycentreX - x) * k;
+            direction.y -= (cell.barycentreY - y) * k;
+            direction.curvature += std::fabs(repulsionExponent - 1.0f) * k;
+        }
     }
 }
 
@@ -255,7 +259,7 @@ float BarnesHutMinimizer::EnergyAndDirection(int node, float result[2])
     Direction repulsion;
     float repulsionEnergy = 0.0f;
     if (!tree.IsEmpty())
-        RepulsionAtStart(0, node, repulsionEnergy, repulsion);
+        RepulsionAtStart(node, repulsionEnergy, repulsion);
     float direction[2] = {repulsion.x, repulsion.y};
     float attractionEnergy = 0.0f;
     float gravitationEnergy = 0.0f;

@@ -65,7 +65,7 @@ private:
     float RunSweep();
     // Energy at the node's own position, and its direction.
     float EnergyAndDirection(int node, float direction[2]);
-    void RepulsionAtStart(std::int32_t cell, int node, float& energy, Direction& direction) const;
+    void RepulsionAtStart(int node, float& energy, Direction& direction) const;
     void RepulsionOfCandidates(std::int32_t cell, int node, const float* xs, const float* ys, unsigned mask,
                                float* energies) const;
     float RepulsionTerm(float weightFactor, float distance) const;

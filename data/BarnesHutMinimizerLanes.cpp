@@ -84,25 +84,34 @@ CORVANE_LANES void AddRecord(LaneWalk& walk, __m256 distances, float factor, uns
     walk.valueCount += __builtin_popcount(mask);
 }
 
-CORVANE_LANES void WalkLanes(LaneWalk& walk, std::int32_t index, unsigned lanes)
+CORVANE_LANES void WalkLanes(LaneWalk& walk, std::int32_t cellCount, unsigned lanes)
 {
-    const QuadCell& cell = walk.cells[index];
-    if (cell.leaf == walk.node)
-        return;
-    __m256 distances = Distances(walk.xs, walk.ys, cell.barycentreX, cell.barycentreY);
-    unsigned open = 0;
-    if (cell.leaf < 0) {
-        __m256 near = _mm256_cmp_ps(distances, _mm256_set1_ps(2.0f * cell.size), _CMP_LT_OQ);
-        open = lanes & static_cast<unsigned>(_mm256_movemask_ps(near));
-    }
-    unsigned bodies = lanes & ~open;
-    if (bodies != 0)
-        AddRecord(walk, distances, walk.nodeFactor * cell.weight, bodies);
-    if (open == 0)
-        return;
-    for (std::int32_t child : cell.children) {
-        if (child >= 0)
-            WalkLanes(walk, child, open);
+    // The candidates that each depth's cells are asked for: those for which
+    // their parent was opened.
+    unsigned depthLanes[QuadTree::kMaximumDepth + 3];
+    depthLanes[0] = lanes;
+    for (std::int32_t index = 0; index < cellCount;) {
+        const QuadCell& cell = walk.cells[index];
+        if (cell.leaf == walk.node) {
+            index = cell.next;
+            continue;
+        }
+        unsigned asked = depthLanes[cell.depth];
+        __m256 distances = Distances(walk.xs, walk.ys, cell.barycentreX, cell.barycentreY);
+        unsigned open = 0;
+        if (cell.leaf < 0) {
+            __m256 near = _mm256_cmp_ps(distances, _mm256_set1_ps(2.0f * cell.size), _CMP_LT_OQ);
+            open = asked & static_cast<unsigned>(_mm256_movemask_ps(near));
+        }
+        unsigned bodies = asked & ~open;
+        if (bodies != 0)
+            AddRecord(walk, distances, walk.nodeFactor * cell.weight, bodies);
+        if (open != 0) {
+            depthLanes[cell.depth + 1] = open;
+            ++index;
+        } else {
+            index = cell.next;
+        }
     }
 }
 
@@ -173,7 +182,7 @@ CORVANE_LANES bool BarnesHutMinimizer::LaneCandidateEnergies(int node, const flo
 
     __m256 repulsion = _mm256_setzero_ps();
     if (!tree.IsEmpty()) {
-        WalkLanes(walk, 0, slots);
+        WalkLanes(walk, static_cast<std::int32_t>(tree.GetCells().size()), slots);
         if (repulsionExponent == 0.0f) {
             for (int k = 0; k < walk.valueCount; ++k)
                 walk.values[k] = std::log(walk.values[k]);

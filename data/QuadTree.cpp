@@ -54,6 +54,8 @@ std::int32_t QuadTree::AddLeaf(const CellBox& box, int node, float x, float y, f
     cell.box = box;
     cell.children[0] = cell.children[1] = cell.children[2] = cell.children[3] = -1;
     cell.leaf = node;
+    cell.next = -1;
+    cell.depth = 0;
     cells.push_back(cell);
     return static_cast<std::int32_t>(cells.size() - 1);
 }
@@ -91,6 +93,41 @@ void QuadTree::Build(const float* nodePositions, const float* nodeWeights, int n
         if (weights[i] != 0.0f)
             Insert(i, positions[2 * i], positions[2 * i + 1], weights[i]);
     }
+    OrderForWalks();
+}
+
+void QuadTree::OrderForWalks()
+{
+    ordered.clear();
+    pending.assign(1, 0);
+    cells[0].depth = 0;
+    while (!pending.empty()) {
+        QuadCell cell = cells[pending.back()];
+        pending.pop_back();
+        for (int quadrant = 3; quadrant >= 0; --quadrant) {
+            if (cell.children[quadrant] >= 0) {
+                cells[cell.children[quadrant]].depth = cell.depth + 1;
+                pending.push_back(cell.children[quadrant]);
+            }
+        }
+        ordered.push_back(cell);
+    }
+    // Children are numbered in the new order from their parents' positions:
+    // each child follows its parent's earlier children's subtrees.
+    std::vector<std::int32_t>& ends = pending;
+    ends.assign(ordered.size(), 0);
+    for (std::size_t i = ordered.size(); i-- > 0;) {
+        std::int32_t end = static_cast<std::int32_t>(i) + 1;
+        for (int quadrant = 0; quadrant < 4; ++quadrant) {
+            if (ordered[i].children[quadrant] >= 0) {
+                ordered[i].children[quadrant] = end;
+                end = ends[static_cast<std::size_t>(end)];
+            }
+        }
+        ends[i] = end;
+        ordered[i].next = end;
+    }
+    cells.swap(ordered);
 }
 
 void QuadTree::Insert(int node, float x, float y, float weight)

@@ -27,6 +27,11 @@ struct QuadCell
     std::int32_t children[4];
     // The node held by a leaf, -1 in an inner cell.
     std::int32_t leaf;
+    // The cell that follows this one's subtree in the cells' order, which
+    // is that of a walk from the root taking children in quadrant order: a
+    // walk goes on to the next cell to open a cell and to `next` to pass it.
+    std::int32_t next;
+    std::int32_t depth;
 };
 
 // The quad-tree over the nodes of non-zero weight, rebuilt once per sweep of
@@ -53,8 +58,12 @@ public:
 private:
     std::int32_t AddLeaf(const CellBox& box, int node, float x, float y, float weight);
     void Insert(int node, float x, float y, float weight);
+    // Puts the cells in the order of a walk from the root.
+    void OrderForWalks();
 
     std::vector<QuadCell> cells;
+    std::vector<QuadCell> ordered;
+    std::vector<std::int32_t> pending;
     const float* positions = nullptr;
     const float* weights = nullptr;
 };

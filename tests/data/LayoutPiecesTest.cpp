@@ -159,6 +159,39 @@ TEST(QuadTree, AMoveShiftsTheBarycentresAlongItsOldPathOnly)
     EXPECT_EQ(other.barycentreX, 1.0f);
 }
 
+TEST(QuadTree, CellsStandInTheOrderOfAWalkFromTheRoot)
+{
+    // Points spread unevenly, so that the tree has missing quadrants and
+    // leaves at several depths.
+    std::vector<float> positions;
+    std::vector<float> weights;
+    for (int i = 0; i < 60; ++i) {
+        positions.push_back(static_cast<float>((i * 37) % 23) / 7.0f);
+        positions.push_back(static_cast<float>((i * 11) % 17) / 5.0f);
+        weights.push_back(1.0f + static_cast<float>(i % 3));
+    }
+    QuadTree tree;
+    tree.Build(positions.data(), weights.data(), 60);
+    const std::vector<QuadCell>& cells = tree.GetCells();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells[0].depth, 0);
+    EXPECT_EQ(cells[0].next, static_cast<std::int32_t>(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        // The first child comes right after its parent, each further child
+        // where its elder sibling's subtree ends, and the last one's subtree
+        // ends where the parent's does.
+        std::int32_t expected = static_cast<std::int32_t>(i) + 1;
+        for (std::int32_t child : cells[i].children) {
+            if (child < 0)
+                continue;
+            EXPECT_EQ(child, expected) << "cell " << i;
+            EXPECT_EQ(cells[child].depth, cells[i].depth + 1) << "cell " << i;
+            expected = cells[child].next;
+        }
+        EXPECT_EQ(cells[i].next, expected) << "cell " << i;
+    }
+}
+
 TEST(UnitSquare, TheLongerSideSpansZeroToOneAndTheShorterIsCentred)
 {
     struct Case
