@@ -16,6 +16,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -117,6 +120,54 @@ void RegisterFloorDraw(const std::string& name, FloorGLContext* floor, const std
             draw();
         FloorGLContext::ReturnToProgram();
     })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The frame and its floor drawn in turns, a pair an iteration, so that both
+// meet the same load on a shared machine; `ratios` gets each pair's frame
+// time over its floor time (the switch between the contexts is not timed).
+template <class Frame, class Draw>
+void RegisterInTurns(const std::string& name, FloorGLContext* floor, const std::string* unlike,
+                     std::vector<double>* ratios, Frame frame, Draw draw)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [floor, unlike, ratios, frame, draw](benchmark::State& state) {
+        if (!unlike->empty()) {
+            state.SkipWithError(unlike->c_str());
+            for (auto _ : state) {
+            }
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        frame();
+        floor->MakeCurrent();
+        draw();
+        FloorGLContext::ReturnToProgram();
+        for (auto _ : state) {
+            const Clock::time_point frameStart = Clock::now();
+            frame();
+            const Clock::time_point frameEnd = Clock::now();
+            floor->MakeCurrent();
+            const Clock::time_point floorStart = Clock::now();
+            draw();
+            const Clock::time_point floorEnd = Clock::now();
+            FloorGLContext::ReturnToProgram();
+            ratios->push_back(std::chrono::duration<double>(frameEnd - frameStart).count() /
+                              std::chrono::duration<double>(floorEnd - floorStart).count());
+        }
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+}
+
+// "label: median (of n pairs)", or a note when no pair ran.
+inline void PrintMedianInTurns(const std::string& label, std::vector<double> ratios)
+{
+    if (ratios.empty()) {
+        std::printf("%-60s %8s\n", label.c_str(), "n/a");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    std::printf("%-60s %8.2f   (%.2f to %.2f over %zu pairs)\n", label.c_str(), median, ratios.front(),
+                ratios.back(), ratios.size());
 }
 
 }

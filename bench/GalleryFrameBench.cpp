@@ -118,6 +118,7 @@ struct GalleryCase
     std::unique_ptr<BrainThumbnailRenderer> gallery;
     std::unique_ptr<bench::GalleryFrameFloor> floor;
     std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -148,6 +149,11 @@ int main(int argc, char** argv)
         bench::RegisterFloorDraw(std::string("floor_") + key.name, &c->floor->Context(), &c->unlike,
                                  [c] { c->floor->Draw(); });
     }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        GalleryCase* c = cases[i].get();
+        bench::RegisterInTurns(std::string("in_turns_") + keys[i].name, &c->floor->Context(), &c->unlike,
+                               &c->ratiosInTurns, [c] { c->Paint(); }, [c] { c->floor->Draw(); });
+    }
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
@@ -156,6 +162,10 @@ int main(int argc, char** argv)
         bench::PrintRatio(std::string("gallery frame / floor, ") + key.name,
                           recorder.Seconds(std::string("gallery_frame_") + key.name),
                           recorder.Seconds(std::string("floor_") + key.name));
+    std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        bench::PrintMedianInTurns(std::string("gallery frame / floor in turns, ") + keys[i].name,
+                                  cases[i]->ratiosInTurns);
     cases.clear();
     std::filesystem::remove_all(settings);
     benchmark::Shutdown();

@@ -80,6 +80,7 @@ struct GraphFrame
     std::unique_ptr<GeneRelationGraphRenderer> view;
     std::unique_ptr<bench::GraphViewFrameFloor> floor;
     std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -96,10 +97,14 @@ int main(int argc, char** argv)
         frame.MakeFloor();
         bench::RegisterSteadyDraw("graph_frame", [&frame] { frame.scene.Paint(); });
         bench::RegisterFloorDraw("floor", &frame.floor->Context(), &frame.unlike, [&frame] { frame.floor->Draw(); });
+        bench::RegisterInTurns("in_turns", &frame.floor->Context(), &frame.unlike, &frame.ratiosInTurns,
+                               [&frame] { frame.scene.Paint(); }, [&frame] { frame.floor->Draw(); });
         bench::TimeRecorder recorder;
         benchmark::RunSpecifiedBenchmarks(&recorder);
         bench::PrintRatiosTo(recorder, "floor", "a minimal program drawing the same links and spheres",
                              {{"graph frame of 200 genes / floor", "graph_frame"}});
+        std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+        bench::PrintMedianInTurns("graph frame of 200 genes / floor in turns", frame.ratiosInTurns);
     }
     std::filesystem::remove_all(settings);
     benchmark::Shutdown();

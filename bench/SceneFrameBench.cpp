@@ -32,7 +32,7 @@ constexpr int kHeight = 700;
 // One benchmark case: the renderer's frame and its floor.
 struct FrameCase
 {
-    FrameCase(const std::string& name, bool large, bool points) : scene(large, kWidth, kHeight)
+    FrameCase(const std::string& name, bool large, bool points) : name(name), scene(large, kWidth, kHeight)
     {
         if (points)
             scene.AddPointDataSet();
@@ -57,9 +57,11 @@ struct FrameCase
         return pixels;
     }
 
+    std::string name;
     bench::SceneFrameScene scene;
     std::unique_ptr<bench::SceneFrameFloor> floor;
     std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -91,6 +93,9 @@ int main(int argc, char** argv)
         bench::RegisterSteadyDraw("frame_" + key.name, [c] { c->scene.Paint(); });
         bench::RegisterFloorDraw("floor_" + key.name, &c->floor->Context(), &c->unlike, [c] { c->floor->Draw(); });
     }
+    for (const auto& c : cases)
+        bench::RegisterInTurns("in_turns_" + c->name, &c->floor->Context(), &c->unlike, &c->ratiosInTurns,
+                               [c = c.get()] { c->scene.Paint(); }, [c = c.get()] { c->floor->Draw(); });
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
@@ -98,6 +103,9 @@ int main(int argc, char** argv)
     for (const Key& key : keys)
         bench::PrintRatio("scene frame / floor, " + key.name, recorder.Seconds("frame_" + key.name),
                           recorder.Seconds("floor_" + key.name));
+    std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+    for (const auto& c : cases)
+        bench::PrintMedianInTurns("scene frame / floor in turns, " + c->name, c->ratiosInTurns);
     for (const char* name : {"default", "default_points"}) {
         double seconds = recorder.Seconds(std::string("frame_") + name);
         if (seconds > 0)
