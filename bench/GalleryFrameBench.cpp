@@ -1,10 +1,13 @@
 // A whole gene-gallery frame at 1000 x 700 on llvmpipe: the paging bar, ten
 // cells whose thumbnails (the large demo atlas's view grid, a dense
 // ellipsoid) came from the gallery's byte cache, the status band and a tab
-// strip. The floor is an empty frame of the same size, cleared only, in the
-// same context and run.
+// strip. The floor of each case is a minimal program in a context of its own
+// that draws the same points from one buffer, checked against the frame's
+// pixels before it is timed.
 
 #include "BenchSupport.h"
+#include "GalleryFrameFloor.h"
+#include "PixelLikeness.h"
 #include "SceneFrameScene.h"
 
 #include "atlas/Atlas.h"
@@ -24,8 +27,6 @@
 #include "support/OffscreenGLContext.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/RecordingSearchController.h"
-
-#include <GL/glew.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,18 @@ struct GalleryCase
         display.Paint();
     }
 
+    // Makes the floor from the frame just drawn and compares their pixels.
+    void MakeFloor(const std::string& name)
+    {
+        Paint();
+        const std::vector<std::uint32_t> frame = framebuffer.ReadPixels();
+        const std::vector<std::uint32_t> overlays = bench::PixelsDrawnWithoutDepthTest(
+            [this] { display.Paint(); }, [this] { return framebuffer.ReadPixels(); });
+        floor = std::make_unique<bench::GalleryFrameFloor>(gallery.get(), &model, kWidth, kHeight);
+        const std::vector<std::uint32_t> floorPixels = floor->Context().PixelsOf([this] { floor->Draw(); });
+        unlike = bench::CheckFloorPixels("gallery-" + name, kWidth, kHeight, frame, floorPixels, overlays);
+    }
+
     Atlas atlas;
     BrainExpressionModel model;
     OffscreenGLDisplay display;
@@ -103,6 +116,9 @@ struct GalleryCase
     RecordingSearchController searches;
     PagedGeneList list;
     std::unique_ptr<BrainThumbnailRenderer> gallery;
+    std::unique_ptr<bench::GalleryFrameFloor> floor;
+    std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -126,21 +142,30 @@ int main(int argc, char** argv)
         cases.push_back(std::make_unique<GalleryCase>(key.large, firstId));
         firstId += BrainThumbnailRenderer::CellCount;
         GalleryCase* c = cases.back().get();
-        std::printf("%s: %d cells shown, %zu points\n", key.name, c->gallery->GetShownCount(), c->Points());
+        c->MakeFloor(key.name);
+        std::printf("%s: %d cells shown, %zu points, %zu drawn by the floor\n", key.name, c->gallery->GetShownCount(),
+                    c->Points(), c->floor->Points());
         bench::RegisterSteadyDraw(std::string("gallery_frame_") + key.name, [c] { c->Paint(); });
+        bench::RegisterFloorDraw(std::string("floor_") + key.name, &c->floor->Context(), &c->unlike,
+                                 [c] { c->floor->Draw(); });
     }
-    bench::RegisterSteadyDraw("empty_frame", [] {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFinish();
-    });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        GalleryCase* c = cases[i].get();
+        bench::RegisterInTurns(std::string("in_turns_") + keys[i].name, &c->floor->Context(), &c->unlike,
+                               &c->ratiosInTurns, [c] { c->Paint(); }, [c] { c->floor->Draw(); });
+    }
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    std::printf("\nRatios in the steady state (1 is as fast as clearing the frame):\n");
+    std::printf("\nRatios in the steady state (1 is as fast as a minimal program drawing the same points):\n");
     for (const auto& key : keys)
-        bench::PrintRatio(std::string("gallery frame / empty frame, ") + key.name,
-                          recorder.Seconds(std::string("gallery_frame_") + key.name), recorder.Seconds("empty_frame"));
+        bench::PrintRatio(std::string("gallery frame / floor, ") + key.name,
+                          recorder.Seconds(std::string("gallery_frame_") + key.name),
+                          recorder.Seconds(std::string("floor_") + key.name));
+    std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        bench::PrintMedianInTurns(std::string("gallery frame / floor in turns, ") + keys[i].name,
+                                  cases[i]->ratiosInTurns);
     cases.clear();
     std::filesystem::remove_all(settings);
     benchmark::Shutdown();

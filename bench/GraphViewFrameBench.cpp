@@ -1,9 +1,12 @@
 // A whole frame of a graph tab at 1000 x 700 on llvmpipe: a laid-out graph of
 // 200 genes with about 400 links, the larger genes carrying expression
-// thumbnails, every label that fits. The floor is an empty frame (clear and
-// finish only) of the same size in the same context and run.
+// thumbnails, every label that fits. The floor is a minimal program in a
+// context of its own that draws the same marker, links and spheres from one
+// buffer per kind, checked against the frame's pixels before it is timed.
 
 #include "BenchSupport.h"
+#include "GraphViewFrameFloor.h"
+#include "PixelLikeness.h"
 #include "SceneFrameScene.h"
 
 #include "scene/ExpressionThumbnail.h"
@@ -11,8 +14,6 @@
 #include "scene/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
-
-#include <GL/glew.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,17 +57,30 @@ struct GraphFrame
         std::printf("%d genes, %d with thumbnails\n", graph.GetNodeCount(), thumbnails);
     }
 
-    ~GraphFrame() { scene.GetDisplay()->SetRenderer(nullptr); }
-
-    void DrawFloor()
+    ~GraphFrame()
     {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFinish();
+        floor.reset();
+        scene.GetDisplay()->SetRenderer(nullptr);
+    }
+
+    // Makes the floor from a frame of the view and compares their pixels.
+    void MakeFloor()
+    {
+        scene.Paint();
+        const std::vector<std::uint32_t> frame = scene.ReadPixels();
+        const std::vector<std::uint32_t> overlays =
+            bench::PixelsDrawnWithoutDepthTest([this] { scene.Paint(); }, [this] { return scene.ReadPixels(); });
+        floor = std::make_unique<bench::GraphViewFrameFloor>(view.get(), kWidth, kHeight);
+        const std::vector<std::uint32_t> floorPixels = floor->Context().PixelsOf([this] { floor->Draw(); });
+        unlike = bench::CheckFloorPixels("graph-view", kWidth, kHeight, frame, floorPixels, overlays);
+        std::printf("floor: %d sphere triangles, %d links\n", floor->Triangles(), floor->Lines());
     }
 
     bench::SceneFrameScene scene;
     std::unique_ptr<GeneRelationGraphRenderer> view;
+    std::unique_ptr<bench::GraphViewFrameFloor> floor;
+    std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -80,12 +94,17 @@ int main(int argc, char** argv)
     InstallSceneFactories();
     {
         GraphFrame frame;
+        frame.MakeFloor();
         bench::RegisterSteadyDraw("graph_frame", [&frame] { frame.scene.Paint(); });
-        bench::RegisterSteadyDraw("empty_frame", [&frame] { frame.DrawFloor(); });
+        bench::RegisterFloorDraw("floor", &frame.floor->Context(), &frame.unlike, [&frame] { frame.floor->Draw(); });
+        bench::RegisterInTurns("in_turns", &frame.floor->Context(), &frame.unlike, &frame.ratiosInTurns,
+                               [&frame] { frame.scene.Paint(); }, [&frame] { frame.floor->Draw(); });
         bench::TimeRecorder recorder;
         benchmark::RunSpecifiedBenchmarks(&recorder);
-        bench::PrintRatiosTo(recorder, "empty_frame", "an empty frame of the same size",
-                             {{"graph frame of 200 genes / empty frame", "graph_frame"}});
+        bench::PrintRatiosTo(recorder, "floor", "a minimal program drawing the same links and spheres",
+                             {{"graph frame of 200 genes / floor", "graph_frame"}});
+        std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+        bench::PrintMedianInTurns("graph frame of 200 genes / floor in turns", frame.ratiosInTurns);
     }
     std::filesystem::remove_all(settings);
     benchmark::Shutdown();

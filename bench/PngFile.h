@@ -24,6 +24,7 @@ inline void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value)
 inline void PutChunk(std::ofstream& file, const char* type, const std::vector<unsigned char>& data)
 {
     std::vector<unsigned char> chunk;
+    chunk.reserve(12 + data.size());
     PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
     chunk.insert(chunk.end(), type, type + 4);
     chunk.insert(chunk.end(), data.begin(), data.end());

@@ -1,27 +1,21 @@
 // A whole frame of an atlas window's scene at 1000 x 700 on llvmpipe, drawn
 // through the scene renderer: the default and the large demo atlas, every
 // structure shown, the three section planes, without and with one data set
-// of 100,000 points. The floor of each case is a minimal program that draws
-// the same mesh triangles and glyph triangles from buffers in the same
-// viewport and transform, in the same context and run.
+// of 100,000 points. The floor of each case is a minimal program in a
+// context of its own that draws the same pixels (the textured section
+// planes and their outlines, the glyph and mesh triangles) from one buffer
+// per kind, its state set once; it is checked against the frame's pixels
+// before it is timed.
 
 #include "BenchSupport.h"
-#include "MeshBuffer.h"
-#include "TriangleBuffer.h"
+#include "PixelLikeness.h"
+#include "SceneFrameFloor.h"
 #include "SceneFrameScene.h"
 
-#include "atlas/AtlasSpace.h"
-#include "data/Expressor.h"
-#include "gl/GLIcosahedron.h"
-#include "scene/BrainMeshSet.h"
 #include "scene/BrainSceneView.h"
-#include "scene/ExpressionRenderer.h"
 #include "scene/SceneFactories.h"
-#include "scene/StructureMeshEntry.h"
 
 #include "support/OffscreenGLContext.h"
-
-#include <GL/glew.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,71 +29,39 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
-void AddVertex(std::vector<float>& data, const float normal[3], const float position[3])
-{
-    data.insert(data.end(), {normal[0], normal[1], normal[2], position[0], position[1], position[2]});
-}
-
-// The icosahedra the expression layer draws, one a point.
-std::vector<float> GlyphTriangles(GeneExpression* dataSet, AtlasSpace* space, ExpressionRenderer* layer)
-{
-    std::vector<float> data;
-    const std::vector<Expressor>& points = *dataSet->GetExpressors(space);
-    data.reserve(points.size() * 20 * 3 * 6);
-    const auto& corners = GLIcosahedron::Vertices();
-    for (const Expressor& point : points) {
-        float radius = layer->GetGlyphSize(&point);
-        for (const GLIcosahedron::Face& face : GLIcosahedron::Faces()) {
-            for (int index : face) {
-                const auto& corner = corners[static_cast<std::size_t>(index)];
-                const float position[3] = {corner[0] * radius + point.x, corner[1] * radius + point.y,
-                                           corner[2] * radius + point.z};
-                AddVertex(data, corner.data(), position);
-            }
-        }
-    }
-    return data;
-}
-
 // One benchmark case: the renderer's frame and its floor.
 struct FrameCase
 {
-    FrameCase(bool large, bool points) : scene(large, kWidth, kHeight)
+    FrameCase(const std::string& name, bool large, bool points) : name(name), scene(large, kWidth, kHeight)
     {
         if (points)
             scene.AddPointDataSet();
         scene.Paint();
-        BrainSceneView* view = scene.GetRenderer()->GetViews().front().get();
-        AtlasSpace* space = view->GetAtlasSpace();
-        meshes = std::make_unique<bench::MeshBuffer>(static_cast<BrainMeshSet*>(space->GetMeshSet())->GetEntries());
-        if (points) {
-            auto layer = view->GetExpressionLayers().begin();
-            if (layer == view->GetExpressionLayers().end())
-                throw std::runtime_error("The scene made no expression layer.");
-            glyphs = std::make_unique<bench::TriangleBuffer>(GlyphTriangles(layer->first, space, layer->second.get()));
-        }
+        floor = std::make_unique<bench::SceneFrameFloor>(scene, kWidth, kHeight);
+        scene.Paint();
+        const std::vector<std::uint32_t> frame = scene.ReadPixels();
+        const std::vector<std::uint32_t> overlays = OverlayPixels();
+        const std::vector<std::uint32_t> floorPixels = floor->Context().PixelsOf([this] { floor->Draw(); });
+        unlike = bench::CheckFloorPixels("scene-" + name, kWidth, kHeight, frame, floorPixels, overlays);
     }
 
-    void DrawFloor()
+    // The frame with its view squeezed to nothing: only what the renderer
+    // draws over the views is left.
+    std::vector<std::uint32_t> OverlayPixels()
     {
         BrainSceneView* view = scene.GetRenderer()->GetViews().front().get();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        view->ApplyViewport();
-        scene.GetRenderer()->PositionLights();
-        view->ApplyModelTransform();
-        glColor4f(0.5f, 0.6f, 0.7f, 1);
-        meshes->Draw();
-        if (glyphs) {
-            glColor4f(0.8f, 0.4f, 0.2f, 1);
-            glyphs->Draw();
-        }
-        glFinish();
+        view->SetViewport(view->GetX(), view->GetY(), 0, 0);
+        scene.Paint();
+        std::vector<std::uint32_t> pixels = scene.ReadPixels();
+        scene.GetRenderer()->Resize(kWidth, kHeight);
+        return pixels;
     }
 
+    std::string name;
     bench::SceneFrameScene scene;
-    std::unique_ptr<bench::MeshBuffer> meshes;
-    std::unique_ptr<bench::TriangleBuffer> glyphs;
+    std::unique_ptr<bench::SceneFrameFloor> floor;
+    std::string unlike;
+    std::vector<double> ratiosInTurns;
 };
 
 }
@@ -124,20 +86,26 @@ int main(int argc, char** argv)
                         {"large_points", true, true}};
     std::vector<std::unique_ptr<FrameCase>> cases;
     for (const Key& key : keys) {
-        cases.push_back(std::make_unique<FrameCase>(key.large, key.points));
+        cases.push_back(std::make_unique<FrameCase>(key.name, key.large, key.points));
         FrameCase* c = cases.back().get();
-        std::printf("%s: %d mesh triangles, %d glyph triangles\n", key.name.c_str(), c->meshes->Triangles(),
-                    c->glyphs ? c->glyphs->Triangles() : 0);
+        std::printf("%s: %d mesh triangles, %d glyph triangles\n", key.name.c_str(), c->floor->MeshTriangleCount(),
+                    c->floor->GlyphTriangleCount());
         bench::RegisterSteadyDraw("frame_" + key.name, [c] { c->scene.Paint(); });
-        bench::RegisterSteadyDraw("floor_" + key.name, [c] { c->DrawFloor(); });
+        bench::RegisterFloorDraw("floor_" + key.name, &c->floor->Context(), &c->unlike, [c] { c->floor->Draw(); });
     }
+    for (const auto& c : cases)
+        bench::RegisterInTurns("in_turns_" + c->name, &c->floor->Context(), &c->unlike, &c->ratiosInTurns,
+                               [c = c.get()] { c->scene.Paint(); }, [c = c.get()] { c->floor->Draw(); });
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    std::printf("\nRatios in the steady state (1 is as fast as the same triangles from buffers):\n");
+    std::printf("\nRatios in the steady state (1 is as fast as a minimal program drawing the same pixels):\n");
     for (const Key& key : keys)
         bench::PrintRatio("scene frame / floor, " + key.name, recorder.Seconds("frame_" + key.name),
                           recorder.Seconds("floor_" + key.name));
+    std::printf("\nThe same, frame and floor drawn in turns (median of the pairs):\n");
+    for (const auto& c : cases)
+        bench::PrintMedianInTurns("scene frame / floor in turns, " + c->name, c->ratiosInTurns);
     for (const char* name : {"default", "default_points"}) {
         double seconds = recorder.Seconds(std::string("frame_") + name);
         if (seconds > 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StaticBuffer.h"
+
 #include <GL/glew.h>
 
 #include <vector>
@@ -11,13 +13,9 @@ namespace bench {
 class TriangleBuffer
 {
 public:
-    explicit TriangleBuffer(const std::vector<float>& data) : count(static_cast<GLsizei>(data.size() / 6))
+    explicit TriangleBuffer(const std::vector<float>& data)
+        : name(MakeStaticBuffer(GL_ARRAY_BUFFER, data)), count(static_cast<GLsizei>(data.size() / 6))
     {
-        glGenBuffers(1, &name);
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     ~TriangleBuffer() { glDeleteBuffers(1, &name); }
     TriangleBuffer(const TriangleBuffer&) = delete;
