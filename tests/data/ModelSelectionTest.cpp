@@ -198,11 +198,14 @@ TEST_F(ModelSelectionTest, DefaultAndBasicSelectionsFollowTheAtlas)
     const std::vector<ModelEvent> one = {{2, 0}};
     const std::vector<ModelEvent> twoWithSeed = {{2, 0}, {15, 1}, {2, 0}};
     const std::vector<std::string> levelOne = {"CTX", "CNU", "IB", "MB", "HB", "CB", "FT", "VS"};
+    // The mouse atlas numbers these levels 100 and 200.
+    const std::vector<std::string> levelTwo = {"ISO", "OLF", "HPF", "STR", "PAL", "TH", "HY", "SC", "IC", "MBT", "P",
+                                               "MY", "CBX", "CBN", "CC", "INT", "AC", "FX", "VL", "V3", "V4"};
     std::vector<std::string> levelOneAndLayers = levelOne;
     levelOneAndLayers.insert(levelOneAndLayers.end(), {"SEED", "PMAP"});
     const Case cases[] = {
-        {"Projection Brain", false, {"L200A", "L200B"}, {}, one},
-        {"Projection Brain", true, {"L100"}, {}, one},
+        {"Projection Brain", false, levelTwo, {}, one},
+        {"Projection Brain", true, levelOne, {}, one},
         {"Developing Brain", false, {"L5A", "L5B"}, {}, one},
         {"Developing Brain", true, levelOne, {}, one},
         {"Model Brain", true, levelOneAndLayers, {}, one},

@@ -40,6 +40,9 @@ constexpr int kImageControlsCommand = 32775;
 constexpr int kExpandedViewCommand = 32805;
 constexpr int kEscapeCommand = 32871;
 constexpr int kFullScreenCommand = 32850;
+constexpr int kShowOuterStructuresCommand = 32782;
+constexpr int kShowInnerStructuresCommand = 32783;
+constexpr int kHideAllStructuresCommand = 32784;
 
 // A document tab's renderer that counts its own end.
 class CountedRenderer : public GLRenderer
@@ -156,6 +159,25 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     const double empty = StructureColouredShare(view);
     ModelOf()->SelectBasicStructures();
     EXPECT_GT(StructureColouredShare(view), empty + 0.15);
+}
+
+// The Demo Brain picks its outer structures by its ontology's first level,
+// the mouse atlas its outer and inner ones by the levels 100 and 200.
+TEST_F(AtlasWindowViewTest, TheAtlasMenuShowsOuterAndInnerStructuresAndHidesThemAgain)
+{
+    InstallAtlases({9001, 378});
+    for (int atlasId : {9001, 378}) {
+        CCorvaneView* view = OpenDemoWindow(atlasId);
+        ASSERT_NE(view, nullptr) << atlasId;
+        const double empty = StructureColouredShare(view);
+        for (int command : {kShowOuterStructuresCommand, kShowInnerStructuresCommand}) {
+            ASSERT_TRUE(frame->GetCommandRoute().Run(kHideAllStructuresCommand));
+            ASSERT_TRUE(frame->GetCommandRoute().Run(command));
+            EXPECT_GT(StructureColouredShare(view), empty + 0.15) << atlasId << " " << command;
+        }
+        ASSERT_TRUE(frame->GetCommandRoute().Run(kHideAllStructuresCommand));
+        EXPECT_LT(StructureColouredShare(view), empty + 0.01) << atlasId;
+    }
 }
 
 TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFreesOpenDocumentTabs)

@@ -24,23 +24,11 @@ fs::path SourceRoot()
     return fs::path(CORVANE_TEST_SOURCE_DIR).parent_path();
 }
 
-// The newest modification time of anything that writes fixtures, so an
-// edited generator never hands out an old folder.
+// Any edit to what writes fixtures makes new folders.
 std::int64_t GeneratorStamp()
 {
-    static const std::int64_t stamp = [] {
-        fs::file_time_type newest{};
-        for (const fs::path& folder : {SourceRoot() / "tests" / "fixtures", SourceRoot() / "tools"}) {
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-                // Python writes its byte-code caches while generating.
-                const fs::path& path = entry.path();
-                if (entry.is_regular_file() && path.extension() != ".pyc"
-                    && path.parent_path().filename() != "__pycache__")
-                    newest = std::max(newest, entry.last_write_time());
-            }
-        }
-        return static_cast<std::int64_t>(newest.time_since_epoch().count());
-    }();
+    static const std::int64_t stamp =
+        NewestWriteTime({SourceRoot() / "tests" / "fixtures", SourceRoot() / "tools"}).time_since_epoch().count();
     return stamp;
 }
 
@@ -82,6 +70,23 @@ private:
     int descriptor;
 };
 
+}
+
+fs::file_time_type NewestWriteTime(const std::vector<fs::path>& folders)
+{
+    // The file clock's epoch lies in the future, so times before it are
+    // negative: the oldest time, not the epoch, is the start.
+    fs::file_time_type newest = fs::file_time_type::min();
+    for (const fs::path& folder : folders) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            // Python writes its byte-code caches while generating.
+            const fs::path& path = entry.path();
+            if (entry.is_regular_file() && path.extension() != ".pyc"
+                && path.parent_path().filename() != "__pycache__")
+                newest = std::max(newest, entry.last_write_time());
+        }
+    }
+    return newest;
 }
 
 fs::path SharedGeneratedFolder(const std::vector<std::string>& command)

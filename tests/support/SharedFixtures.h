@@ -13,6 +13,10 @@
 // copy whatever a test changes, opens as an atlas or installs over.
 std::filesystem::path SharedGeneratedFolder(const std::vector<std::string>& command);
 
+// The newest modification time of the files under the folders, leaving out
+// Python's byte-code caches: the stamp that tells generated folders apart.
+std::filesystem::file_time_type NewestWriteTime(const std::vector<std::filesystem::path>& folders);
+
 // The shared folder of a python script from tests/fixtures.
 std::filesystem::path SharedFixtureFolder(const std::string& script, const std::vector<std::string>& arguments);
 

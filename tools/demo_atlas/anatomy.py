@@ -93,7 +93,9 @@ SIXTEEN_BIT_ANNOTATION_OFFSET = 1000
 
 
 class Ontology:
-    def __init__(self, sixteen_bit):
+    def __init__(self, sixteen_bit, level_step=1):
+        """level_step: how far each level lies below its parent's; the root
+        is at level 0."""
         self.structures = [Structure(*row) for row in _TABLE]
         self.by_acronym = {s.acronym: s for s in self.structures}
         shuffle = np.random.default_rng(_ANNOTATION_SEED).permutation(len(self.structures)) + 1
@@ -105,7 +107,7 @@ class Ontology:
             if s.parent:
                 parent = self.by_acronym[s.parent]
                 parent.children.append(s)
-                s.level = parent.level + 1
+                s.level = parent.level + level_step
 
     def __getitem__(self, acronym):
         return self.by_acronym[acronym]

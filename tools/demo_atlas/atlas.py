@@ -11,7 +11,7 @@ import numpy as np
 from . import grid as grids_module
 from .anatomy import Ontology
 from .colormaps import write_colormaps
-from .description import AtlasDescription, SpaceDescription, write_description
+from .description import DEFAULT_ONTOLOGY_LEVEL, AtlasDescription, SpaceDescription, write_description
 from .geometry import label_volume
 from .meshes import surface, write_amsh, write_msh
 from .ontology_file import LAYER_RECORDS, mesh_name, write_ontology
@@ -25,6 +25,10 @@ from .url_sets import url_set_lines
 _REFERENCE_SEED = 1729
 # Atlases whose windows switch layers with pseudo-structures of the ontology.
 _LAYER_RECORD_ATLASES = (310, 350, 378)
+# Atlases whose ontologies number their levels in hundreds, as the mouse
+# atlases do: their windows show the structures of level 100 as the outer
+# ones and those of level 200 as the inner ones.
+_HUNDRED_LEVEL_ATLASES = (310, 378)
 
 
 @dataclass
@@ -117,12 +121,13 @@ def make_atlas(options):
     """Writes the atlas into options.root/Atlases/<name> and returns that path.
     The folder appears complete or not at all."""
     grids = options.grids or grids_module.space_grids(options.large, options.view_factor)
-    ontology = Ontology(sixteen_bit=options.annotation_bits == 16)
+    level_step = 100 if options.id in _HUNDRED_LEVEL_ATLASES else 1
+    ontology = Ontology(sixteen_bit=options.annotation_bits == 16, level_step=level_step)
     names = options.space_names or [_space_name(options.space_name, k) for k in range(options.space_count)]
     ids = options.space_ids or [k + 1 for k in range(len(names))]
     spaces = [SpaceDescription(name, space_id, grids) for name, space_id in zip(names, ids)]
     atlas = AtlasDescription(options.name, options.project, options.id, options.version, 1,
-                             "Synthetic demonstration data", spaces)
+                             "Synthetic demonstration data", spaces, DEFAULT_ONTOLOGY_LEVEL * level_step)
 
     atlases = os.path.join(options.root, "Atlases")
     target = os.path.join(atlases, options.name)

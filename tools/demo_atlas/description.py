@@ -35,6 +35,7 @@ class AtlasDescription:
     min_app_version: int
     attribution: str
     spaces: list
+    ontology_display_level: int = DEFAULT_ONTOLOGY_LEVEL
 
 
 def _number(value):
@@ -96,7 +97,7 @@ def write_description(path, atlas, url_lines=None):
         '  <plane-mapping x="0" y="2" z="1"/>',
         "  <default-rotation>0 0 0 1</default-rotation>",
         f"  <default-colormap>{DEFAULT_COLORMAP}</default-colormap>",
-        f"  <default-ontology-display-level>{DEFAULT_ONTOLOGY_LEVEL}</default-ontology-display-level>",
+        f"  <default-ontology-display-level>{atlas.ontology_display_level}</default-ontology-display-level>",
     ]
     for space in atlas.spaces:
         lines += _space(space)
