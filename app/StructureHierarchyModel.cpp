@@ -2,8 +2,6 @@
 
 #include "atlas/BrainStructure.h"
 
-#include <algorithm>
-
 StructureHierarchyModel::StructureHierarchyModel(const StructureTreeListener* listener)
     : StructureRows(listener, true)
 {
@@ -17,7 +15,12 @@ wxDataViewItem StructureHierarchyModel::ItemOf(const BrainStructure* structure)
 void StructureHierarchyModel::SetTopLevel(std::vector<const BrainStructure*> structures)
 {
     topLevel = std::move(structures);
+    // The control takes the model away from its tree view while it swaps the
+    // rows, and the empty index leaves every question of that time to the
+    // toolkit's own glue.
+    index.Build({});
     Cleared();
+    index.Build(topLevel);
 }
 
 const BrainStructure* StructureHierarchyModel::StructureOf(const wxDataViewItem& item) const
@@ -25,30 +28,11 @@ const BrainStructure* StructureHierarchyModel::StructureOf(const wxDataViewItem&
     return static_cast<const BrainStructure*>(item.GetID());
 }
 
-// A stack of pending sibling chains rather than recursion, so a deep
-// hierarchy cannot exhaust the stack; the next sibling waits below the
-// children of the current one.
+// Each structure is a row once, so the index finds the row a depth-first
+// search would.
 wxDataViewItem StructureHierarchyModel::FindItem(const BrainStructure* structure) const
 {
-    struct Chain
-    {
-        const std::vector<const BrainStructure*>* siblings;
-        std::size_t next;
-    };
-    std::vector<Chain> pending = {{&topLevel, 0}};
-    while (!pending.empty()) {
-        Chain& chain = pending.back();
-        if (chain.next == chain.siblings->size()) {
-            pending.pop_back();
-            continue;
-        }
-        const BrainStructure* candidate = (*chain.siblings)[chain.next++];
-        if (candidate == structure)
-            return ItemOf(candidate);
-        if (!candidate->children.empty())
-            pending.push_back({&candidate->children, 0});
-    }
-    return wxDataViewItem();
+    return index.Contains(structure) ? ItemOf(structure) : wxDataViewItem();
 }
 
 void StructureHierarchyModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsigned column) const
@@ -61,17 +45,10 @@ bool StructureHierarchyModel::SetValue(const wxVariant&, const wxDataViewItem&, 
     return false;
 }
 
-bool StructureHierarchyModel::IsTopLevel(const BrainStructure* structure) const
-{
-    return std::find(topLevel.begin(), topLevel.end(), structure) != topLevel.end();
-}
-
 wxDataViewItem StructureHierarchyModel::GetParent(const wxDataViewItem& item) const
 {
-    const BrainStructure* structure = StructureOf(item);
-    if (!structure || IsTopLevel(structure))
-        return wxDataViewItem();
-    return ItemOf(structure->parent);
+    const BrainStructure* parent = index.ParentOf(StructureOf(item));
+    return parent ? ItemOf(parent) : wxDataViewItem();
 }
 
 bool StructureHierarchyModel::IsContainer(const wxDataViewItem& item) const

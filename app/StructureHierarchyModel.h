@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StructureRows.h"
+#include "app/StructureTreeIndex.h"
 
 #include <wx/dataview.h>
 
@@ -12,6 +13,8 @@ public:
     explicit StructureHierarchyModel(const StructureTreeListener* listener);
 
     static wxDataViewItem ItemOf(const BrainStructure* structure);
+
+    const StructureTreeIndex& GetIndex() const { return index; }
 
     void SetTopLevel(std::vector<const BrainStructure*> structures) override;
     const BrainStructure* StructureOf(const wxDataViewItem& item) const override;
@@ -26,5 +29,5 @@ public:
     unsigned GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override;
 
 private:
-    bool IsTopLevel(const BrainStructure* structure) const;
+    StructureTreeIndex index;
 };

@@ -5,6 +5,7 @@
 #include "app/StructureListModel.h"
 #include "app/StructureListRules.h"
 #include "app/StructureTreeListener.h"
+#include "app/TreeModelLookups.h"
 #include "atlas/BrainStructure.h"
 
 #include <gtk/gtk.h>
@@ -16,15 +17,17 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
                                      const StructureIconColumns& columns)
     : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxDV_NO_HEADER | wxDV_SINGLE | wxBORDER_SUNKEN),
       listener(listener), hierarchical(hierarchical), columns(columns),
-      rows(hierarchical ? static_cast<StructureRows*>(new StructureHierarchyModel(listener))
-                        : static_cast<StructureRows*>(new StructureListModel(listener)))
+      hierarchy(hierarchical ? new StructureHierarchyModel(listener) : nullptr),
+      rows(hierarchy ? static_cast<StructureRows*>(hierarchy) : new StructureListModel(listener))
 {
     AssociateModel(rows->GetModel());
     rows->GetModel()->DecRef();
     AddColumns();
+    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
+    if (hierarchy)
+        AnswerRowLookupsFromIndex(gtk_tree_view_get_model(treeView), &hierarchy->GetIndex());
     // The hierarchy draws its lines; the flat list needs no room for
     // expanders.
-    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
     gtk_tree_view_set_enable_tree_lines(treeView, hierarchical);
     gtk_tree_view_set_show_expanders(treeView, hierarchical);
     gtk_tree_view_set_search_column(treeView, StructureRows::kNameColumn);
@@ -35,6 +38,8 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
 
 StructureTreeCtrl::~StructureTreeCtrl()
 {
+    if (hierarchy)
+        StopAnsweringRowLookups(gtk_tree_view_get_model(GTK_TREE_VIEW(GtkGetTreeView())));
     g_signal_handlers_disconnect_by_data(GtkGetTreeView(), this);
 }
 
@@ -58,21 +63,30 @@ void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLev
 {
     Freeze();
     rows->SetTopLevel(std::move(topLevel));
-    if (hierarchical)
+    if (hierarchy) {
+        BuildGlueBranches(gtk_tree_view_get_model(GTK_TREE_VIEW(GtkGetTreeView())), hierarchy->GetIndex());
         ExpandFromLevel(expandLevel);
+    }
     Thaw();
 }
 
 // Parents before their children: a row can only open below an open parent.
+// Each row opens by its path from the index, which the control would find
+// by searching the row's siblings.
 void StructureTreeCtrl::ExpandFromLevel(int expandLevel)
 {
+    GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
+    const StructureTreeIndex& index = hierarchy->GetIndex();
     std::vector<const BrainStructure*> pending(rows->GetTopLevel().rbegin(), rows->GetTopLevel().rend());
     while (!pending.empty()) {
         const BrainStructure* structure = pending.back();
         pending.pop_back();
         if (!StartsExpanded(*structure, expandLevel))
             continue;
-        Expand(StructureHierarchyModel::ItemOf(structure));
+        std::vector<int> positions = index.PathOf(structure);
+        GtkTreePath* path = gtk_tree_path_new_from_indicesv(positions.data(), positions.size());
+        gtk_tree_view_expand_row(treeView, path, FALSE);
+        gtk_tree_path_free(path);
         pending.insert(pending.end(), structure->children.rbegin(), structure->children.rend());
     }
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class StructureHierarchyModel;
 class StructureRows;
 class StructureTreeListener;
 struct BrainStructure;
@@ -56,6 +57,8 @@ private:
     StructureTreeListener* listener;
     bool hierarchical;
     StructureIconColumns columns;
+    // The hierarchy's model, null in the alphabetical list.
+    StructureHierarchyModel* hierarchy;
     // The alphabetical list's rows are all at the top level, which a list
     // model serves in constant time a row where a tree model searches its
     // siblings. Held by the control through AssociateModel.

@@ -2,6 +2,7 @@
 #include "app/StructureIconGeometry.h"
 #include "app/StructureListRules.h"
 #include "app/StructureToggles.h"
+#include "app/StructureTreeIndex.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +130,53 @@ struct ToggleCase
     bool changesModel;
     bool selectsRow;
 };
+
+// Every row's parent, path and next sibling as a recursive walk of the
+// rows finds them; structures outside the rows and paths past them have no
+// row.
+TEST_F(DemoOntologyTest, TheTreeIndexPlacesEveryRowAsAWalkOfTheRowsDoes)
+{
+    const std::vector<const BrainStructure*> topLevel = {ontology->GetStructureByIndex(1),
+                                                         ontology->GetStructureByIndex(0)};
+    StructureTreeIndex index;
+    index.Build(topLevel);
+    int rows = 0;
+    std::function<void(const BrainStructure*, const std::vector<const BrainStructure*>&, std::vector<int>&)> walk =
+        [&](const BrainStructure* parent, const std::vector<const BrainStructure*>& siblings, std::vector<int>& path) {
+            for (std::size_t i = 0; i < siblings.size(); ++i) {
+                const BrainStructure* row = siblings[i];
+                SCOPED_TRACE(row->acronym);
+                ++rows;
+                path.push_back(static_cast<int>(i));
+                EXPECT_TRUE(index.Contains(row));
+                EXPECT_EQ(index.ParentOf(row), parent);
+                EXPECT_EQ(index.PathOf(row), path);
+                EXPECT_EQ(index.RowAt(path.data(), static_cast<int>(path.size())), row);
+                EXPECT_EQ(index.NextSibling(row), i + 1 < siblings.size() ? siblings[i + 1] : nullptr);
+                EXPECT_EQ(&index.ChildrenOf(row), &row->children);
+                walk(row, row->children, path);
+                path.pop_back();
+            }
+        };
+    std::vector<int> path;
+    walk(nullptr, topLevel, path);
+    EXPECT_EQ(rows, ontology->GetStructureCount());
+    EXPECT_EQ(index.ChildrenOf(nullptr), topLevel);
+
+    const std::vector<int> pastTheRows[] = {{2}, {-1}, {0, 99}, {1, 0}};
+    for (const std::vector<int>& past : pastTheRows)
+        EXPECT_EQ(index.RowAt(past.data(), static_cast<int>(past.size())), nullptr);
+
+    index.Build({&S("TH")});
+    for (const BrainStructure* outside : {&S("MO"), &S("BRN"), static_cast<const BrainStructure*>(nullptr)}) {
+        EXPECT_FALSE(index.Contains(outside));
+        EXPECT_EQ(index.ParentOf(outside), nullptr);
+        EXPECT_EQ(index.NextSibling(outside), nullptr);
+        EXPECT_TRUE(index.PathOf(outside).empty());
+    }
+    EXPECT_EQ(index.PathOf(&S("THsm")), (std::vector<int>{0, 0}));
+    EXPECT_EQ(index.ParentOf(&S("THsm")), &S("TH"));
+}
 
 TEST_F(DemoOntologyTest, TogglesFollowTheListTheKeyAndTheAtlas)
 {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -170,6 +171,35 @@ protected:
         return shown;
     }
 
+    // The structures of the rows the tree view lays out, top to bottom, read
+    // from its own rows, opened and closed, and turned into items by the
+    // control. A path past the view's rows has no area.
+    static std::vector<const BrainStructure*> LaidOutRows(StructureTreeCtrl* tree)
+    {
+        GtkTreeView* treeView = GTK_TREE_VIEW(tree->GtkGetTreeView());
+        std::vector<const BrainStructure*> rows;
+        int lastTop = INT_MIN;
+        GtkTreePath* path = gtk_tree_path_new_first();
+        while (gtk_tree_path_get_depth(path) > 0) {
+            GdkRectangle row;
+            gtk_tree_view_get_background_area(treeView, path, nullptr, &row);
+            if (row.height == 0) {
+                if (gtk_tree_path_up(path) && gtk_tree_path_get_depth(path) > 0)
+                    gtk_tree_path_next(path);
+                continue;
+            }
+            EXPECT_GT(row.y, lastTop);
+            lastTop = row.y;
+            rows.push_back(tree->StructureOf(tree->GTKPathToItem(path)));
+            if (gtk_tree_view_row_expanded(treeView, path))
+                gtk_tree_path_down(path);
+            else
+                gtk_tree_path_next(path);
+        }
+        gtk_tree_path_free(path);
+        return rows;
+    }
+
     // What a row should show: its text and its boxes' ticked (1) and
     // enabled (2) flags.
     std::string ExpectedRow(const std::string& name, const BrainStructure* structure) const
@@ -294,6 +324,47 @@ TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
     EXPECT_EQ(view->GetActiveStructureTree(), nullptr);
     EXPECT_TRUE(view->FindTreeItem(S("MO")));
     EXPECT_EQ(view->GetSelectedStructureText(), "");
+}
+
+// The hierarchy lays out each structure below its parent in the ontology's
+// order, open down to the atlas's display level, and the control finds
+// each row's item where the view put it, after a refill as after the first
+// fill.
+TEST_F(StructureListsViewTest, TheHierarchyLaysOutItsRowsOpenDownToTheDisplayLevel)
+{
+    Open(9001);
+    view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
+    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    ASSERT_TRUE(PumpUntil([&] { return hierarchy->IsShownOnScreen(); }));
+    std::vector<const BrainStructure*> expected;
+    std::function<void(const BrainStructure*)> add = [&](const BrainStructure* structure) {
+        expected.push_back(structure);
+        // The demo atlas keeps display level 3.
+        if (!structure->children.empty() && structure->level < 3)
+            for (const BrainStructure* child : structure->children)
+                add(child);
+    };
+    add(ontology->GetStructureByIndex(1));
+    add(ontology->GetStructureByIndex(0));
+    ASSERT_GT(expected.size(), 10u);
+    for (int fill = 0; fill < 2; ++fill) {
+        SCOPED_TRACE(fill);
+        if (fill == 1)
+            hierarchy->ShowStructures(hierarchy->GetTopLevel(), 3);
+        PumpPending();
+        EXPECT_EQ(LaidOutRows(hierarchy), expected);
+        for (const BrainStructure* row : expected)
+            EXPECT_EQ(hierarchy->IsExpanded(hierarchy->ItemOf(row)),
+                      !row->children.empty() && row->level < 3)
+                << row->acronym;
+    }
+
+    // Opening a closed row lays out its children below it.
+    hierarchy->Expand(hierarchy->ItemOf(S("VIS")));
+    const auto vis = std::find(expected.begin(), expected.end(), S("VIS"));
+    ASSERT_NE(vis, expected.end());
+    expected.insert(vis + 1, S("VIS")->children.begin(), S("VIS")->children.end());
+    EXPECT_EQ(LaidOutRows(hierarchy), expected);
 }
 
 TEST_F(StructureListsViewTest, SwitchingFromTheAlphabeticalListRevealsTheSelectionInTheHierarchy)
