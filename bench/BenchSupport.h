@@ -21,7 +21,8 @@ extern char** environ;
 namespace bench {
 
 // The console report, plus each benchmark's real time per iteration in
-// seconds, kept by name for the ratios printed after the run.
+// seconds, kept by name for the ratios printed after the run. A benchmark
+// run in repetitions keeps the median of its repetitions.
 class TimeRecorder : public benchmark::ConsoleReporter
 {
 public:
@@ -33,7 +34,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if ((median || single) && !run.error_occurred)
                 seconds[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
