@@ -117,16 +117,6 @@ inline void TimeProgramPerIteration(benchmark::State& state, const std::vector<s
     }
 }
 
-// The "json_verify" benchmark: yajl's own checker over the file of `bytes`
-// bytes, the floor the JSON readers are compared with.
-inline void RegisterJsonVerify(const std::string& file, std::size_t bytes)
-{
-    benchmark::RegisterBenchmark("json_verify", [file, bytes](benchmark::State& state) {
-        TimeProgramPerIteration(state, {"/bin/sh", "-c", "exec json_verify -q -c -u < '" + file + "'"});
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
 // What a command line prints on its standard output ("" when it fails).
 inline std::string ProgramOutput(const std::string& commandLine)
 {
