@@ -1,12 +1,13 @@
 // The structure meshes of the demo atlas (default and --large, written with
 // long triangle strips) as the scene uses them: drawn with every structure
 // shown at 1000 x 700 on llvmpipe against the floor of the same triangles
-// from one vertex and index buffer under the same lighting; loaded for the
-// first time against cat of the same files; picked against a flat loop of
+// from one vertex and index buffer under the same lighting, in turns; loaded
+// for the first time against cat of the same files less cat's start-up, in
+// turns; picked against a flat loop of
 // the same ray test over the same triangles. And 100,000 stream lines
 // compiled and drawn as tubes against the same vertices from one buffer.
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 #include "LitOrthoScene.h"
 #include "MeshBuffer.h"
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv)
     OffscreenFramebuffer framebuffer(kWidth, kHeight);
 
     std::vector<std::unique_ptr<MeshScene>> scenes;
+    std::vector<std::unique_ptr<std::vector<bench::Contestant>>> frames;
     for (const DemoAtlas* demo : {&kDefault, &kLarge}) {
         if (!MakeAtlas(*demo)) {
             std::printf("The %s demo atlas could not be written.\n", demo->key);
@@ -230,14 +232,20 @@ int main(int argc, char** argv)
         std::printf("%s demo atlas: %zu triangles\n", demo->key, scene->triangles.size() / 3);
         MeshScene* s = scene.get();
         std::string key = demo->key;
-        benchmark::RegisterBenchmark(("frame_mesh_set_" + key).c_str(), Timed([s] {
-            s->SetUpView();
-            s->DrawSet();
-        }))->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("frame_one_buffer_" + key).c_str(), Timed([s] {
-            s->SetUpView();
-            s->DrawFloor();
-        }))->Unit(benchmark::kMillisecond)->UseRealTime();
+        frames.push_back(std::make_unique<std::vector<bench::Contestant>>(std::vector<bench::Contestant>{
+            {"frame, one buffer, " + key + " demo atlas", bench::Clocked([s] {
+                 s->SetUpView();
+                 s->DrawFloor();
+                 return true;
+             })},
+            {"frame, mesh set, " + key + " demo atlas", bench::Clocked([s] {
+                 s->SetUpView();
+                 s->DrawSet();
+                 return true;
+             })},
+        }));
+        // A large-atlas frame takes seconds on llvmpipe.
+        bench::RegisterInTurns("frames_in_turns_" + key, *frames.back(), demo->large ? 11 : 31, 1);
 
         const unsigned* size = s->space->GetDimensions();
         Vector3 origin{size[0] / 2.0f, size[1] / 2.0f, -1000.0f};
@@ -262,15 +270,14 @@ int main(int argc, char** argv)
     }
 
     AtlasSpace* largeSpace = scenes[1]->space;
-    benchmark::RegisterBenchmark("first_load_large", [largeSpace](benchmark::State& state) {
-        LoadEveryMesh(largeSpace);
-        for (auto _ : state)
-            LoadEveryMesh(largeSpace);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    std::vector<std::string> cat = CatOfMeshFiles(kLarge);
-    benchmark::RegisterBenchmark("first_load_cat_large", [cat](benchmark::State& state) {
-        bench::TimeProgramPerIteration(state, cat);
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    std::vector<bench::Contestant> firstLoads = {
+        {"cat of the mesh files, large demo atlas", bench::ProgramWork(CatOfMeshFiles(kLarge), {"cat", "/dev/null"})},
+        {"first load of every mesh, large demo atlas", bench::Clocked([largeSpace] {
+             LoadEveryMesh(largeSpace);
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("first_load_in_turns_large", firstLoads, 31, 1);
 
     // Colouring 300,000 vertices by 4,000 samples, and one pass writing the
     // same colours from a table of the samples' colours.
@@ -375,18 +382,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    for (const char* key : {"default", "large"}) {
-        std::string k = key;
-        bench::PrintRatiosTo(recorder, "frame_one_buffer_" + k, "the same triangles from one vertex and index buffer",
-                             {{"mesh set frame, " + k + " demo atlas", "frame_mesh_set_" + k}});
-        double frame = recorder.Seconds("frame_mesh_set_" + k);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::string key = i == 0 ? kDefault.key : kLarge.key;
+        bench::PrintMedianRatios(*frames[i], 0, "the same triangles from one vertex and index buffer");
+        double frame = (*frames[i])[1].Median();
         if (frame > 0)
-            std::printf("%-60s %8.1f\n", ("frames a second, " + k + " demo atlas").c_str(), 1.0 / frame);
-        bench::PrintRatiosTo(recorder, "pick_flat_loop_" + k, "a flat loop of the ray test over the same triangles",
-                             {{"mesh set pick, " + k + " demo atlas", "pick_mesh_set_" + k}});
+            std::printf("%-60s %8.1f\n", ("frames a second, " + key + " demo atlas").c_str(), 1.0 / frame);
+        bench::PrintRatiosTo(recorder, "pick_flat_loop_" + key, "a flat loop of the ray test over the same triangles",
+                             {{"mesh set pick, " + key + " demo atlas", "pick_mesh_set_" + key}});
     }
-    bench::PrintRatiosTo(recorder, "first_load_cat_large", "cat of the same files",
-                         {{"first load of every mesh, large demo atlas", "first_load_large"}});
+    bench::PrintMedianRatios(firstLoads, 0, "cat of the same files, less its start-up");
     bench::PrintRatiosTo(recorder, "color_one_pass", "one pass writing the same vertex colours",
                          {{"ColorBySamples, 300,000 vertices and 4,000 samples", "color_by_samples"}});
     bench::PrintRatiosTo(recorder, "tubes_one_buffer", "the same tube vertices from one buffer",
