@@ -1,11 +1,12 @@
 // The structure meshes of the demo atlas (default and --large, written with
 // long triangle strips) as the scene uses them: drawn with every structure
 // shown at 1000 x 700 on llvmpipe against the floor of the same triangles
-// from one vertex and index buffer under the same lighting, in turns; loaded
-// for the first time against cat of the same files less cat's start-up, in
-// turns; picked against a flat loop of
-// the same ray test over the same triangles. And 100,000 stream lines
-// compiled and drawn as tubes against the same vertices from one buffer.
+// from one vertex and index buffer under the same lighting; loaded for the
+// first time against cat of the same files, less cat's start-up; picked
+// against a flat loop of the same ray test over the same triangles. And
+// 100,000 stream lines compiled and drawn as tubes against the same vertices
+// from one buffer. Work that takes long enough for a single timed round to
+// decide its ratio runs in turns with its floor, or in repetitions.
 
 #include "InTurns.h"
 #include "LitOrthoScene.h"
@@ -200,16 +201,6 @@ fs::path WriteSampledMesh(std::uint32_t structure)
     return path;
 }
 
-template <class Draw> auto Timed(Draw draw)
-{
-    return [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    };
-}
-
 }
 
 int main(int argc, char** argv)
@@ -247,6 +238,8 @@ int main(int argc, char** argv)
         // A large-atlas frame takes seconds on llvmpipe.
         bench::RegisterInTurns("frames_in_turns_" + key, *frames.back(), demo->large ? 11 : 31, 1);
 
+        // A flat loop over the large atlas takes a second: its repetitions
+        // give the median.
         const unsigned* size = s->space->GetDimensions();
         Vector3 origin{size[0] / 2.0f, size[1] / 2.0f, -1000.0f};
         Vector3 direction{0.01f, 0.02f, 1.0f};
@@ -256,7 +249,7 @@ int main(int argc, char** argv)
                 const BrainStructure* hit = nullptr;
                 benchmark::DoNotOptimize(s->set->Pick(s->all, true, origin, direction, range, range, range, &hit));
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("pick_flat_loop_" + key).c_str(), [s, origin, direction](benchmark::State& state) {
             for (auto _ : state) {
                 float best = FLT_MAX;
@@ -265,7 +258,7 @@ int main(int argc, char** argv)
                     best = std::min(best, IntersectRayTriangle(origin, direction, t[i], t[i + 1], t[i + 2]));
                 benchmark::DoNotOptimize(best);
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
         scenes.push_back(std::move(scene));
     }
 
@@ -351,32 +344,39 @@ int main(int argc, char** argv)
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
-    benchmark::RegisterBenchmark("tubes_compile_and_draw", Timed([&] {
-        tubeView();
-        lines->Draw(true, nullptr);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("tubes_draw_list", Timed([&] {
-        tubeView();
-        lines->Draw(false, nullptr);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("tubes_one_buffer", Timed([&] {
-        tubeView();
-        glBindBuffer(GL_ARRAY_BUFFER, tubeBuffer);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glColorPointer(4, GL_FLOAT, sizeof(StreamLineVertex), nullptr);
-        glNormalPointer(GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
-        glVertexPointer(3, GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(7 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, tubeVertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
+    // Each takes seconds on llvmpipe.
+    std::vector<bench::Contestant> tubes = {
+        {"100,000 stream-line tube vertices from one buffer", bench::Clocked([&] {
+             tubeView();
+             glBindBuffer(GL_ARRAY_BUFFER, tubeBuffer);
+             glEnableClientState(GL_COLOR_ARRAY);
+             glEnableClientState(GL_NORMAL_ARRAY);
+             glEnableClientState(GL_VERTEX_ARRAY);
+             glColorPointer(4, GL_FLOAT, sizeof(StreamLineVertex), nullptr);
+             glNormalPointer(GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+             glVertexPointer(3, GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(7 * sizeof(float)));
+             glDrawArrays(GL_TRIANGLES, 0, tubeVertices);
+             glDisableClientState(GL_VERTEX_ARRAY);
+             glDisableClientState(GL_NORMAL_ARRAY);
+             glDisableClientState(GL_COLOR_ARRAY);
+             glBindBuffer(GL_ARRAY_BUFFER, 0);
+             glFinish();
+             return true;
+         })},
+        {"100,000 stream-line tubes compiled and drawn", bench::Clocked([&] {
+             tubeView();
+             lines->Draw(true, nullptr);
+             glFinish();
+             return true;
+         })},
+        {"100,000 stream-line tubes from their list", bench::Clocked([&] {
+             tubeView();
+             lines->Draw(false, nullptr);
+             glFinish();
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("tubes_in_turns", tubes, 5, 1);
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
@@ -394,9 +394,7 @@ int main(int argc, char** argv)
     bench::PrintMedianRatios(firstLoads, 0, "cat of the same files, less its start-up");
     bench::PrintRatiosTo(recorder, "color_one_pass", "one pass writing the same vertex colours",
                          {{"ColorBySamples, 300,000 vertices and 4,000 samples", "color_by_samples"}});
-    bench::PrintRatiosTo(recorder, "tubes_one_buffer", "the same tube vertices from one buffer",
-                         {{"100,000 stream-line tubes compiled and drawn", "tubes_compile_and_draw"},
-                          {"100,000 stream-line tubes from their list", "tubes_draw_list"}});
+    bench::PrintMedianRatios(tubes, 0, "the same tube vertices from one buffer");
     glDeleteBuffers(1, &tubeBuffer);
     return 0;
 }
