@@ -91,6 +91,19 @@ template <class Work> Contestant::Timer Clocked(Work work)
     };
 }
 
+// The seconds of a program's run (see TimeProgram), the least of three when
+// it is short: a short run is mostly the start of a process, whose jitter
+// on a busy machine would swamp the work. -1 when it fails.
+inline double LeastProgramSeconds(const std::vector<std::string>& command)
+{
+    double least = TimeProgram(command);
+    for (int run = 1; run < 3 && least >= 0.0 && least < 0.1; ++run) {
+        double again = TimeProgram(command);
+        least = again < 0.0 ? -1.0 : std::min(least, again);
+    }
+    return least;
+}
+
 // An outside tool's own work on its input: the seconds of `command` less
 // those of `startUp`, the same program on an empty input, run just before
 // it. Our side runs in this process and starts none, so the tool's start-up
@@ -98,8 +111,8 @@ template <class Work> Contestant::Timer Clocked(Work work)
 inline Contestant::Timer ProgramWork(std::vector<std::string> command, std::vector<std::string> startUp)
 {
     return [command, startUp]() -> std::optional<double> {
-        double alone = TimeProgram(startUp);
-        double whole = alone < 0.0 ? -1.0 : TimeProgram(command);
+        double alone = LeastProgramSeconds(startUp);
+        double whole = alone < 0.0 ? -1.0 : LeastProgramSeconds(command);
         if (whole < 0.0)
             return std::nullopt;
         return whole - alone;
