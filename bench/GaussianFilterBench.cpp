@@ -7,10 +7,11 @@
 // the same kept voxels through its one-axis filters, thinned after each pass
 // (the same work as ours, as near as scipy allows); and with one memcpy of
 // the volume (the memory-bandwidth floor).
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include "atlas/GaussianFilter3d.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <cstring>
@@ -110,13 +111,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     // scipy runs in a process of its own, which times both of its forms in
-    // turns and reports their medians.
-    std::printf("\nscipy.ndimage, median of its turns:\n");
+    // turns and reports their medians; ours on one thread is timed the same
+    // way right after it, so that both meet the same spell of the machine.
+    std::printf("\nMedians of five calls each, scipy.ndimage and ours on one thread:\n");
     std::vector<ScipySeconds> scipy;
+    std::vector<double> oursNearScipy;
     for (int scale : kScales) {
         scipy.push_back(TimeScipy(rawFile, scale));
-        std::printf("scale %2d: every voxel %8.1f ms, kept voxels %8.1f ms\n", scale, scipy.back().everyVoxel * 1e3,
-                    scipy.back().keptVoxels * 1e3);
+        std::vector<double> ours;
+        for (int call = 0; call < 5; ++call) {
+            auto start = std::chrono::steady_clock::now();
+            GaussianSubsample3d(volume.data(), kDims, scale, static_cast<unsigned>(scale), out.data(), 1);
+            ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        oursNearScipy.push_back(bench::Median(ours));
+        std::printf("scale %2d: scipy every voxel %8.1f ms, scipy kept voxels %8.1f ms, ours %8.2f ms\n", scale,
+                    scipy.back().everyVoxel * 1e3, scipy.back().keptVoxels * 1e3, oursNearScipy.back() * 1e3);
     }
     std::filesystem::remove(rawFile);
 
@@ -124,12 +134,15 @@ int main(int argc, char** argv)
     double memcpySeconds = recorder.Seconds("memcpy");
     for (std::size_t i = 0; i < std::size(kScales); ++i) {
         const int scale = kScales[i];
+        std::string label = "scale " + std::to_string(scale) + ", 1 thread: ";
+        bench::PrintRatio(label + "scipy every voxel / ours (above 1: we are faster)", scipy[i].everyVoxel,
+                          oursNearScipy[i]);
+        bench::PrintRatio(label + "scipy kept voxels / ours (the same work)", scipy[i].keptVoxels, oursNearScipy[i]);
         for (int threads : threadCounts) {
             double ours = recorder.Seconds(GaussianName(scale, threads));
-            std::string label = "scale " + std::to_string(scale) + ", " + std::to_string(threads) + " thread(s): ";
-            bench::PrintRatio(label + "scipy every voxel / ours (above 1: we are faster)", scipy[i].everyVoxel, ours);
-            bench::PrintRatio(label + "scipy kept voxels / ours (the same work)", scipy[i].keptVoxels, ours);
-            bench::PrintRatio(label + "our time / memcpy time (the bandwidth floor is 1)", ours, memcpySeconds);
+            bench::PrintRatio("scale " + std::to_string(scale) + ", " + std::to_string(threads) +
+                                  " thread(s): our time / memcpy time (the bandwidth floor is 1)",
+                              ours, memcpySeconds);
         }
         bench::PrintRatio("scale " + std::to_string(scale) + ", 1 thread: portable time / fastest time",
                           recorder.Seconds(GaussianName(scale, 1, GaussianCode::Portable)),
