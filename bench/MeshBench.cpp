@@ -296,24 +296,26 @@ int main(int argc, char** argv)
         probe.SetSampleValues(values.data(), points, scenes[0]->space);
     }
     AtlasSpace* sampledSpace = scenes[0]->space;
-    benchmark::RegisterBenchmark("color_by_samples", [&](benchmark::State& state) {
-        for (auto _ : state)
-            coloured.ColorBySamples(&probe, sampledSpace, &model);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("color_one_pass", [&](benchmark::State& state) {
-        std::vector<ColoredMeshVertex> vertices = coloured.GetVertices();
-        std::vector<std::array<std::uint8_t, 3>> table(kSamples + 1);
-        for (auto _ : state) {
-            for (int i = 1; i <= kSamples; ++i)
-                table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 0, 0};
-            for (ColoredMeshVertex& vertex : vertices) {
-                const std::array<std::uint8_t, 3>& rgb = table[vertex.sample];
-                for (int c = 0; c < 3; ++c)
-                    vertex.color[c] = PreShade(rgb[static_cast<std::size_t>(c)], vertex.shade);
-            }
-            benchmark::DoNotOptimize(vertices.data());
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    std::vector<ColoredMeshVertex> vertices = coloured.GetVertices();
+    std::vector<std::array<std::uint8_t, 3>> table(kSamples + 1);
+    std::vector<bench::Contestant> colourings = {
+        {"one pass writing the same vertex colours", bench::Clocked([&] {
+             for (int i = 1; i <= kSamples; ++i)
+                 table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 0, 0};
+             for (ColoredMeshVertex& vertex : vertices) {
+                 const std::array<std::uint8_t, 3>& rgb = table[vertex.sample];
+                 for (int c = 0; c < 3; ++c)
+                     vertex.color[c] = PreShade(rgb[static_cast<std::size_t>(c)], vertex.shade);
+             }
+             benchmark::DoNotOptimize(vertices.data());
+             return true;
+         })},
+        {"ColorBySamples, 300,000 vertices and 4,000 samples", bench::Clocked([&] {
+             coloured.ColorBySamples(&probe, sampledSpace, &model);
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("colour_in_turns", colourings, 101, 1);
 
     // Tubes of 100,000 stream lines: compiled into their list and drawn, and
     // the same vertices from one buffer.
@@ -392,8 +394,7 @@ int main(int argc, char** argv)
                              {{"mesh set pick, " + key + " demo atlas", "pick_mesh_set_" + key}});
     }
     bench::PrintMedianRatios(firstLoads, 0, "cat of the same files, less its start-up");
-    bench::PrintRatiosTo(recorder, "color_one_pass", "one pass writing the same vertex colours",
-                         {{"ColorBySamples, 300,000 vertices and 4,000 samples", "color_by_samples"}});
+    bench::PrintMedianRatios(colourings, 0, "one pass writing the same vertex colours");
     bench::PrintMedianRatios(tubes, 0, "the same tube vertices from one buffer");
     glDeleteBuffers(1, &tubeBuffer);
     return 0;
