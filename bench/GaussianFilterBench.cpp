@@ -11,8 +11,8 @@
 
 #include "atlas/GaussianFilter3d.h"
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <cstring>
 #include <filesystem>
@@ -111,18 +111,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     // scipy runs in a process of its own, which times both of its forms in
-    // turns and reports their medians; ours on one thread is timed the same
-    // way right after it, so that both meet the same spell of the machine.
-    std::printf("\nMedians of five calls each, scipy.ndimage and ours on one thread:\n");
+    // turns and reports their medians of processor time; ours on one thread
+    // is timed the same way right after it, so that both meet the same spell
+    // of the machine.
+    std::printf("\nMedians of five calls each in processor time, scipy.ndimage and ours on one thread:\n");
     std::vector<ScipySeconds> scipy;
     std::vector<double> oursNearScipy;
     for (int scale : kScales) {
         scipy.push_back(TimeScipy(rawFile, scale));
         std::vector<double> ours;
         for (int call = 0; call < 5; ++call) {
-            auto start = std::chrono::steady_clock::now();
+            std::clock_t start = std::clock();
             GaussianSubsample3d(volume.data(), kDims, scale, static_cast<unsigned>(scale), out.data(), 1);
-            ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ours.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
         }
         oursNearScipy.push_back(bench::Median(ours));
         std::printf("scale %2d: scipy every voxel %8.1f ms, scipy kept voxels %8.1f ms, ours %8.2f ms\n", scale,

@@ -15,8 +15,10 @@
 
 The results go into arrays allocated beforehand, and one untimed call of
 each form comes first, so the figures are the steady state, without
-python's start-up, reading the file or first-touched memory. Prints the
-median seconds of the timed calls of each form: "EVERY KEPT".
+python's start-up, reading the file or first-touched memory. The calls run
+on one thread and are timed in processor time, which a machine shared with
+other work inflates far less than wall-clock time. Prints the median
+seconds of the timed calls of each form: "EVERY KEPT".
 
 usage: scipy_gaussian.py RAW X Y Z SCALE"""
 import os
@@ -67,9 +69,9 @@ def main():
         form()
     for _ in range(TIMED_CALLS):
         for form in forms:
-            start = time.perf_counter()
+            start = time.process_time()
             form()
-            times[form].append(time.perf_counter() - start)
+            times[form].append(time.process_time() - start)
     print(" ".join(str(statistics.median(times[form])) for form in forms))
 
 
