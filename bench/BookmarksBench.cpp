@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::vector<bench::Contestant> contestants = {
         bench::Xmlwf(file),
         {"read 10,000 bookmarks",
-         bench::Clocked([&] { return ReadBookmarks(file, &ontology) == static_cast<std::size_t>(kBookmarkCount); })},
+         bench::Warmed([&] { return ReadBookmarks(file, &ontology) == static_cast<std::size_t>(kBookmarkCount); })},
     };
     bench::RegisterInTurns("ReadBookmarks_and_xmlwf_in_turns", contestants, 31, 1);
     benchmark::RunSpecifiedBenchmarks();

@@ -152,12 +152,12 @@ std::vector<bench::Contestant> Contestants(Archive& archive, std::vector<unsigne
     return {
         {"unzip -p", bench::ProgramWork({"unzip", "-p", (kFiles / archive.name).string()},
                                         {"unzip", "-p", kEmptyArchive.string()})},
-        {"load", bench::Clocked([&archive] { return Load(archive); })},
-        {"inflate with ZipReader", bench::Clocked([&archive, &inflated] {
+        {"load", bench::Warmed([&archive] { return Load(archive); })},
+        {"inflate with ZipReader", bench::Warmed([&archive, &inflated] {
              Inflate(archive, inflated);
              return true;
          })},
-        {"load without tables", bench::Clocked([&archive] { return LoadWithoutTables(archive); })},
+        {"load without tables", bench::Warmed([&archive] { return LoadWithoutTables(archive); })},
         {"structure tables", [&archive] { return TimeTables(archive); }},
     };
 }

@@ -104,6 +104,19 @@ inline double LeastProgramSeconds(const std::vector<std::string>& command)
     return least;
 }
 
+// A contestant timed by a clock around its second call, the first untimed
+// just before it: work of milliseconds right after another contestant's
+// turn (a process started and ended) would be timed with cold caches, not in
+// the steady state that the tool, run just before on its empty input, meets.
+template <class Work> Contestant::Timer Warmed(Work work)
+{
+    return [work, timed = Clocked(work)]() -> std::optional<double> {
+        if (!work())
+            return std::nullopt;
+        return timed();
+    };
+}
+
 // An outside tool's own work on its input: the seconds of `command` less
 // those of `startUp`, the same program on an empty input, run just before
 // it. Our side runs in this process and starts none, so the tool's start-up

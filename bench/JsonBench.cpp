@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
     std::vector<bench::Contestant> contestants = {
         bench::JsonVerify(file.string()),
-        {"JSONParser", bench::Clocked([&] {
+        {"JSONParser", bench::Warmed([&] {
              ParseInChunks(document);
              return true;
          })},

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
 
     std::vector<bench::Contestant> contestants = {
         bench::JsonVerify(file.string()),
-        {"MicroarrayParse", bench::Clocked([&] { return ReadInChunks(document) == kProbes; })},
+        {"MicroarrayParse", bench::Warmed([&] { return ReadInChunks(document) == kProbes; })},
     };
     bench::RegisterInTurns("MicroarrayParse_and_json_verify_in_turns", contestants, 31, 1);
 

@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     Atlas atlas((folder / "Atlases" / "Search Mouse").string());
     std::vector<bench::Contestant> contestants = {
         bench::Xmlwf(file),
-        {"expat", bench::Clocked([&] { return PlainExpat(answer); })},
+        {"expat", bench::Warmed([&] { return PlainExpat(answer); })},
         {"read a 1,000-entry search answer in 4 KiB chunks",
-         bench::Clocked([&] { return ReadAnswer(&atlas, answer) == kEntries; })},
+         bench::Warmed([&] { return ReadAnswer(&atlas, answer) == kEntries; })},
     };
     bench::RegisterInTurns("ParseSearchAnswer_xmlwf_and_expat_in_turns", contestants, 101, 2);
     benchmark::RunSpecifiedBenchmarks();
