@@ -5,7 +5,7 @@
 #include "atlas/StructureMeshSet.h"
 
 #include "AtlasesInCache.h"
-#include "BenchSupport.h"
+#include "InTurns.h"
 #include "HeapCounter.h"
 
 #include <unistd.h>
@@ -18,7 +18,8 @@
 // spatial-object list (the demo is written as atlas 351, whose ontology load
 // tests every structure's mesh files per space and extension), and the first
 // space's full-scale annotation and Nissl volumes. The floor is reading the
-// same two volume files with cat.
+// same two volume files with cat, in turns with our opens and less cat's own
+// start-up.
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,31 +126,45 @@ void MeshFileChecks(benchmark::State& state)
     AtlasSet::DestroyInstance();
 }
 
-void CatVolumes(benchmark::State& state)
+std::vector<bench::Contestant> InTurns()
+{
+    fs::path space = kAtlas / "Spaces" / "Reference";
+    return {
+        {"cat of its two volumes", bench::ProgramWork({"cat", (space / "Annotation").string(), (space / "Atlas").string()},
+                                                      {"cat", "/dev/null"})},
+        {"open atlas (mesh list computed)",
+         [timed = bench::Clocked([] { return Open(); })] {
+             fs::remove(kAtlas / "Local" / "SpatialObjectList");
+             return timed();
+         }},
+        {"open atlas (mesh list cached)", bench::Clocked([] { return Open(); })},
+    };
+}
+
+std::vector<bench::Contestant> contestants = InTurns();
+
+void OpenAndCatInTurns(benchmark::State& state)
 {
     if (!MakeLargeAtlas()) {
         state.SkipWithError("the large demo atlas could not be written");
         return;
     }
-    fs::path space = kAtlas / "Spaces" / "Reference";
-    bench::TimeProgramPerIteration(state, {"cat", (space / "Annotation").string(), (space / "Atlas").string()});
+    bench::AtlasesInCache atlases(kCache);
+    bench::TakeTurns(state, contestants, 2);
 }
 
 BENCHMARK(OpenAtlasComputingMeshList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenAtlasWithCachedMeshList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MeshFileChecks)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CatVolumes)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(OpenAndCatInTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    bench::PrintRatiosTo(recorder, "CatVolumes", "cat",
-                         {{"open atlas (mesh list computed) / cat of its two volumes", "OpenAtlasComputingMeshList"},
-                          {"open atlas (mesh list cached) / cat of its two volumes", "OpenAtlasWithCachedMeshList"}});
+    benchmark::RunSpecifiedBenchmarks();
+    bench::PrintMedianRatios(contestants, 0, "cat of the two volumes, less its start-up");
     benchmark::Shutdown();
     return 0;
 }

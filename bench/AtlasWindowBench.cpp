@@ -1,12 +1,12 @@
 // Opening an atlas window on the demo atlas up to its first frame (document,
 // main frame, view with its lists, bars, OpenGL window, tab strip and scene
 // renderer, the frame shown and the scene drawn once) against the floor: a
-// bare frame with an OpenGL canvas that is shown and clears one frame, in
-// the same run. Closing either window is not timed.
+// bare frame with an OpenGL canvas that is shown and clears one frame, the
+// two in turns within one run. Closing either window is not timed.
 //
 // Needs an X server with GLX: scripts/bench runs it under xvfb-run.
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include "app/CCorvaneDoc.h"
 #include "app/CCorvaneView.h"
@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,53 +109,55 @@ int main(int argc, char** argv)
                              [](DocumentFrame& frame) { return new CCorvaneView(&dynamic_cast<CMainFrame&>(frame)); },
                              nullptr, nullptr);
 
-    benchmark::RegisterBenchmark("atlas_window_first_frame", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            auto document = std::static_pointer_cast<CCorvaneDoc>(windows.CreateNewDocument());
-            auto* frame = dynamic_cast<CMainFrame*>(windows.CreateNewFrame(document));
-            if (!frame || !document->InitializeForAtlas(kDemoAtlasId)) {
-                state.SkipWithError("The atlas window could not be opened.");
-                break;
-            }
-            windows.InitialUpdateFrame(*frame, true);
-            PumpUntilShown(loop, frame);
-            CGLView* view = document->GetView()->GetGLView();
-            view->Paint();
-            view->MakeCurrent();
-            glFinish();
-            state.PauseTiming();
-            CloseAndSettle(loop, frame);
-            state.ResumeTiming();
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+    std::vector<bench::Contestant> contestants = {
+        {"bare frame with an OpenGL canvas", [&]() -> std::optional<double> {
+             const auto start = std::chrono::steady_clock::now();
+             auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare");
+             frame->SetClientSize(CMainFrame::kMinimumWidth, CMainFrame::kMinimumHeight);
+             wxGLAttributes attributes;
+             attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+             auto* canvas = new wxGLCanvas(frame, attributes);
+             auto context = std::make_unique<wxGLContext>(canvas);
+             frame->Show();
+             PumpUntilShown(loop, frame);
+             context->SetCurrent(*canvas);
+             glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+             canvas->SwapBuffers();
+             glFinish();
+             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+             context.reset();
+             CloseAndSettle(loop, frame);
+             return seconds;
+         }},
+        {"Demo-atlas window to its first frame", [&]() -> std::optional<double> {
+             const auto start = std::chrono::steady_clock::now();
+             auto document = std::static_pointer_cast<CCorvaneDoc>(windows.CreateNewDocument());
+             auto* frame = dynamic_cast<CMainFrame*>(windows.CreateNewFrame(document));
+             if (!frame || !document->InitializeForAtlas(kDemoAtlasId))
+                 return std::nullopt;
+             windows.InitialUpdateFrame(*frame, true);
+             PumpUntilShown(loop, frame);
+             CGLView* view = document->GetView()->GetGLView();
+             view->Paint();
+             view->MakeCurrent();
+             glFinish();
+             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+             CloseAndSettle(loop, frame);
+             return seconds;
+         }},
+    };
+    benchmark::RegisterBenchmark("atlas_window_and_bare_frame_in_turns", [&](benchmark::State& state) {
+        // One more untimed round than the turns make: the first window of
+        // each kind loads much that later ones find ready.
+        for (bench::Contestant& contestant : contestants)
+            contestant.time();
+        bench::TakeTurns(state, contestants, 1);
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
-    benchmark::RegisterBenchmark("bare_gl_frame", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare");
-            frame->SetClientSize(CMainFrame::kMinimumWidth, CMainFrame::kMinimumHeight);
-            wxGLAttributes attributes;
-            attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-            auto* canvas = new wxGLCanvas(frame, attributes);
-            auto context = std::make_unique<wxGLContext>(canvas);
-            frame->Show();
-            PumpUntilShown(loop, frame);
-            context->SetCurrent(*canvas);
-            glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            canvas->SwapBuffers();
-            glFinish();
-            state.PauseTiming();
-            context.reset();
-            CloseAndSettle(loop, frame);
-            state.ResumeTiming();
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
-
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::PrintRatiosTo(recorder, "bare_gl_frame", "a bare frame with an OpenGL canvas",
-                         {{"Demo-atlas window to its first frame", "atlas_window_first_frame"}});
+    bench::PrintMedianRatios(contestants, 0, "a bare frame with an OpenGL canvas");
 
     wxEventLoopBase::SetActive(nullptr);
     AtlasSet::DestroyInstance();

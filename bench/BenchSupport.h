@@ -21,7 +21,8 @@ extern char** environ;
 namespace bench {
 
 // The console report, plus each benchmark's real time per iteration in
-// seconds, kept by name for the ratios printed after the run.
+// seconds, kept by name for the ratios printed after the run. A benchmark
+// run in repetitions keeps the median of its repetitions.
 class TimeRecorder : public benchmark::ConsoleReporter
 {
 public:
@@ -33,7 +34,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if ((median || single) && !run.error_occurred)
                 seconds[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
@@ -112,16 +115,6 @@ inline void TimeProgramPerIteration(benchmark::State& state, const std::vector<s
         }
         state.SetIterationTime(seconds);
     }
-}
-
-// The "json_verify" benchmark: yajl's own checker over the file of `bytes`
-// bytes, the floor the JSON readers are compared with.
-inline void RegisterJsonVerify(const std::string& file, std::size_t bytes)
-{
-    benchmark::RegisterBenchmark("json_verify", [file, bytes](benchmark::State& state) {
-        TimeProgramPerIteration(state, {"/bin/sh", "-c", "exec json_verify -q -c -u < '" + file + "'"});
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 // What a command line prints on its standard output ("" when it fails).

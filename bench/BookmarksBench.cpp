@@ -1,12 +1,12 @@
 // Reading a large bookmarks file, compared with expat's own command-line
-// checker, xmlwf, on the same file: xmlwf parses the file and does nothing
-// with it, so the ratio is what reading costs beyond parsing, plus the start
-// of a process that xmlwf pays and we do not.
+// checker, xmlwf, on the same file less its start-up, in turns within one
+// run: xmlwf parses the file and does nothing with it, so the ratio is what
+// reading costs beyond parsing.
 #include "atlas/BrainOntology.h"
 #include "data/Bookmark.h"
 #include "data/BookmarksReader.h"
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,22 +58,12 @@ std::string WriteOntology(const fs::path& folder)
     return path.string();
 }
 
-void ReadBookmarks(benchmark::State& state, const std::string& path, const BrainOntology* ontology)
+// The number of bookmarks read.
+std::size_t ReadBookmarks(const std::string& path, const BrainOntology* ontology)
 {
-    std::size_t read = 0;
-    for (auto _ : state) {
-        KeepingAdapter adapter;
-        BookmarksReader reader(path.c_str(), &adapter, ontology);
-        read = adapter.bookmarks.size();
-    }
-    if (read != kBookmarkCount)
-        state.SkipWithError("the file did not hold the bookmarks written");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(path)));
-}
-
-void Xmlwf(benchmark::State& state, const std::string& path)
-{
-    bench::TimeProgramPerIteration(state, {"xmlwf", path});
+    KeepingAdapter adapter;
+    BookmarksReader reader(path.c_str(), &adapter, ontology);
+    return adapter.bookmarks.size();
 }
 
 }
@@ -92,21 +82,18 @@ int main(int argc, char** argv)
         return 1;
     }
     BrainOntology ontology(WriteOntology(folder).c_str(), true, true, true);
-    // Both contenders read the file from the page cache; the reader's first
-    // run touches its code and heap before the timed ones.
-    {
-        KeepingAdapter warmUp;
-        BookmarksReader reader(file.c_str(), &warmUp, &ontology);
-    }
-
-    benchmark::RegisterBenchmark("ReadBookmarks", ReadBookmarks, file, &ontology)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Xmlwf", Xmlwf, file)->UseManualTime()->Unit(benchmark::kMillisecond);
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    // Both contenders read the file from the page cache after the first,
+    // untimed turn, which also touches the reader's code and heap.
+    std::vector<bench::Contestant> contestants = {
+        bench::Xmlwf(file),
+        {"read 10,000 bookmarks",
+         bench::Warmed([&] { return ReadBookmarks(file, &ontology) == static_cast<std::size_t>(kBookmarkCount); })},
+    };
+    bench::RegisterInTurns("ReadBookmarks_and_xmlwf_in_turns", contestants, 31, 1);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::remove_all(folder);
 
-    bench::PrintRatiosTo(recorder, "Xmlwf", "xmlwf on the same 5 MB file",
-                         {{"read 10,000 bookmarks / xmlwf", "ReadBookmarks"}});
+    bench::PrintMedianRatios(contestants, 0, "xmlwf on the same 5 MB file, less its start-up");
     return 0;
 }

@@ -1,15 +1,16 @@
 // Loading a deflated gene data set (the 147,840 voxels of its space's view
 // grid) and a projection data set (1.2 million voxels per volume and 10,000
 // stream lines) from memory, against extracting the same archive with
-// `unzip -p` in the same run, the floor that the archive itself sets. Each
-// load is also timed in parts: inflating its entries with ZipReader alone,
-// the load without the per-structure tables (inflate and table filling), and
-// the per-structure tables alone.
+// `unzip -p`, less unzip's start-up on an archive of one empty file, the
+// floor that the archive itself sets. Each load is also timed in parts:
+// inflating its entries with ZipReader alone, the load without the
+// per-structure tables (inflate and table filling), and the per-structure
+// tables alone. All of them take turns within one run.
 //
 // The atlases (demo atlases of the small size) and the archives are made once
 // and kept in a cache folder under /tmp.
 #include "AtlasesInCache.h"
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ namespace {
 const fs::path kCache = "/tmp/corvane-bench-cache/datasets";
 const fs::path kAtlases = kCache / "Atlases";
 const fs::path kFiles = kCache / "files";
+const fs::path kEmptyArchive = kFiles / "empty-file.zip";
 
 void Run(const std::vector<std::string>& command, const char* what)
 {
@@ -41,22 +44,24 @@ void Run(const std::vector<std::string>& command, const char* what)
 
 void GenerateOnce()
 {
-    if (fs::exists(kFiles / "projection.zip"))
-        return;
-    std::printf("Writing the data-set benchmark's atlases and archives into %s once...\n", kCache.c_str());
-    fs::remove_all(kCache);
-    const std::string maker = CORVANE_SOURCE_DIR "/tools/make-demo-atlas";
-    // The gene set lies on the view grid, here the tissue grid itself; the
-    // projection set is resampled onto a grid of its own.
-    Run({CORVANE_BENCH_PYTHON, maker, "--out", kAtlases.string(), "--name", "Gene Bench", "--project", "GENEB",
-         "--id", "9101", "--view-factor", "1"},
-        "gene atlas");
-    Run({CORVANE_BENCH_PYTHON, maker, "--out", kAtlases.string(), "--name", "Projection Bench", "--project", "0378",
-         "--id", "9102", "--space-name", "P56"},
-        "projection atlas");
-    Run({CORVANE_BENCH_PYTHON, CORVANE_SOURCE_DIR "/tests/fixtures/make_data_set_bench.py",
-         (kAtlases / "Atlases" / "Gene Bench").string(), kFiles.string()},
-        "archives");
+    if (!fs::exists(kFiles / "projection.zip")) {
+        std::printf("Writing the data-set benchmark's atlases and archives into %s once...\n", kCache.c_str());
+        fs::remove_all(kCache);
+        const std::string maker = CORVANE_SOURCE_DIR "/tools/make-demo-atlas";
+        // The gene set lies on the view grid, here the tissue grid itself;
+        // the projection set is resampled onto a grid of its own.
+        Run({CORVANE_BENCH_PYTHON, maker, "--out", kAtlases.string(), "--name", "Gene Bench", "--project", "GENEB",
+             "--id", "9101", "--view-factor", "1"},
+            "gene atlas");
+        Run({CORVANE_BENCH_PYTHON, maker, "--out", kAtlases.string(), "--name", "Projection Bench", "--project",
+             "0378", "--id", "9102", "--space-name", "P56"},
+            "projection atlas");
+        Run({CORVANE_BENCH_PYTHON, CORVANE_SOURCE_DIR "/tests/fixtures/make_data_set_bench.py",
+             (kAtlases / "Atlases" / "Gene Bench").string(), kFiles.string()},
+            "archives");
+    }
+    if (!fs::exists(kEmptyArchive) && !bench::WriteEmptyZip(kEmptyArchive.string()))
+        throw std::runtime_error("Could not write the benchmark's empty archive.");
 }
 
 MemoryStream WholeFile(const fs::path& path)
@@ -102,95 +107,69 @@ struct Archive
     Atlas* atlas;
 };
 
-void Inflate(benchmark::State& state, Archive& archive)
+// Into a buffer that the first, untimed turn grows and later ones reuse.
+void Inflate(Archive& archive, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned char> out;
-    auto inflateAll = [&] {
-        MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
-        ZipReader reader(&stream);
-        for (const ZipEntry& entry : reader.Entries()) {
-            out.resize(entry.uncompressedSize);
-            reader.ExtractEntry(entry, out.data());
-            benchmark::DoNotOptimize(out.data());
-        }
-    };
-    // Untimed: the first pass grows the output buffer that later ones reuse.
-    inflateAll();
-    for (auto _ : state)
-        inflateAll();
-}
-
-void Load(benchmark::State& state, Archive& archive)
-{
-    for (auto _ : state) {
-        MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
-        GeneExpression dataSet;
-        dataSet.Load(stream, false, archive.atlas);
-        benchmark::DoNotOptimize(dataSet.GetExpressorGroups(nullptr));
+    MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
+    ZipReader reader(&stream);
+    for (const ZipEntry& entry : reader.Entries()) {
+        out.resize(entry.uncompressedSize);
+        reader.ExtractEntry(entry, out.data());
+        benchmark::DoNotOptimize(out.data());
     }
 }
 
-void LoadWithoutTables(benchmark::State& state, Archive& archive)
+bool Load(Archive& archive)
 {
-    std::size_t points = 0;
-    for (auto _ : state) {
-        MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
-        PartedDataSet dataSet;
-        dataSet.Load(stream, false, archive.atlas);
-        points = dataSet.GetExpressors(nullptr)->size();
-    }
-    state.counters["points"] = static_cast<double>(points);
+    MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
+    GeneExpression dataSet;
+    dataSet.Load(stream, false, archive.atlas);
+    return dataSet.GetExpressorGroups(nullptr) != nullptr;
 }
 
-void BuildTables(benchmark::State& state, Archive& archive)
+bool LoadWithoutTables(Archive& archive)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
-        PartedDataSet dataSet;
-        dataSet.Load(stream, false, archive.atlas);
-        state.ResumeTiming();
+    MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
+    PartedDataSet dataSet;
+    dataSet.Load(stream, false, archive.atlas);
+    return dataSet.GetExpressors(nullptr) != nullptr;
+}
+
+// The tables alone, after an untimed load.
+std::optional<double> TimeTables(Archive& archive)
+{
+    MemoryStreamRef stream(archive.bytes.Data(), archive.bytes.DataSize());
+    PartedDataSet dataSet;
+    dataSet.Load(stream, false, archive.atlas);
+    return bench::Clocked([&] {
         dataSet.BuildTables();
-        benchmark::DoNotOptimize(dataSet.GetExpressorGroups(nullptr));
-    }
+        return dataSet.GetExpressorGroups(nullptr) != nullptr;
+    })();
 }
 
-void Unzip(benchmark::State& state, const Archive& archive)
+std::vector<bench::Contestant> Contestants(Archive& archive, std::vector<unsigned char>& inflated)
 {
-    bench::TimeProgramPerIteration(state, {"unzip", "-p", (kFiles / archive.name).string()});
+    return {
+        {"unzip -p", bench::ProgramWork({"unzip", "-p", (kFiles / archive.name).string()},
+                                        {"unzip", "-p", kEmptyArchive.string()})},
+        {"load", bench::Warmed([&archive] { return Load(archive); })},
+        {"inflate with ZipReader", bench::Warmed([&archive, &inflated] {
+             Inflate(archive, inflated);
+             return true;
+         })},
+        {"load without tables", bench::Warmed([&archive] { return LoadWithoutTables(archive); })},
+        {"structure tables", [&archive] { return TimeTables(archive); }},
+    };
 }
 
-void Register(Archive& archive, const std::string& prefix)
+void PrintRatios(const std::vector<bench::Contestant>& contestants, const std::string& prefix)
 {
-    benchmark::RegisterBenchmark((prefix + "/load").c_str(), [&](benchmark::State& s) { Load(s, archive); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "/inflate").c_str(), [&](benchmark::State& s) { Inflate(s, archive); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "/load_without_tables").c_str(),
-                                 [&](benchmark::State& s) { LoadWithoutTables(s, archive); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "/structure_tables").c_str(),
-                                 [&](benchmark::State& s) { BuildTables(s, archive); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "/unzip").c_str(), [&](benchmark::State& s) { Unzip(s, archive); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-}
-
-void PrintRatios(const bench::TimeRecorder& recorder, const std::string& prefix)
-{
-    double unzip = recorder.Seconds(prefix + "/unzip");
-    double inflate = recorder.Seconds(prefix + "/inflate");
-    double withoutTables = recorder.Seconds(prefix + "/load_without_tables");
-    bench::PrintRatio(prefix + ": load / unzip -p", recorder.Seconds(prefix + "/load"), unzip);
-    bench::PrintRatio(prefix + ": inflate with ZipReader / unzip -p", inflate, unzip);
-    bench::PrintRatio(prefix + ": table filling (load without tables - inflate) / unzip -p",
-                      withoutTables > inflate ? withoutTables - inflate : 0.0, unzip);
-    bench::PrintRatio(prefix + ": structure tables / unzip -p", recorder.Seconds(prefix + "/structure_tables"), unzip);
+    std::printf("\n%s:", prefix.c_str());
+    bench::PrintMedianRatios(contestants, 0, "unzip -p on the same archive, less its start-up");
+    double inflate = contestants[2].Median();
+    double withoutTables = contestants[3].Median();
+    bench::PrintRatio("table filling (load without tables - inflate) / unzip -p",
+                      withoutTables > inflate ? withoutTables - inflate : 0.0, contestants[0].Median());
 }
 
 }
@@ -210,15 +189,16 @@ int main(int argc, char** argv)
         MemoryStreamRef stream(archive->bytes.Data(), archive->bytes.DataSize());
         GeneExpression().Load(stream, false, archive->atlas);
     }
-    Register(gene, "Gene");
-    Register(projection, "Projection");
+    std::vector<unsigned char> inflated;
+    std::vector<bench::Contestant> geneContestants = Contestants(gene, inflated);
+    std::vector<bench::Contestant> projectionContestants = Contestants(projection, inflated);
+    bench::RegisterInTurns("Gene/in_turns", geneContestants, 31, 1);
+    bench::RegisterInTurns("Projection/in_turns", projectionContestants, 15, 1);
 
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nRatios (1 is as fast as unzip -p on the same archive):\n");
-    PrintRatios(recorder, "Gene");
-    PrintRatios(recorder, "Projection");
+    PrintRatios(geneContestants, "Gene");
+    PrintRatios(projectionContestants, "Projection");
     return 0;
 }

@@ -1,15 +1,19 @@
 // Gaussian subsampling of an atlas-sized 8-bit volume at every scale (the
 // smoothed voxels that subsampling by the scale keeps; at scale 1, all of
 // them) on 1, 2 and all cores, and on one core with the portable build of
-// the inner loops. Compared with scipy.ndimage's Gaussian filter with the
-// same sigma and radius on the same volume (what smoothing before picking
-// costs there), and with one memcpy of the volume (the memory-bandwidth
-// floor).
-#include "BenchSupport.h"
+// the inner loops. Compared with scipy.ndimage on the same volume in two
+// forms (see scipy_gaussian.py): its Gaussian filter with the same sigma and
+// radius over every voxel (what smoothing before picking costs there), and
+// the same kept voxels through its one-axis filters, thinned after each pass
+// (the same work as ours, as near as scipy allows); and with one memcpy of
+// the volume (the memory-bandwidth floor).
+#include "InTurns.h"
 
 #include "atlas/GaussianFilter3d.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +42,22 @@ std::string GaussianName(int scale, int threads, GaussianCode code = GaussianCod
            (code == GaussianCode::Portable ? "/portable" : "");
 }
 
-std::string ScipyName(int scale)
+// scipy's median seconds over its turns at one scale; 0 when it did not run.
+struct ScipySeconds
 {
-    return "scipy_gaussian_filter/scale:" + std::to_string(scale);
+    double everyVoxel = 0.0;
+    double keptVoxels = 0.0;
+};
+
+ScipySeconds TimeScipy(const std::filesystem::path& rawFile, int scale)
+{
+    std::string command = std::string(CORVANE_BENCH_PYTHON) + " " + CORVANE_SOURCE_DIR + "/bench/scipy_gaussian.py " +
+                          rawFile.string() + " " + std::to_string(kDims[0]) + " " + std::to_string(kDims[1]) + " " +
+                          std::to_string(kDims[2]) + " " + std::to_string(scale);
+    ScipySeconds seconds;
+    if (std::sscanf(bench::ProgramOutput(command).c_str(), "%lf %lf", &seconds.everyVoxel, &seconds.keptVoxels) != 2)
+        seconds = {};
+    return seconds;
 }
 
 }
@@ -81,20 +98,6 @@ int main(int argc, char** argv)
                                      timeSubsample(1, GaussianCode::Portable))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(ScipyName(scale).c_str(), [&, scale](benchmark::State& state) {
-            std::string command = std::string(CORVANE_BENCH_PYTHON) + " " + CORVANE_SOURCE_DIR +
-                                  "/bench/scipy_gaussian.py " + rawFile.string() + " " + std::to_string(kDims[0]) +
-                                  " " + std::to_string(kDims[1]) + " " + std::to_string(kDims[2]) + " " +
-                                  std::to_string(scale);
-            for (auto _ : state) {
-                double seconds = std::atof(bench::ProgramOutput(command).c_str());
-                if (seconds <= 0.0) {
-                    state.SkipWithError("scipy did not run");
-                    break;
-                }
-                state.SetIterationTime(seconds);
-            }
-        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
     std::vector<unsigned char> copy(volume.size());
     benchmark::RegisterBenchmark("memcpy", [&](benchmark::State& state) {
@@ -107,17 +110,40 @@ int main(int argc, char** argv)
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
+    // scipy runs in a process of its own, which times both of its forms in
+    // turns and reports their medians of processor time; ours on one thread
+    // is timed the same way right after it, so that both meet the same spell
+    // of the machine.
+    std::printf("\nMedians of five calls each in processor time, scipy.ndimage and ours on one thread:\n");
+    std::vector<ScipySeconds> scipy;
+    std::vector<double> oursNearScipy;
+    for (int scale : kScales) {
+        scipy.push_back(TimeScipy(rawFile, scale));
+        std::vector<double> ours;
+        for (int call = 0; call < 5; ++call) {
+            std::clock_t start = std::clock();
+            GaussianSubsample3d(volume.data(), kDims, scale, static_cast<unsigned>(scale), out.data(), 1);
+            ours.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+        }
+        oursNearScipy.push_back(bench::Median(ours));
+        std::printf("scale %2d: scipy every voxel %8.1f ms, scipy kept voxels %8.1f ms, ours %8.2f ms\n", scale,
+                    scipy.back().everyVoxel * 1e3, scipy.back().keptVoxels * 1e3, oursNearScipy.back() * 1e3);
+    }
     std::filesystem::remove(rawFile);
 
     std::printf("\nRatios:\n");
     double memcpySeconds = recorder.Seconds("memcpy");
-    for (int scale : kScales) {
-        double scipy = recorder.Seconds(ScipyName(scale));
+    for (std::size_t i = 0; i < std::size(kScales); ++i) {
+        const int scale = kScales[i];
+        std::string label = "scale " + std::to_string(scale) + ", 1 thread: ";
+        bench::PrintRatio(label + "scipy every voxel / ours (above 1: we are faster)", scipy[i].everyVoxel,
+                          oursNearScipy[i]);
+        bench::PrintRatio(label + "scipy kept voxels / ours (the same work)", scipy[i].keptVoxels, oursNearScipy[i]);
         for (int threads : threadCounts) {
             double ours = recorder.Seconds(GaussianName(scale, threads));
-            std::string label = "scale " + std::to_string(scale) + ", " + std::to_string(threads) + " thread(s): ";
-            bench::PrintRatio(label + "scipy time / our time (above 1: we are faster)", scipy, ours);
-            bench::PrintRatio(label + "our time / memcpy time (the bandwidth floor is 1)", ours, memcpySeconds);
+            bench::PrintRatio("scale " + std::to_string(scale) + ", " + std::to_string(threads) +
+                                  " thread(s): our time / memcpy time (the bandwidth floor is 1)",
+                              ours, memcpySeconds);
         }
         bench::PrintRatio("scale " + std::to_string(scale) + ", 1 thread: portable time / fastest time",
                           recorder.Seconds(GaussianName(scale, 1, GaussianCode::Portable)),

@@ -1,7 +1,7 @@
 // Lays out a 2,000-gene relation graph of about 15,000 edges and compares the
 // time and the stress of the layout with graphviz's sfdp on the same graph.
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include "data/RelationGraph.h"
 #include "data/RelationRandom.h"
@@ -134,26 +134,28 @@ int main(int argc, char** argv)
         fresh.GetOrAddNode(it->first, 0, "", "");
     const std::vector<float> start = Positions(fresh);
 
-    benchmark::RegisterBenchmark("RelationGraph_Layout", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            state.PauseTiming();
-            Place(graph, start);
-            state.ResumeTiming();
-            graph.Layout();
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+    // Wall times in turns, sfdp's less its start-up on an empty graph.
     const std::filesystem::path sfdpLayout = folder / "sfdp.txt";
-    benchmark::RegisterBenchmark("sfdp_Tplain", [&](benchmark::State& state) {
-        bench::TimeProgramPerIteration(state, {"sfdp", "-Tplain", (folder / "relations.dot").string(), "-o",
-                                               sfdpLayout.string()});
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    std::ofstream(folder / "empty.dot") << "graph {}\n";
+    std::vector<bench::Contestant> layouts = {
+        {"sfdp -Tplain", bench::ProgramWork({"sfdp", "-Tplain", (folder / "relations.dot").string(), "-o",
+                                             sfdpLayout.string()},
+                                            {"sfdp", "-Tplain", (folder / "empty.dot").string(), "-o",
+                                             (folder / "empty.txt").string()})},
+        {"RelationGraph::Layout", [&] {
+             Place(graph, start);
+             return bench::Clocked([&] {
+                 graph.Layout();
+                 return true;
+             })();
+         }},
+    };
+    bench::RegisterInTurns("Layout_and_sfdp_in_turns", layouts, 7, 1);
 
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    bench::PrintRatiosTo(recorder, "sfdp_Tplain", "sfdp -Tplain",
-                         {{"RelationGraph::Layout time / sfdp time", "RelationGraph_Layout"}});
+    bench::PrintMedianRatios(layouts, 0, "sfdp -Tplain, less its start-up");
     // The least of three runs each.
     double ourCpu = 1e9;
     double sfdpCpu = 1e9;

@@ -2,8 +2,9 @@
 // bookkeeping, over a 20 MB answer of the kind the microarray search returns,
 // fed in 4096-byte chunks as network chunks arrive; against json_verify
 // (yajl's own checker, with comments allowed and strings unvalidated as in
-// the layer) on the same document in the same run.
-#include "BenchSupport.h"
+// the layer) on the same document, less its start-up, in turns within one
+// run.
+#include "InTurns.h"
 
 #include "core/JSONElementHandler.h"
 #include "core/JSONParser.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -67,18 +69,19 @@ int main(int argc, char** argv)
     const fs::path file = fs::temp_directory_path() / "corvane-json-bench.json";
     std::ofstream(file, std::ios::binary).write(document.data(), static_cast<std::streamsize>(document.size()));
 
-    benchmark::RegisterBenchmark("JSONParser", [&](benchmark::State& state) {
-        ParseInChunks(document);
-        for (auto _ : state)
-            ParseInChunks(document);
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    bench::RegisterJsonVerify(file.string(), document.size());
+    std::vector<bench::Contestant> contestants = {
+        bench::JsonVerify(file.string()),
+        {"JSONParser", bench::Warmed([&] {
+             ParseInChunks(document);
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("JSONParser_and_json_verify_in_turns", contestants, 31, 1);
 
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::remove(file);
-    bench::PrintRatiosTo(recorder, "json_verify", "json_verify", {{"JSONParser / json_verify", "JSONParser"}});
+    fs::remove(file.string() + ".empty");
+    bench::PrintMedianRatios(contestants, 0, "json_verify, less its start-up");
     return 0;
 }

@@ -2,11 +2,13 @@
 // long triangle strips) as the scene uses them: drawn with every structure
 // shown at 1000 x 700 on llvmpipe against the floor of the same triangles
 // from one vertex and index buffer under the same lighting; loaded for the
-// first time against cat of the same files; picked against a flat loop of
-// the same ray test over the same triangles. And 100,000 stream lines
-// compiled and drawn as tubes against the same vertices from one buffer.
+// first time against cat of the same files, less cat's start-up; picked
+// against a flat loop of the same ray test over the same triangles. And
+// 100,000 stream lines compiled and drawn as tubes against the same vertices
+// from one buffer. Work that takes long enough for a single timed round to
+// decide its ratio runs in turns with its floor, or in repetitions.
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 #include "LitOrthoScene.h"
 #include "MeshBuffer.h"
 
@@ -199,16 +201,6 @@ fs::path WriteSampledMesh(std::uint32_t structure)
     return path;
 }
 
-template <class Draw> auto Timed(Draw draw)
-{
-    return [draw](benchmark::State& state) {
-        draw();
-        draw();
-        for (auto _ : state)
-            draw();
-    };
-}
-
 }
 
 int main(int argc, char** argv)
@@ -218,6 +210,7 @@ int main(int argc, char** argv)
     OffscreenFramebuffer framebuffer(kWidth, kHeight);
 
     std::vector<std::unique_ptr<MeshScene>> scenes;
+    std::vector<std::unique_ptr<std::vector<bench::Contestant>>> frames;
     for (const DemoAtlas* demo : {&kDefault, &kLarge}) {
         if (!MakeAtlas(*demo)) {
             std::printf("The %s demo atlas could not be written.\n", demo->key);
@@ -230,15 +223,23 @@ int main(int argc, char** argv)
         std::printf("%s demo atlas: %zu triangles\n", demo->key, scene->triangles.size() / 3);
         MeshScene* s = scene.get();
         std::string key = demo->key;
-        benchmark::RegisterBenchmark(("frame_mesh_set_" + key).c_str(), Timed([s] {
-            s->SetUpView();
-            s->DrawSet();
-        }))->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("frame_one_buffer_" + key).c_str(), Timed([s] {
-            s->SetUpView();
-            s->DrawFloor();
-        }))->Unit(benchmark::kMillisecond)->UseRealTime();
+        frames.push_back(std::make_unique<std::vector<bench::Contestant>>(std::vector<bench::Contestant>{
+            {"frame, one buffer, " + key + " demo atlas", bench::Clocked([s] {
+                 s->SetUpView();
+                 s->DrawFloor();
+                 return true;
+             })},
+            {"frame, mesh set, " + key + " demo atlas", bench::Clocked([s] {
+                 s->SetUpView();
+                 s->DrawSet();
+                 return true;
+             })},
+        }));
+        // A large-atlas frame takes seconds on llvmpipe.
+        bench::RegisterInTurns("frames_in_turns_" + key, *frames.back(), demo->large ? 11 : 31, 1);
 
+        // A flat loop over the large atlas takes a second: its repetitions
+        // give the median.
         const unsigned* size = s->space->GetDimensions();
         Vector3 origin{size[0] / 2.0f, size[1] / 2.0f, -1000.0f};
         Vector3 direction{0.01f, 0.02f, 1.0f};
@@ -248,7 +249,7 @@ int main(int argc, char** argv)
                 const BrainStructure* hit = nullptr;
                 benchmark::DoNotOptimize(s->set->Pick(s->all, true, origin, direction, range, range, range, &hit));
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("pick_flat_loop_" + key).c_str(), [s, origin, direction](benchmark::State& state) {
             for (auto _ : state) {
                 float best = FLT_MAX;
@@ -257,20 +258,19 @@ int main(int argc, char** argv)
                     best = std::min(best, IntersectRayTriangle(origin, direction, t[i], t[i + 1], t[i + 2]));
                 benchmark::DoNotOptimize(best);
             }
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
         scenes.push_back(std::move(scene));
     }
 
     AtlasSpace* largeSpace = scenes[1]->space;
-    benchmark::RegisterBenchmark("first_load_large", [largeSpace](benchmark::State& state) {
-        LoadEveryMesh(largeSpace);
-        for (auto _ : state)
-            LoadEveryMesh(largeSpace);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    std::vector<std::string> cat = CatOfMeshFiles(kLarge);
-    benchmark::RegisterBenchmark("first_load_cat_large", [cat](benchmark::State& state) {
-        bench::TimeProgramPerIteration(state, cat);
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    std::vector<bench::Contestant> firstLoads = {
+        {"cat of the mesh files, large demo atlas", bench::ProgramWork(CatOfMeshFiles(kLarge), {"cat", "/dev/null"})},
+        {"first load of every mesh, large demo atlas", bench::Clocked([largeSpace] {
+             LoadEveryMesh(largeSpace);
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("first_load_in_turns_large", firstLoads, 31, 1);
 
     // Colouring 300,000 vertices by 4,000 samples, and one pass writing the
     // same colours from a table of the samples' colours.
@@ -296,24 +296,26 @@ int main(int argc, char** argv)
         probe.SetSampleValues(values.data(), points, scenes[0]->space);
     }
     AtlasSpace* sampledSpace = scenes[0]->space;
-    benchmark::RegisterBenchmark("color_by_samples", [&](benchmark::State& state) {
-        for (auto _ : state)
-            coloured.ColorBySamples(&probe, sampledSpace, &model);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("color_one_pass", [&](benchmark::State& state) {
-        std::vector<ColoredMeshVertex> vertices = coloured.GetVertices();
-        std::vector<std::array<std::uint8_t, 3>> table(kSamples + 1);
-        for (auto _ : state) {
-            for (int i = 1; i <= kSamples; ++i)
-                table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 0, 0};
-            for (ColoredMeshVertex& vertex : vertices) {
-                const std::array<std::uint8_t, 3>& rgb = table[vertex.sample];
-                for (int c = 0; c < 3; ++c)
-                    vertex.color[c] = PreShade(rgb[static_cast<std::size_t>(c)], vertex.shade);
-            }
-            benchmark::DoNotOptimize(vertices.data());
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    std::vector<ColoredMeshVertex> vertices = coloured.GetVertices();
+    std::vector<std::array<std::uint8_t, 3>> table(kSamples + 1);
+    std::vector<bench::Contestant> colourings = {
+        {"one pass writing the same vertex colours", bench::Clocked([&] {
+             for (int i = 1; i <= kSamples; ++i)
+                 table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 0, 0};
+             for (ColoredMeshVertex& vertex : vertices) {
+                 const std::array<std::uint8_t, 3>& rgb = table[vertex.sample];
+                 for (int c = 0; c < 3; ++c)
+                     vertex.color[c] = PreShade(rgb[static_cast<std::size_t>(c)], vertex.shade);
+             }
+             benchmark::DoNotOptimize(vertices.data());
+             return true;
+         })},
+        {"ColorBySamples, 300,000 vertices and 4,000 samples", bench::Clocked([&] {
+             coloured.ColorBySamples(&probe, sampledSpace, &model);
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("colour_in_turns", colourings, 101, 1);
 
     // Tubes of 100,000 stream lines: compiled into their list and drawn, and
     // the same vertices from one buffer.
@@ -344,54 +346,56 @@ int main(int argc, char** argv)
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
-    benchmark::RegisterBenchmark("tubes_compile_and_draw", Timed([&] {
-        tubeView();
-        lines->Draw(true, nullptr);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("tubes_draw_list", Timed([&] {
-        tubeView();
-        lines->Draw(false, nullptr);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("tubes_one_buffer", Timed([&] {
-        tubeView();
-        glBindBuffer(GL_ARRAY_BUFFER, tubeBuffer);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glColorPointer(4, GL_FLOAT, sizeof(StreamLineVertex), nullptr);
-        glNormalPointer(GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
-        glVertexPointer(3, GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(7 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, tubeVertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glFinish();
-    }))->Unit(benchmark::kMillisecond)->UseRealTime();
+    // Each takes seconds on llvmpipe.
+    std::vector<bench::Contestant> tubes = {
+        {"100,000 stream-line tube vertices from one buffer", bench::Clocked([&] {
+             tubeView();
+             glBindBuffer(GL_ARRAY_BUFFER, tubeBuffer);
+             glEnableClientState(GL_COLOR_ARRAY);
+             glEnableClientState(GL_NORMAL_ARRAY);
+             glEnableClientState(GL_VERTEX_ARRAY);
+             glColorPointer(4, GL_FLOAT, sizeof(StreamLineVertex), nullptr);
+             glNormalPointer(GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+             glVertexPointer(3, GL_FLOAT, sizeof(StreamLineVertex), reinterpret_cast<const void*>(7 * sizeof(float)));
+             glDrawArrays(GL_TRIANGLES, 0, tubeVertices);
+             glDisableClientState(GL_VERTEX_ARRAY);
+             glDisableClientState(GL_NORMAL_ARRAY);
+             glDisableClientState(GL_COLOR_ARRAY);
+             glBindBuffer(GL_ARRAY_BUFFER, 0);
+             glFinish();
+             return true;
+         })},
+        {"100,000 stream-line tubes compiled and drawn", bench::Clocked([&] {
+             tubeView();
+             lines->Draw(true, nullptr);
+             glFinish();
+             return true;
+         })},
+        {"100,000 stream-line tubes from their list", bench::Clocked([&] {
+             tubeView();
+             lines->Draw(false, nullptr);
+             glFinish();
+             return true;
+         })},
+    };
+    bench::RegisterInTurns("tubes_in_turns", tubes, 5, 1);
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    for (const char* key : {"default", "large"}) {
-        std::string k = key;
-        bench::PrintRatiosTo(recorder, "frame_one_buffer_" + k, "the same triangles from one vertex and index buffer",
-                             {{"mesh set frame, " + k + " demo atlas", "frame_mesh_set_" + k}});
-        double frame = recorder.Seconds("frame_mesh_set_" + k);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::string key = i == 0 ? kDefault.key : kLarge.key;
+        bench::PrintMedianRatios(*frames[i], 0, "the same triangles from one vertex and index buffer");
+        double frame = (*frames[i])[1].Median();
         if (frame > 0)
-            std::printf("%-60s %8.1f\n", ("frames a second, " + k + " demo atlas").c_str(), 1.0 / frame);
-        bench::PrintRatiosTo(recorder, "pick_flat_loop_" + k, "a flat loop of the ray test over the same triangles",
-                             {{"mesh set pick, " + k + " demo atlas", "pick_mesh_set_" + k}});
+            std::printf("%-60s %8.1f\n", ("frames a second, " + key + " demo atlas").c_str(), 1.0 / frame);
+        bench::PrintRatiosTo(recorder, "pick_flat_loop_" + key, "a flat loop of the ray test over the same triangles",
+                             {{"mesh set pick, " + key + " demo atlas", "pick_mesh_set_" + key}});
     }
-    bench::PrintRatiosTo(recorder, "first_load_cat_large", "cat of the same files",
-                         {{"first load of every mesh, large demo atlas", "first_load_large"}});
-    bench::PrintRatiosTo(recorder, "color_one_pass", "one pass writing the same vertex colours",
-                         {{"ColorBySamples, 300,000 vertices and 4,000 samples", "color_by_samples"}});
-    bench::PrintRatiosTo(recorder, "tubes_one_buffer", "the same tube vertices from one buffer",
-                         {{"100,000 stream-line tubes compiled and drawn", "tubes_compile_and_draw"},
-                          {"100,000 stream-line tubes from their list", "tubes_draw_list"}});
+    bench::PrintMedianRatios(firstLoads, 0, "cat of the same files, less its start-up");
+    bench::PrintMedianRatios(colourings, 0, "one pass writing the same vertex colours");
+    bench::PrintMedianRatios(tubes, 0, "the same tube vertices from one buffer");
     glDeleteBuffers(1, &tubeBuffer);
     return 0;
 }

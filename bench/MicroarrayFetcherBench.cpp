@@ -2,8 +2,8 @@
 // read in 4096-byte chunks as network chunks arrive, and the data sets built
 // from it apart; the reading against json_verify (yajl's own checker, with
 // comments allowed and strings unvalidated as in the JSON layer) on the same
-// document in the same run.
-#include "BenchSupport.h"
+// document, less its start-up, in turns within one run.
+#include "InTurns.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
@@ -93,13 +93,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    benchmark::RegisterBenchmark("MicroarrayParse", [&](benchmark::State& state) {
-        ReadInChunks(document);
-        for (auto _ : state)
-            benchmark::DoNotOptimize(ReadInChunks(document));
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    bench::RegisterJsonVerify(file.string(), document.size());
+    std::vector<bench::Contestant> contestants = {
+        bench::JsonVerify(file.string()),
+        {"MicroarrayParse", bench::Warmed([&] { return ReadInChunks(document) == kProbes; })},
+    };
+    bench::RegisterInTurns("MicroarrayParse_and_json_verify_in_turns", contestants, 31, 1);
 
     std::unique_ptr<Atlas> atlas;
     if (MakeAtlas())
@@ -145,8 +143,8 @@ int main(int argc, char** argv)
     guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, std::chrono::seconds(5));
     NetworkQueue::Instance()->ShutDown(std::chrono::seconds(5));
     ThreadCall::SetMainDispatcher(nullptr);
-    bench::PrintRatiosTo(recorder, "json_verify", "json_verify",
-                         {{"MicroarrayParse / json_verify", "MicroarrayParse"},
-                          {"CreateExpression / json_verify", "CreateExpression"}});
+    fs::remove(file.string() + ".empty");
+    bench::PrintMedianRatios(contestants, 0, "json_verify, less its start-up");
+    bench::PrintRatio("CreateExpression / json_verify", recorder.Seconds("CreateExpression"), contestants[0].Median());
     return 0;
 }

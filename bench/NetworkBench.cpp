@@ -3,7 +3,7 @@
 // the same URL in turns within the same run; the ratios of the medians to
 // curl's own transfer time are printed at the end.
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 #include "core/NetEventListener.h"
 #include "core/NetFile.h"
 #include "core/NetworkQueue.h"
@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -120,88 +122,58 @@ bool Download(PumpedGuiDispatcher& guiLoop, const std::string& url, bool accumul
     return listener.failure.empty() && listener.received == kBytes;
 }
 
-double Median(std::vector<double> values)
+// The GUI loop the downloads report to, and why the last one failed.
+std::shared_ptr<PumpedGuiDispatcher> guiLoop;
+std::string failure;
+
+// One of our downloads.
+bench::Contestant::Timer Downloading(const std::string& (*url)(), bool accumulate)
 {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return bench::Clocked([url, accumulate] { return Download(*guiLoop, url(), accumulate, failure); });
 }
 
-// Seconds of one of our downloads; -1 when it failed.
-double TimeDownload(PumpedGuiDispatcher& guiLoop, const std::string& url, bool accumulate, std::string& failure)
-{
-    auto start = std::chrono::steady_clock::now();
-    if (!Download(guiLoop, url, accumulate, failure))
-        return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The seconds curl reports for its own transfer, without its start-up; -1
-// when it failed.
-double CurlTransferSeconds()
+// The seconds curl reports for its own transfer, without its start-up.
+std::optional<double> CurlTransferSeconds()
 {
     std::string output = bench::ProgramOutput("curl --silent --fail --output /dev/null --write-out '%{time_total}' '" +
                                               Blob().url + "'");
     double seconds = std::atof(output.c_str());
-    return seconds > 0.0 ? seconds : -1.0;
+    if (seconds <= 0.0)
+        return std::nullopt;
+    return seconds;
 }
 
-// One way of fetching the 100 MB, its times and their median.
-struct Contestant
+const std::string& BlobUrl()
 {
-    using Timer = std::function<double(PumpedGuiDispatcher&, std::string&)>;
-    Contestant(const char* label, Timer time) : label(label), time(std::move(time)) {}
+    return Blob().url;
+}
 
-    const char* label;
-    Timer time;
-    std::vector<double> seconds;
-    double median = 0.0;
+const std::string& ChunkedUrl()
+{
+    return Blob().chunkedUrl;
+}
+
+std::vector<bench::Contestant> contestants = {
+    {"curl's own transfer", CurlTransferSeconds},
+    {"accumulating NetFile", Downloading(BlobUrl, true)},
+    {"accumulating NetFile, no Content-Length", Downloading(ChunkedUrl, true)},
+    {"streaming NetFile", Downloading(BlobUrl, false)},
 };
 
-std::vector<Contestant> contestants = {
-    {"curl's own transfer", [](PumpedGuiDispatcher&, std::string&) { return CurlTransferSeconds(); }},
-    {"accumulating NetFile",
-     [](PumpedGuiDispatcher& guiLoop, std::string& failure) { return TimeDownload(guiLoop, Blob().url, true, failure); }},
-    {"accumulating NetFile, no Content-Length",
-     [](PumpedGuiDispatcher& guiLoop, std::string& failure) {
-         return TimeDownload(guiLoop, Blob().chunkedUrl, true, failure);
-     }},
-    {"streaming NetFile",
-     [](PumpedGuiDispatcher& guiLoop, std::string& failure) { return TimeDownload(guiLoop, Blob().url, false, failure); }},
-};
-
-// The contestants take turns within each iteration, so that a slower or
-// faster spell of the machine falls on all of them; the medians are kept for
-// the ratios. The iteration's time is our accumulating download's.
+// The iteration's time is our accumulating download's. A first untimed
+// round starts libcurl, the server's threads and the curl program's page
+// cache.
 void AlternatingWithCurl(benchmark::State& state)
 {
-    auto guiLoop = std::make_shared<PumpedGuiDispatcher>();
+    guiLoop = std::make_shared<PumpedGuiDispatcher>();
     ThreadCall::SetMainDispatcher(guiLoop);
-    std::string failure;
-    // A first untimed round starts libcurl, the server's threads and the
-    // curl program's page cache.
-    bool works = true;
-    for (Contestant& contestant : contestants)
-        works = works && contestant.time(*guiLoop, failure) > 0.0;
-    for (auto _ : state) {
-        for (Contestant& contestant : contestants) {
-            double seconds = works ? contestant.time(*guiLoop, failure) : -1.0;
-            works = seconds > 0.0;
-            contestant.seconds.push_back(seconds);
-        }
-        if (!works) {
-            state.SkipWithError(("download failed: " + failure).c_str());
-            break;
-        }
-        state.SetIterationTime(contestants[1].seconds.back());
-    }
+    bench::TakeTurns(state, contestants, 1);
+    if (!failure.empty())
+        std::fprintf(stderr, "download failed: %s\n", failure.c_str());
     NetworkQueue::Instance()->ShutDown(5s);
     NetworkQueue::DestroyInstance();
     ThreadCall::SetMainDispatcher(nullptr);
-    for (Contestant& contestant : contestants)
-        contestant.median = Median(contestant.seconds);
+    guiLoop.reset();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 
@@ -241,10 +213,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nMedians, and their ratios to curl's own transfer (curl -w %%{time_total}):\n");
-    for (const Contestant& contestant : contestants)
-        std::printf("%-60s %8.1f ms\n", contestant.label, contestant.median * 1e3);
-    for (std::size_t i = 1; i < contestants.size(); ++i)
-        bench::PrintRatio(std::string(contestants[i].label) + " / curl", contestants[i].median, contestants[0].median);
+    bench::PrintMedianRatios(contestants, 0, "curl's own transfer, curl -w %{time_total}");
     return 0;
 }

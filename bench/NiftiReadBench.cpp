@@ -8,7 +8,6 @@
 #include "atlas/NiftiReader.h"
 #include "core/FileStream.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -58,15 +57,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("nibabel_log2", [](benchmark::State& state) {
         std::string command = std::string(CORVANE_BENCH_PYTHON) + " " + CORVANE_SOURCE_DIR +
                               "/bench/nibabel_log2.py '" + kVolume.string() + "'";
-        for (auto _ : state) {
-            double seconds = std::atof(bench::ProgramOutput(command).c_str());
-            if (seconds <= 0.0) {
-                state.SkipWithError("nibabel did not run");
-                break;
-            }
-            state.SetIterationTime(seconds);
-        }
-    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        bench::TimePrintedSeconds(state, command, "nibabel");
+    })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     bench::TimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

@@ -1,8 +1,8 @@
 // Reading an atlas-sized raw volume (528 x 320 x 456 bytes) into an Image3d,
-// against reading the same file with `cat` into /dev/null, in the steady
-// state: every contender makes one untimed run first and then reads from the
-// page cache.
-#include "BenchSupport.h"
+// against reading the same file with `cat` into /dev/null, less cat's own
+// start-up, in turns within one run, in the steady state: every contender
+// makes one untimed run first and then reads from the page cache.
+#include "InTurns.h"
 
 #include "atlas/Image3d.h"
 
@@ -30,35 +30,22 @@ int main(int argc, char** argv)
     }
     const std::string path = rawFile.string();
 
-    // Each first read is untimed: it brings the file into the page cache and,
-    // into a reused volume, sizes the buffer that later reads fill.
-    benchmark::RegisterBenchmark("ReadRaw/new_volume", [&](benchmark::State& state) {
-        Image3d::Create(typeid(unsigned char))->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr);
-        for (auto _ : state) {
-            auto volume = Image3d::Create(typeid(unsigned char));
-            if (!volume->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr))
-                state.SkipWithError("read failed");
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("ReadRaw/reused_volume", [&](benchmark::State& state) {
-        auto reused = Image3d::Create(typeid(unsigned char));
-        reused->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr);
-        for (auto _ : state) {
-            if (!reused->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr))
-                state.SkipWithError("read failed");
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("cat", [&](benchmark::State& state) {
-        bench::TimeProgramPerIteration(state, {"cat", path});
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    // A reused volume keeps the buffer its first, untimed read sized.
+    auto reused = Image3d::Create(typeid(unsigned char));
+    std::vector<bench::Contestant> contestants = {
+        {"cat", bench::ProgramWork({"cat", path}, {"cat", "/dev/null"})},
+        {"ReadRaw into a new volume", bench::Clocked([&] {
+             return Image3d::Create(typeid(unsigned char))->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr);
+         })},
+        {"ReadRaw into a sized volume",
+         bench::Clocked([&] { return reused->ReadRaw(path.c_str(), kDims, kSpacing, false, nullptr); })},
+    };
+    bench::RegisterInTurns("ReadRawAndCatInTurns", contestants, 31, 1);
 
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(rawFile);
 
-    bench::PrintRatiosTo(recorder, "cat", "cat",
-                         {{"ReadRaw into a new volume / cat", "ReadRaw/new_volume"},
-                          {"ReadRaw into a sized volume / cat", "ReadRaw/reused_volume"}});
+    bench::PrintMedianRatios(contestants, 0, "cat, less its start-up");
     return 0;
 }

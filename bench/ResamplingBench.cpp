@@ -87,7 +87,12 @@ int main(int argc, char** argv)
                                               "/bench/scipy_map_coordinates.py " + folder.string() + " " + chain +
                                               " " + timed,
                                           "scipy");
-            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
         }
     }
 

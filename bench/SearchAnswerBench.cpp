@@ -1,16 +1,16 @@
 // Reading a 1,000-entry gene-search answer as the transfer hands it over, in
 // 4 KiB chunks, into a result list, compared with expat's own command-line
-// checker, xmlwf, on the same file: xmlwf parses the file and does nothing
-// with it, so the ratio is what turning records into list entries costs
-// beyond parsing, plus the start of a process that xmlwf pays and we do not.
-// A second ratio takes expat itself in this process as the floor.
+// checker, xmlwf, on the same file less its start-up, in turns within one
+// run: xmlwf parses the file and does nothing with it, so the ratio is what
+// turning records into list entries costs beyond parsing. A second ratio
+// takes expat itself in this process, in the same turns, as the floor.
 #include "atlas/Atlas.h"
 #include "data/GeneExpression.h"
 #include "data/GeneQuery.h"
 #include "data/GeneQueryCompletionListener.h"
 #include "data/PagedGeneList.h"
 
-#include "BenchSupport.h"
+#include "InTurns.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,41 +59,22 @@ int ReadAnswer(Atlas* atlas, const std::string& answer)
     return filled;
 }
 
-void ParseSearchAnswer(benchmark::State& state, Atlas* atlas, const std::string& answer)
-{
-    int filled = 0;
-    for (auto _ : state)
-        filled = ReadAnswer(atlas, answer);
-    if (filled != kEntries)
-        state.SkipWithError("the answer did not fill the list");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(answer.size()));
-}
-
-void Xmlwf(benchmark::State& state, const std::string& path)
-{
-    bench::TimeProgramPerIteration(state, {"xmlwf", path});
-}
-
 // Expat in this process, through the same chunks, with handlers that do
 // nothing: what xmlwf does without the start of a process, which on these
 // machines outweighs the parse of a 250 KB answer.
-void PlainExpat(benchmark::State& state, const std::string& answer)
+bool PlainExpat(const std::string& answer)
 {
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, [](void*, const char*, const char**) {}, [](void*, const char*) {});
-        XML_SetCharacterDataHandler(parser, [](void*, const char*, int) {});
-        bool parsed = true;
-        for (std::size_t offset = 0; parsed && offset < answer.size(); offset += kChunkBytes)
-            parsed = XML_Parse(parser, answer.data() + offset,
-                               static_cast<int>(std::min(kChunkBytes, answer.size() - offset)), XML_FALSE)
-                     != XML_STATUS_ERROR;
-        parsed = parsed && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_ERROR;
-        XML_ParserFree(parser);
-        if (!parsed)
-            state.SkipWithError("expat rejected the answer");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(answer.size()));
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(parser, [](void*, const char*, const char**) {}, [](void*, const char*) {});
+    XML_SetCharacterDataHandler(parser, [](void*, const char*, int) {});
+    bool parsed = true;
+    for (std::size_t offset = 0; parsed && offset < answer.size(); offset += kChunkBytes)
+        parsed = XML_Parse(parser, answer.data() + offset,
+                           static_cast<int>(std::min(kChunkBytes, answer.size() - offset)), XML_FALSE)
+                 != XML_STATUS_ERROR;
+    parsed = parsed && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_ERROR;
+    XML_ParserFree(parser);
+    return parsed;
 }
 
 bool Run(const std::string& command)
@@ -119,21 +101,19 @@ int main(int argc, char** argv)
     std::ifstream stream(file, std::ios::binary);
     std::string answer((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     Atlas atlas((folder / "Atlases" / "Search Mouse").string());
-    // The reader's first run touches its code and heap before the timed ones.
-    ReadAnswer(&atlas, answer);
-
-    benchmark::RegisterBenchmark("ParseSearchAnswer", ParseSearchAnswer, &atlas, answer)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Xmlwf", Xmlwf, file)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PlainExpat", PlainExpat, answer)->Unit(benchmark::kMillisecond);
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    std::vector<bench::Contestant> contestants = {
+        bench::Xmlwf(file),
+        {"expat", bench::Warmed([&] { return PlainExpat(answer); })},
+        {"read a 1,000-entry search answer in 4 KiB chunks",
+         bench::Warmed([&] { return ReadAnswer(&atlas, answer) == kEntries; })},
+    };
+    bench::RegisterInTurns("ParseSearchAnswer_xmlwf_and_expat_in_turns", contestants, 101, 2);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::remove_all(folder);
 
-    bench::PrintRatiosTo(recorder, "Xmlwf", "xmlwf on the same 250 KB file",
-                         {{"read a 1,000-entry search answer in 4 KiB chunks / xmlwf", "ParseSearchAnswer"}});
-    bench::PrintRatiosTo(recorder, "PlainExpat", "expat parsing the same chunks in this process",
-                         {{"read a 1,000-entry search answer in 4 KiB chunks / expat", "ParseSearchAnswer"}});
+    bench::PrintMedianRatios(contestants, 0, "xmlwf on the same 250 KB file, less its start-up");
+    bench::PrintRatio("read a 1,000-entry search answer in 4 KiB chunks / expat in this process",
+                      contestants[2].Median(), contestants[1].Median());
     return 0;
 }

@@ -93,7 +93,12 @@ int main(int argc, char** argv)
                     + "/bench/numpy_slice_texels.py '" + folder.string() + "' " + std::to_string(axis) + " "
                     + std::to_string(Alpha) + " " + std::to_string(Highlight);
                 bench::TimePrintedSeconds(state, command, "numpy");
-            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
         }
     }
 

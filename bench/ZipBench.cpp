@@ -1,7 +1,10 @@
 // Extraction of every entry of a 200 MB deflated archive of volume-like data
-// with ZipReader, against "unzip -p archive > /dev/null" on the same archive
-// in the same run. The archive is made once with python's zipfile and kept
-// in a cache folder under /tmp.
+// with ZipReader, against "unzip -p archive > /dev/null" on the same archive,
+// less unzip's start-up on an archive of one empty file, in turns within one
+// run. The archives are made once with python's zipfile and kept in a cache
+// folder under /tmp.
+
+#include "InTurns.h"
 
 #include "core/FileStream.h"
 #include "core/LargeBuffer.h"
@@ -9,53 +12,30 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kArchive = "/tmp/corvane-bench-cache/zip/volumes-200mb.zip";
+const fs::path kEmptyArchive = "/tmp/corvane-bench-cache/zip/empty-file.zip";
 
-int RunShell(const std::string& command)
+void EnsureArchives()
 {
-    const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, arguments[0], nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string Quoted(const fs::path& path)
-{
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-void EnsureArchive()
-{
-    if (fs::exists(kArchive))
-        return;
     fs::create_directories(kArchive.parent_path());
-    std::printf("Writing %s once; later runs reuse it.\n", kArchive.c_str());
-    std::string script = std::string(CORVANE_SOURCE_DIR) + "/tests/fixtures/make_zip_bench_archive.py";
-    if (RunShell(std::string(CORVANE_BENCH_PYTHON) + " " + Quoted(script) + " " + Quoted(kArchive)) != 0)
-        throw std::runtime_error("Could not write the benchmark archive.");
+    if (!fs::exists(kArchive)) {
+        std::printf("Writing %s once; later runs reuse it.\n", kArchive.c_str());
+        std::string script = std::string(CORVANE_SOURCE_DIR) + "/tests/fixtures/make_zip_bench_archive.py";
+        if (bench::TimeProgram({CORVANE_BENCH_PYTHON, script, kArchive.string()}) < 0.0)
+            throw std::runtime_error("Could not write the benchmark archive.");
+    }
+    if (!fs::exists(kEmptyArchive) && !bench::WriteEmptyZip(kEmptyArchive.string()))
+        throw std::runtime_error("Could not write the empty archive.");
 }
 
 std::int64_t UncompressedBytes()
@@ -79,69 +59,32 @@ void ExtractAll(LargeVector<unsigned char>& out)
     }
 }
 
-void ZipReaderExtractAll(benchmark::State& state)
-{
-    // The first pass also touches the output's pages for the first time.
-    LargeVector<unsigned char> out;
-    ExtractAll(out);
-    for (auto _ : state)
-        ExtractAll(out);
-    state.SetBytesProcessed(state.iterations() * UncompressedBytes());
-}
-
-void UnzipToNull(benchmark::State& state)
-{
-    std::string command = "unzip -p " + Quoted(kArchive) + " > /dev/null";
-    // The first run also loads the program.
-    RunShell(command);
-    for (auto _ : state) {
-        if (RunShell(command) != 0) {
-            state.SkipWithError("unzip failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * UncompressedBytes());
-}
-
-BENCHMARK(ZipReaderExtractAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(UnzipToNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// Prints the usual table, then the time of ZipReader over that of unzip.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto reader = times.find("ZipReaderExtractAll/iterations:3/real_time");
-        auto unzip = times.find("UnzipToNull/iterations:3/real_time");
-        if (reader != times.end() && unzip != times.end())
-            std::printf("ZipReader time / unzip -p time: %.2f\n", reader->second / unzip->second);
-    }
-
-private:
-    std::map<std::string, double> times;
+// The output buffer's pages are touched by the first, untimed turn.
+LargeVector<unsigned char> out;
+std::vector<bench::Contestant> contestants = {
+    {"unzip -p", bench::ProgramWork({"unzip", "-p", kArchive.string()}, {"unzip", "-p", kEmptyArchive.string()})},
+    {"ZipReader", bench::Clocked([] {
+         ExtractAll(out);
+         return true;
+     })},
 };
+
+void ExtractInTurns(benchmark::State& state)
+{
+    bench::TakeTurns(state, contestants, 1);
+    state.SetBytesProcessed(state.iterations() * UncompressedBytes());
+}
+
+BENCHMARK(ExtractInTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 }
 
 int main(int argc, char** argv)
 {
-    EnsureArchive();
-    // Both contenders read the archive from the page cache.
-    RunShell("cat " + Quoted(kArchive) + " > /dev/null");
+    EnsureArchives();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::PrintMedianRatios(contestants, 0, "unzip -p, less its start-up");
     return 0;
 }
