@@ -63,7 +63,7 @@ void GeneExpression::BuildStructureValues(const unsigned* dimensions, const floa
 
         auto lines = streamLines.find(space);
         if (lines != streamLines.end() && lines->second) {
-            const std::vector<StreamLine>& all = lines->second->GetLines();
+            std::span<const StreamLine> all = lines->second->GetLines();
             auto lineExpressors = lineExpressorCounts.find(space);
             std::size_t mapped = std::min({all.size(), table.size(),
                                            lineExpressors == lineExpressorCounts.end() ? 0 : lineExpressors->second});

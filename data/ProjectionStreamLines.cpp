@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -38,10 +39,10 @@ bool FarEnough(const Vector3& from, const Vector3& to)
         || std::fabs(to.z - from.z) >= kThinningDistance;
 }
 
-// The line record at the stream's position, thinned. The buffers are the
-// caller's and only grow, so that a few allocations serve every line; the
-// line itself gets exactly the points it keeps.
-void ReadLine(IOStream& stream, std::vector<unsigned char>& record, StreamLine& kept, StreamLine* line)
+// Appends the kept points of the line record at the stream's position, with
+// their normals, and returns how many there are. The record buffer is the
+// caller's and only grows, so that a few allocations serve every line.
+std::size_t ReadLine(IOStream& stream, std::vector<unsigned char>& record, LargeVector<StreamLinePoint>& points)
 {
     unsigned char countBytes[2];
     stream.Read(countBytes, 2);
@@ -53,15 +54,19 @@ void ReadLine(IOStream& stream, std::vector<unsigned char>& record, StreamLine& 
         record.resize(recordSize);
     stream.Read(record.data(), recordSize);
 
-    kept.clear();
-    kept.push_back(DecodePoint(record.data()));
+    std::size_t first = points.size();
+    points.push_back(DecodePoint(record.data()));
+    Vector3 last = points.back().position;
     for (std::uint16_t i = 1; i < count; ++i) {
         StreamLinePoint point = DecodePoint(record.data() + i * kPointSize);
-        if (FarEnough(kept.back().position, point.position))
-            kept.push_back(point);
+        if (FarEnough(last, point.position)) {
+            points.push_back(point);
+            last = point.position;
+        }
     }
-    line->assign(kept.begin(), kept.end());
-    ComputeStreamLineNormals(line);
+    std::size_t kept = points.size() - first;
+    ComputeStreamLineNormals(std::span(points.data() + first, kept));
+    return kept;
 }
 
 }
@@ -77,15 +82,23 @@ void ProjectionStreamLines::Read(IOStream& stream)
         throw std::runtime_error("Projection line data version unrecognized.");
     stream.Read(header, 4);
     std::uint32_t count = LittleEndianUInt32(header);
-    if (count > (stream.Size() - stream.Tell()) / kSmallestLineSize)
+    const std::int64_t remaining = stream.Size() - stream.Tell();
+    if (count > remaining / kSmallestLineSize)
         ThrowUnrecognizedFormat();
 
-    std::vector<StreamLine> read(count);
+    // Room for every point the rest of the stream can hold, so that the
+    // points never move while the lines are cut out of them.
+    LargeVector<StreamLinePoint> readPoints;
+    readPoints.reserve(static_cast<std::size_t>((remaining - 2 * std::int64_t{count}) / kPointSize));
+    LargeVector<StreamLine> readLines;
+    readLines.reserve(count);
     std::vector<unsigned char> record;
-    StreamLine kept;
-    for (StreamLine& line : read)
-        ReadLine(stream, record, kept, &line);
-    lines = std::move(read);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::size_t kept = ReadLine(stream, record, readPoints);
+        readLines.emplace_back(readPoints.data() + readPoints.size() - kept, kept);
+    }
+    points = std::move(readPoints);
+    lines = std::move(readLines);
 }
 
 void ProjectionStreamLines::ReadFile(const char* path)
@@ -99,16 +112,14 @@ void ProjectionStreamLines::Transform(const Vector3& scale, const Vector3& offse
 {
     if (scale.x == 1 && scale.y == 1 && scale.z == 1 && offset.x == 0 && offset.y == 0 && offset.z == 0)
         return;
-    for (StreamLine& line : lines) {
-        for (StreamLinePoint& point : line) {
-            point.position.x = point.position.x * scale.x + offset.x;
-            point.position.y = point.position.y * scale.y + offset.y;
-            point.position.z = point.position.z * scale.z + offset.z;
-        }
+    for (StreamLinePoint& point : points) {
+        point.position.x = point.position.x * scale.x + offset.x;
+        point.position.y = point.position.y * scale.y + offset.y;
+        point.position.z = point.position.z * scale.z + offset.z;
     }
 }
 
-const std::vector<StreamLine>& ProjectionStreamLines::GetLines() const
+std::span<const StreamLine> ProjectionStreamLines::GetLines() const
 {
     return lines;
 }

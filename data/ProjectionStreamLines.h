@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/LargeBuffer.h"
 #include "core/Vector3.h"
 #include "data/StreamLinePoint.h"
 
-#include <vector>
+#include <span>
 
 class IOStream;
 
@@ -35,8 +36,10 @@ public:
     virtual void Transform(const Vector3& scale, const Vector3& offset);
     // In file order. Holders may keep pointers to single lines: the lines
     // move only when they are read again.
-    virtual const std::vector<StreamLine>& GetLines() const;
+    virtual std::span<const StreamLine> GetLines() const;
 
 private:
-    std::vector<StreamLine> lines;
+    // The kept points of all lines, line after line, and each line's part.
+    LargeVector<StreamLinePoint> points;
+    LargeVector<StreamLine> lines;
 };

@@ -31,12 +31,12 @@ Vector3 SegmentNormal(const Vector3& from, const Vector3& to)
 
 }
 
-void ComputeStreamLineNormals(StreamLine* line)
+void ComputeStreamLineNormals(std::span<StreamLinePoint> line)
 {
-    std::size_t count = line->size();
+    std::size_t count = line.size();
     if (count < 2)
         return;
     for (std::size_t i = 0; i + 1 < count; ++i)
-        (*line)[i].normal = SegmentNormal((*line)[i].position, (*line)[i + 1].position);
-    (*line)[count - 1].normal = (*line)[count - 2].normal;
+        line[i].normal = SegmentNormal(line[i].position, line[i + 1].position);
+    line[count - 1].normal = line[count - 2].normal;
 }

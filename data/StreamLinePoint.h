@@ -2,6 +2,7 @@
 
 #include "core/Vector3.h"
 
+#include <span>
 #include <vector>
 
 // One kept point of a stream line: eight floats, laid out so that a line can
@@ -17,4 +18,8 @@ struct StreamLinePoint
 
 static_assert(sizeof(StreamLinePoint) == 8 * sizeof(float));
 
-using StreamLine = std::vector<StreamLinePoint>;
+// A stream line: its points, held by whoever read or made them (a set of
+// stream lines keeps the points of all its lines in one buffer).
+using StreamLine = std::span<const StreamLinePoint>;
+// The points of a line of one's own.
+using StreamLinePoints = std::vector<StreamLinePoint>;

@@ -71,7 +71,8 @@ void GLExpressorPainter::Icosahedron(float x, float y, float z, float radius, bo
 
 void GLExpressorPainter::Line(const StreamLine* line, const float rgb[3], bool fast)
 {
-    DrawStreamLine(line, rgb, fast, 1.0f);
+    if (line)
+        DrawStreamLine(*line, rgb, fast, 1.0f);
 }
 
 void GLExpressorPainter::LoadName(unsigned name)

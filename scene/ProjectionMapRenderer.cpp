@@ -131,7 +131,7 @@ void ProjectionMapRenderer::CompletePaths()
     {
         if (path.points.empty())
             continue;
-        ComputeStreamLineNormals(&path.points);
+        ComputeStreamLineNormals(path.points);
         StreamLinePoint& site = path.points.back();
         site.a = 1.0f;
         site.b = 10000.0f;
@@ -156,7 +156,7 @@ void ProjectionMapRenderer::Render()
             rgb[1] = static_cast<float>(structure->green) / 255.0f;
             rgb[2] = static_cast<float>(structure->blue) / 255.0f;
         }
-        DrawStreamLine(&path.points, rgb, false, 1.0f);
+        DrawStreamLine(path.points, rgb, false, 1.0f);
         glColor3fv(rgb);
         const Vector3& site = path.points.back().position;
         GLBeginEndScope triangles(GL_TRIANGLES);

@@ -9,7 +9,7 @@ struct BrainStructure;
 struct ProjectionPath
 {
     // From the seed end to the injection site, the last point.
-    StreamLine points;
+    StreamLinePoints points;
     // The structure at the injection site, which colours the path; not owned.
     const BrainStructure* injectionStructure = nullptr;
     unsigned experimentId = 0;

@@ -26,4 +26,4 @@ void AppendStreamLineSegments(const StreamLine& line, const float* rgb, std::vec
 
 // Draws one line as a lit tube, or as wide lines when fast; lines of fewer
 // than two points draw nothing.
-void DrawStreamLine(const StreamLine* line, const float* rgb, bool fast, float scale);
+void DrawStreamLine(StreamLine line, const float* rgb, bool fast, float scale);

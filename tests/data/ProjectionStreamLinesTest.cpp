@@ -1,5 +1,7 @@
 #include "core/MemoryStream.h"
+#include "core/MemoryStreamRef.h"
 #include "data/ProjectionStreamLines.h"
+#include "data/StreamLineNormals.h"
 
 #include "support/SharedFixtures.h"
 #include "support/TemporaryFolder.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,7 +76,7 @@ TEST_F(ProjectionStreamLinesTest, ReadsThinnedLinesInFileOrderWithNormals)
 
     const float diagonal = std::sqrt(0.5f);
     for (const ProjectionStreamLines* set : {&fromFile, &fromMemory}) {
-        const std::vector<StreamLine>& lines = set->GetLines();
+        std::span<const StreamLine> lines = set->GetLines();
         ASSERT_EQ(lines.size(), 3u);
 
         ASSERT_EQ(lines[0].size(), 3u) << "0.25 apart on one axis is kept, 0.2499 on all dropped";
@@ -178,7 +181,9 @@ TEST_F(ProjectionStreamLinesTest, TransformScalesAndMovesPositionsOnly)
 {
     ProjectionStreamLines set;
     set.ReadFile(File("lines.sl").c_str());
-    const std::vector<StreamLine> before = set.GetLines();
+    std::vector<StreamLinePoints> before;
+    for (const StreamLine& line : set.GetLines())
+        before.emplace_back(line.begin(), line.end());
 
     set.Transform(Vector3{1, 1, 1}, Vector3{0, 0, 0});
     ASSERT_EQ(set.GetLines().size(), before.size());
@@ -195,6 +200,72 @@ TEST_F(ProjectionStreamLinesTest, TransformScalesAndMovesPositionsOnly)
             Vector3 moved{old.position.x * 2 + 1, old.position.y * 0.5f - 1, 10 - old.position.z};
             ExpectPoint(set.GetLines()[i][j], moved, old.normal, old.a, old.b);
         }
+    }
+}
+
+// Random walks with steps around the thinning distance, repeated points and
+// lines of one point, read as every line on its own: decoded, thinned
+// against the last kept point, given the normals of a line of its own. The
+// set must hold the same floats, to the bit, in the same order.
+TEST(ProjectionStreamLinesReading, HoldsTheSamePointsAsLinesReadOneByOne)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> step(-0.4f, 0.4f);
+    std::uniform_real_distribution<float> value(-1, 1000);
+    std::uniform_int_distribution<int> count(1, 300);
+    std::vector<std::vector<float>> records;
+    for (int line = 0; line < 200; ++line) {
+        std::vector<float> record;
+        float at[3] = {value(random), value(random), -value(random)};
+        for (int i = count(random); i > 0; --i) {
+            if (i % 7 != 0) {
+                for (float& axis : at)
+                    axis += step(random);
+            }
+            record.insert(record.end(), {at[0], at[1], at[2], value(random) / 1000, value(random)});
+        }
+        records.push_back(record);
+    }
+    std::vector<unsigned char> bytes;
+    auto put = [&](const void* data, std::size_t size) {
+        const auto* start = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), start, start + size);
+    };
+    const std::uint32_t magic = 0xEEEE0120;
+    const std::uint16_t version = 2;
+    const auto lineCount = static_cast<std::uint32_t>(records.size());
+    put(&magic, 4);
+    put(&version, 2);
+    put(&lineCount, 4);
+    std::vector<StreamLinePoints> expected;
+    for (const std::vector<float>& record : records) {
+        const auto points = static_cast<std::uint16_t>(record.size() / 5);
+        put(&points, 2);
+        put(record.data(), record.size() * sizeof(float));
+        StreamLinePoints line;
+        for (std::size_t i = 0; i < record.size(); i += 5) {
+            StreamLinePoint point;
+            point.position = {record[i], record[i + 1], record[i + 2]};
+            point.a = record[i + 3];
+            point.b = record[i + 4];
+            const Vector3& last = line.empty() ? point.position : line.back().position;
+            if (line.empty() || std::fabs(point.position.x - last.x) >= 0.25f
+                || std::fabs(point.position.y - last.y) >= 0.25f || std::fabs(point.position.z - last.z) >= 0.25f)
+                line.push_back(point);
+        }
+        ComputeStreamLineNormals(line);
+        expected.push_back(line);
+    }
+
+    ProjectionStreamLines set;
+    MemoryStreamRef stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    set.Read(stream);
+    ASSERT_EQ(set.GetLines().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(set.GetLines()[i].size(), expected[i].size()) << i;
+        EXPECT_EQ(std::memcmp(set.GetLines()[i].data(), expected[i].data(), expected[i].size() * sizeof(StreamLinePoint)),
+                  0)
+            << i;
     }
 }
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-StreamLine LineThrough(std::initializer_list<Vector3> positions)
+StreamLinePoints LineThrough(std::initializer_list<Vector3> positions)
 {
-    StreamLine line;
+    StreamLinePoints line;
     for (const Vector3& position : positions) {
         StreamLinePoint point;
         point.position = position;
@@ -27,31 +27,31 @@ void ExpectNormal(const StreamLinePoint& point, float x, float y, float z)
 
 TEST(StreamLineNormals, EachSegmentGetsAUnitPerpendicularAndTheLastPointCopies)
 {
-    StreamLine line = LineThrough({{0, 0, 0}, {0, 0, 3}, {0, -2, 3}, {4, 1, 3}});
-    ComputeStreamLineNormals(&line);
+    StreamLinePoints line = LineThrough({{0, 0, 0}, {0, 0, 3}, {0, -2, 3}, {4, 1, 3}});
+    ComputeStreamLineNormals(line);
     ExpectNormal(line[0], 1, 0, 0);
     ExpectNormal(line[1], 0, 0, 1);
     ExpectNormal(line[2], -0.6f, 0.8f, 0);
     ExpectNormal(line[3], -0.6f, 0.8f, 0);
 
     line[3].position = Vector3{0, -2, 5};
-    ComputeStreamLineNormals(&line);
+    ComputeStreamLineNormals(line);
     ExpectNormal(line[2], 1, 0, 0);
     ExpectNormal(line[3], 1, 0, 0);
 }
 
 TEST(StreamLineNormals, EqualPointsGetAZeroNormalAndShortLinesStayAsTheyAre)
 {
-    StreamLine line = LineThrough({{1, 2, 3}, {1, 2, 3}, {1, 3, 3}});
-    ComputeStreamLineNormals(&line);
+    StreamLinePoints line = LineThrough({{1, 2, 3}, {1, 2, 3}, {1, 3, 3}});
+    ComputeStreamLineNormals(line);
     ExpectNormal(line[0], 0, 0, 0);
     ExpectNormal(line[1], 0, 0, 1);
 
-    StreamLine single = LineThrough({{1, 2, 3}});
-    ComputeStreamLineNormals(&single);
+    StreamLinePoints single = LineThrough({{1, 2, 3}});
+    ComputeStreamLineNormals(single);
     ExpectNormal(single[0], 9, 9, 9);
-    StreamLine empty;
-    ComputeStreamLineNormals(&empty);
+    StreamLinePoints empty;
+    ComputeStreamLineNormals(empty);
     EXPECT_TRUE(empty.empty());
 }
 

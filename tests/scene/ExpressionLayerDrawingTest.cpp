@@ -96,9 +96,10 @@ TEST_F(LayerDrawing, CompiledListsKeepTheirColourUntilInvalidated)
 TEST_F(LayerDrawing, ProjectionCubesAndLinesDrawOutsideAnyBatch)
 {
     dataSet.projection = true;
-    StreamLine line(2);
-    line[0].position = {2, 2, 0};
-    line[1].position = {14, 2, 0};
+    StreamLinePoints points(2);
+    points[0].position = {2, 2, 0};
+    points[1].position = {14, 2, 0};
+    StreamLine line(points);
     AddPoint("MO1-3", 8.5f, 8.5f, 0, 255, 1000);
     Group("MO1-3").streamLines = {&line};
     UserPreferences::Instance()->SetFasterLowerQualityExpressorDrawing(true);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -142,7 +143,7 @@ TEST(LineSetDrawing, CompilesItsListOnceAndDrawsSegments)
 
 TEST(StreamLineDrawing, TubesAndFastLinesReachThePixels)
 {
-    StreamLine line(2);
+    StreamLinePoints line(2);
     line[0].position = {-1.5f, 0, 0};
     line[1].position = {1.5f, 0, 0};
     line[0].normal = line[1].normal = {0, 1, 0};
@@ -150,7 +151,7 @@ TEST(StreamLineDrawing, TubesAndFastLinesReachThePixels)
     const float red[3] = {1, 0, 0};
     for (bool fast : {false, true}) {
         Drawing drawing;
-        DrawStreamLine(&line, red, fast, 4.0f);
+        DrawStreamLine(line, red, fast, 4.0f);
         EXPECT_GT(drawing.Lit(), 0) << fast;
         EXPECT_EQ(drawing.At(8, 7) & 0xFF, 0xFFu) << fast;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -193,6 +194,81 @@ TEST(StreamLineDrawing, ColourIsBakedIntoTheListUntilRebuilt)
         EXPECT_EQ(drawing.At(8, 7), step.expected);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// Random walks with repeated points, in the stream-line format, over -2..2.
+std::vector<unsigned char> TangledLines()
+{
+    std::vector<unsigned char> bytes;
+    auto put = [&](const auto& value) {
+        const auto* start = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), start, start + sizeof value);
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> start(-1.8f, 1.8f);
+    std::uniform_real_distribution<float> step(-0.4f, 0.4f);
+    std::uniform_real_distribution<float> value(0, 0.8f);
+    constexpr int kLines = 60;
+    put(std::uint32_t{0xEEEE0120});
+    put(std::uint16_t{2});
+    put(std::uint32_t{kLines});
+    for (int line = 0; line < kLines; ++line) {
+        auto count = static_cast<std::uint16_t>(1 + line % 9);
+        put(count);
+        float point[5] = {start(random), start(random), start(random), value(random), 0};
+        for (int i = 0; i < count; ++i) {
+            put(point);
+            for (int axis = 0; axis < 3 && i % 4 != 2; ++axis)
+                point[axis] += step(random);
+            point[3] = value(random);
+        }
+    }
+    return bytes;
+}
+
+// The tubes from their buffers light the same pixels, to the bit, as the
+// lines sent vertex by vertex, with depth test and lighting on.
+TEST(StreamLineDrawing, TubesFromBuffersMatchTheLinesSentOneByOne)
+{
+    std::vector<unsigned char> file = TangledLines();
+    DrawableStreamLines lines;
+    MemoryStreamRef stream(file.data(), static_cast<std::int64_t>(file.size()));
+    lines.Read(stream);
+    const float rgb[3] = {0.2f, 0.5f, 0.9f};
+    auto render = [&](bool buffers) {
+        OffscreenFramebuffer framebuffer(96, 96);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(30, 1, 1, 0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glColor3f(0.5f, 0.25f, 0.125f);
+        if (buffers)
+            lines.Draw(true, rgb);
+        else
+            lines.DrawLines(rgb);
+        GLfloat current[4];
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        EXPECT_EQ(current[1], 0.25f) << "the current colour is kept";
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return framebuffer.ReadPixels();
+    };
+    std::vector<std::uint32_t> expected = render(false);
+    std::vector<std::uint32_t> drawn = render(true);
+    auto lit = std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+    EXPECT_GT(lit, 96 * 96 / 10);
+    EXPECT_EQ(drawn, expected);
 }
 
 class MeshSetDrawing : public MeshSetTest
