@@ -198,7 +198,8 @@ TEST_F(ModelSelectionTest, DefaultAndBasicSelectionsFollowTheAtlas)
     const std::vector<ModelEvent> one = {{2, 0}};
     const std::vector<ModelEvent> twoWithSeed = {{2, 0}, {15, 1}, {2, 0}};
     const std::vector<std::string> levelOne = {"CTX", "CNU", "IB", "MB", "HB", "CB", "FT", "VS"};
-    // The mouse atlas numbers these levels 100 and 200.
+    // The mouse atlas numbers these levels 100 and 200, the developing mouse
+    // atlas 1 and 5.
     const std::vector<std::string> levelTwo = {"ISO", "OLF", "HPF", "STR", "PAL", "TH", "HY", "SC", "IC", "MBT", "P",
                                                "MY", "CBX", "CBN", "CC", "INT", "AC", "FX", "VL", "V3", "V4"};
     std::vector<std::string> levelOneAndLayers = levelOne;
@@ -206,7 +207,7 @@ TEST_F(ModelSelectionTest, DefaultAndBasicSelectionsFollowTheAtlas)
     const Case cases[] = {
         {"Projection Brain", false, levelTwo, {}, one},
         {"Projection Brain", true, levelOne, {}, one},
-        {"Developing Brain", false, {"L5A", "L5B"}, {}, one},
+        {"Developing Brain", false, levelTwo, {}, one},
         {"Developing Brain", true, levelOne, {}, one},
         {"Model Brain", true, levelOneAndLayers, {}, one},
         {"Model Brain", false, {}, {"BRN"}, twoWithSeed},

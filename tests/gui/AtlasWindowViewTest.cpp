@@ -162,18 +162,27 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
 }
 
 // The Demo Brain picks its outer structures by its ontology's first level,
-// the mouse atlas its outer and inner ones by the levels 100 and 200.
+// the mouse atlas its outer and inner ones by the levels 100 and 200, the
+// developing mouse atlas by the levels 1 and 5. The records that switch the
+// seed, sample and projection layers are no structures of either kind.
 TEST_F(AtlasWindowViewTest, TheAtlasMenuShowsOuterAndInnerStructuresAndHidesThemAgain)
 {
-    InstallAtlases({9001, 378});
-    for (int atlasId : {9001, 378}) {
+    InstallAtlases({9001, 378, 350});
+    for (int atlasId : {9001, 378, 350}) {
         CCorvaneView* view = OpenDemoWindow(atlasId);
         ASSERT_NE(view, nullptr) << atlasId;
         const double empty = StructureColouredShare(view);
+        const BrainOntology* ontology = ModelOf()->GetAtlas()->GetOntology();
         for (int command : {kShowOuterStructuresCommand, kShowInnerStructuresCommand}) {
             ASSERT_TRUE(frame->GetCommandRoute().Run(kHideAllStructuresCommand));
             ASSERT_TRUE(frame->GetCommandRoute().Run(command));
             EXPECT_GT(StructureColouredShare(view), empty + 0.15) << atlasId << " " << command;
+            // The Demo Brain's inner structures are all of them.
+            if (atlasId == 9001)
+                continue;
+            for (int layer : {9999, 10000, 10001})
+                EXPECT_FALSE(ModelOf()->GetAtlasStructures().Intersects(ontology->FindStructureById(layer)->selfMask))
+                    << atlasId << " " << command << " " << layer;
         }
         ASSERT_TRUE(frame->GetCommandRoute().Run(kHideAllStructuresCommand));
         EXPECT_LT(StructureColouredShare(view), empty + 0.01) << atlasId;

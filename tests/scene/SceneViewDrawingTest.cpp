@@ -70,9 +70,9 @@ private:
 void AppendLayerRecords(const fs::path& atlasFolder)
 {
     std::ofstream ontology(atlasFolder / "ontology_v2.csv", std::ios::app);
-    ontology << "240,Seed correlation,SEED,7011,255,128,0,9999,58,1,\n"
-             << "241,Sample points,SAMPLES,7011,0,160,255,10000,59,1,\n"
-             << "242,Projection map,PROJMAP,7011,200,0,200,10001,60,1,\n";
+    ontology << "240,Seed correlation,SEED,7011,255,128,0,9999,58,0,\n"
+             << "241,Sample points,SAMPLES,7011,0,160,255,10000,59,0,\n"
+             << "242,Projection map,PROJMAP,7011,200,0,200,10001,60,0,\n";
 }
 
 void SetVolumeRenderingActive(bool on)

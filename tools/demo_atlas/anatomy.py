@@ -92,22 +92,29 @@ _DATABASE_ID_STEP = 11
 SIXTEEN_BIT_ANNOTATION_OFFSET = 1000
 
 
+# The level of the structures at each depth of the tree, the root's first.
+DEPTH_LEVELS = (0, 1, 2, 3, 4)
+
+
 class Ontology:
-    def __init__(self, sixteen_bit, level_step=1):
-        """level_step: how far each level lies below its parent's; the root
-        is at level 0."""
+    def __init__(self, sixteen_bit, depth_levels=DEPTH_LEVELS):
+        """depth_levels: the level each depth of the tree takes, as
+        DEPTH_LEVELS."""
         self.structures = [Structure(*row) for row in _TABLE]
         self.by_acronym = {s.acronym: s for s in self.structures}
         shuffle = np.random.default_rng(_ANNOTATION_SEED).permutation(len(self.structures)) + 1
         offset = SIXTEEN_BIT_ANNOTATION_OFFSET if sixteen_bit else 0
+        depth = {}
         for position, s in enumerate(self.structures):
             s.index = position + 1
             s.database_id = _DATABASE_ID_BASE + _DATABASE_ID_STEP * s.index
             s.annotation = int(shuffle[position]) + offset
+            depth[s.acronym] = 0
             if s.parent:
                 parent = self.by_acronym[s.parent]
                 parent.children.append(s)
-                s.level = parent.level + level_step
+                depth[s.acronym] = depth[s.parent] + 1
+            s.level = depth_levels[depth[s.acronym]]
 
     def __getitem__(self, acronym):
         return self.by_acronym[acronym]

@@ -9,7 +9,7 @@ from dataclasses import dataclass
 import numpy as np
 
 from . import grid as grids_module
-from .anatomy import Ontology
+from .anatomy import DEPTH_LEVELS, Ontology
 from .colormaps import write_colormaps
 from .description import DEFAULT_ONTOLOGY_LEVEL, AtlasDescription, SpaceDescription, write_description
 from .geometry import label_volume
@@ -25,10 +25,16 @@ from .url_sets import url_set_lines
 _REFERENCE_SEED = 1729
 # Atlases whose windows switch layers with pseudo-structures of the ontology.
 _LAYER_RECORD_ATLASES = (310, 350, 378)
-# Atlases whose ontologies number their levels in hundreds, as the mouse
-# atlases do: their windows show the structures of level 100 as the outer
-# ones and those of level 200 as the inner ones.
-_HUNDRED_LEVEL_ATLASES = (310, 378)
+# The levels of the mouse atlases' ontologies, whose windows show the root's
+# children as the outer structures and theirs as the inner ones by level:
+# the adult atlases number their levels in hundreds, and the developing
+# atlas's regions below the outer structures lie at level 5, its full
+# ontology having stages between that this smaller tree leaves out.
+_DEPTH_LEVELS = {
+    310: (0, 100, 200, 300, 400),
+    378: (0, 100, 200, 300, 400),
+    350: (0, 1, 5, 6, 7),
+}
 
 
 @dataclass
@@ -121,13 +127,14 @@ def make_atlas(options):
     """Writes the atlas into options.root/Atlases/<name> and returns that path.
     The folder appears complete or not at all."""
     grids = options.grids or grids_module.space_grids(options.large, options.view_factor)
-    level_step = 100 if options.id in _HUNDRED_LEVEL_ATLASES else 1
-    ontology = Ontology(sixteen_bit=options.annotation_bits == 16, level_step=level_step)
+    depth_levels = _DEPTH_LEVELS.get(options.id, DEPTH_LEVELS)
+    ontology = Ontology(sixteen_bit=options.annotation_bits == 16, depth_levels=depth_levels)
     names = options.space_names or [_space_name(options.space_name, k) for k in range(options.space_count)]
     ids = options.space_ids or [k + 1 for k in range(len(names))]
     spaces = [SpaceDescription(name, space_id, grids) for name, space_id in zip(names, ids)]
+    # Whatever its levels, the structure tree opens as deep in every atlas.
     atlas = AtlasDescription(options.name, options.project, options.id, options.version, 1,
-                             "Synthetic demonstration data", spaces, DEFAULT_ONTOLOGY_LEVEL * level_step)
+                             "Synthetic demonstration data", spaces, depth_levels[DEFAULT_ONTOLOGY_LEVEL])
 
     atlases = os.path.join(options.root, "Atlases")
     target = os.path.join(atlases, options.name)

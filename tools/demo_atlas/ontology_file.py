@@ -11,7 +11,9 @@ def _field(text):
 
 # Records that switch layers rather than name anatomy: the seed-volume
 # overlay, the sample points and the projection map. Their annotation values
-# occur in no volume.
+# occur in no volume. They hang below the root at its level, so that no
+# selection of the anatomy's levels (the Atlas menu's outer and inner
+# structures) switches a layer on.
 LAYER_RECORDS = [(9999, "Seed correlation", "SEED", (255, 128, 0)),
                  (10000, "Sample points", "SAMPLES", (0, 160, 255)),
                  (10001, "Projection map", "PROJMAP", (200, 0, 200))]
@@ -32,7 +34,7 @@ def write_ontology(path, ontology, layer_ids=()):
             if database_id in layer_ids:
                 order = len(ontology.structures) + k
                 row = [LAYER_ANNOTATION_BASE + k, name, acronym, root.database_id, *color,
-                       database_id, order, 1, ""]
+                       database_id, order, root.level, ""]
                 out.write(",".join(str(v) for v in row) + "\n")
 
 
