@@ -1,5 +1,6 @@
 #include "app/CGLView.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/DisplayFormatCheck.h"
 #include "app/FirstFrameSignal.h"
 #include "app/GDIGLTextBox.h"
@@ -379,6 +380,7 @@ void CGLView::SwapAndSignal()
         XSync(static_cast<Display*>(xDisplay), False);
         SignalFirstFrame();
     }
+    FirstFrameShown();
 }
 
 void CGLView::CaptureDisplayMouse()
