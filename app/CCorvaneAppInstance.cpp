@@ -1,5 +1,6 @@
 #include "app/CCorvaneApp.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/AtlasWindows.h"
 #include "app/DdeCommandRouter.h"
 #include "app/InstanceMessageReceiver.h"
@@ -106,7 +107,8 @@ void CCorvaneApp::RegisterShellFileTypes()
         return;
     // Quitting does not wait for the desktop's tools either: what they did
     // not finish is found missing and done at the next start.
-    std::thread([program = *program] { ShellRegistration::Register(program); }).detach();
+    RunAfterFirstFrame(
+        [program = *program] { std::thread([program] { ShellRegistration::Register(program); }).detach(); });
 }
 
 std::vector<std::string> CCorvaneApp::CommandLineArguments() const

@@ -1,5 +1,6 @@
 #include "app/CGLView.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/DisplayFormatCheck.h"
 #include "app/FirstFrameSignal.h"
 #include "app/GDIGLTextBox.h"
@@ -7,6 +8,7 @@
 #include "app/GuiTextBoxFonts.h"
 #include "app/MultisampleChoice.h"
 #include "app/StatusTextSink.h"
+#include "app/WindowBufferSizing.h"
 #include "core/DibSection.h"
 #include "core/UserCancelledOperationException.h"
 #include "core/UserMessages.h"
@@ -309,6 +311,23 @@ bool CGLView::MakeCurrent()
     return true;
 }
 
+void CGLView::ResizeBuffersToWindow()
+{
+    GLXFBConfig* config = GetGLXFBConfig();
+    if (!config)
+        return;
+    const bool bound = ResizeWindowBuffers(static_cast<Display*>(xDisplay), *config,
+                                           static_cast<GLXContext>(glxContext),
+                                           [this] { return context->SetCurrent(*this); });
+    if (!bound) {
+        ReportGLContextReleased();
+        throw std::runtime_error(kContextError);
+    }
+    // Some drivers keep the swap interval with the window's buffers.
+    if (swapInterval)
+        SetVerticalSync(UserPreferences::Instance()->GetVerticalSync());
+}
+
 void CGLView::SetVerticalSync(bool on)
 {
     if (swapInterval && xDisplay)
@@ -348,8 +367,20 @@ void CGLView::SwapDisplayBuffers()
 {
     if (!MakeCurrent())
         throw std::runtime_error(kContextError);
+    SwapAndSignal();
+}
+
+void CGLView::SwapAndSignal()
+{
     wxGLCanvas::SwapBuffers();
-    SignalFirstFrame();
+    firstFrameDrawn = true;
+    // The frame is on the screen once the server has taken it, which a
+    // benchmark waiting for the first frame must not run ahead of.
+    if (IsFirstFrameAwaited()) {
+        XSync(static_cast<Display*>(xDisplay), False);
+        SignalFirstFrame();
+    }
+    FirstFrameShown();
 }
 
 void CGLView::CaptureDisplayMouse()
@@ -375,6 +406,9 @@ bool CGLView::PaintFrame(DibSection* image)
         GLWorkName work("painting a window");
         if (!MakeCurrent())
             throw std::runtime_error("Error initializing OpenGL.");
+        // The context was bound while the window had no size yet.
+        if (!firstFrameDrawn)
+            ResizeBuffersToWindow();
         if (renderer)
             renderer->Render();
         if (image) {
@@ -389,10 +423,8 @@ bool CGLView::PaintFrame(DibSection* image)
             glReadPixels(0, 0, image->GetWidth(), image->GetHeight(), GL_BGRA, GL_UNSIGNED_BYTE, image->GetBits());
             glPopClientAttrib();
         }
-        if (renderer) {
-            wxGLCanvas::SwapBuffers();
-            SignalFirstFrame();
-        }
+        if (renderer)
+            SwapAndSignal();
         painted = true;
     });
     return painted;

@@ -77,6 +77,10 @@ private:
             StatusTextSink* statusBar, const Format& format);
     static Format ChooseFormat();
     void MakeContext(const Format& format);
+    // Sizes the buffers of the bound context to the window anew.
+    void ResizeBuffersToWindow();
+    // Swaps, and signals the first frame to a benchmark that waits for it.
+    void SwapAndSignal();
     void CheckExtensions();
     void AskAboutSlowDisplay(const Format& format);
     void ShowDiagnostic();
@@ -132,6 +136,7 @@ private:
     TimerListener* timerListener = nullptr;
     wxTimer timer;
     bool mouseMoveEnabled = false;
+    bool firstFrameDrawn = false;
     std::chrono::steady_clock::time_point created;
     TextBoxFonts textBoxFonts;
 

@@ -34,6 +34,11 @@ void TakeFirstFrameDescriptor()
     descriptor = value;
 }
 
+bool IsFirstFrameAwaited()
+{
+    return descriptor.load(std::memory_order_relaxed) >= 0;
+}
+
 void SignalFirstFrame()
 {
     int taken = descriptor.exchange(-1);

@@ -1,7 +1,7 @@
 // The floor of the start-up benchmark: the least a wx program does to show
-// one OpenGL frame, a frame with a canvas that clears itself. After its
-// first swap it writes one byte to the descriptor named by
-// CORVANE_FIRST_FRAME_FD, as the program does, and runs on until ended.
+// one OpenGL frame, a frame with a canvas that clears itself. Once its first
+// swap has reached the X server it writes one byte to the descriptor named
+// by CORVANE_FIRST_FRAME_FD, as the program does, and runs on until ended.
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -9,6 +9,7 @@
 #include <wx/glcanvas.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +42,7 @@ private:
         const char* descriptor = std::getenv("CORVANE_FIRST_FRAME_FD");
         if (descriptor && !signalled) {
             signalled = true;
+            XSync(glXGetCurrentDisplay(), False);
             const char byte = 1;
             if (write(std::atoi(descriptor), &byte, 1) != 1)
                 std::exit(1);

@@ -1,11 +1,14 @@
 // Start-up: the time from starting the program with the demo atlas
-// installed to its first frame on the screen, against the floor of a bare
-// wx program that shows a frame with an OpenGL canvas and clears it once,
-// both under one private Xvfb in the same run. Each program writes one byte
-// to the descriptor named by CORVANE_FIRST_FRAME_FD after its first swap;
-// the clock stops when that byte arrives, and the program is then ended
-// untimed. One untimed start of each comes first, so both read their
-// libraries and files from the page cache.
+// installed to the first frame that shows its scene, against the floor of a
+// bare wx program that shows a frame with an OpenGL canvas and clears it
+// once, both under one private Xvfb in the same run. Each program writes one
+// byte to the descriptor named by CORVANE_FIRST_FRAME_FD once that frame
+// has reached the X server; the clock stops when the byte arrives, and the
+// program is then ended untimed. The two start in turns, one of each an
+// iteration, so that a busier or quieter spell of a shared machine falls on
+// both; the medians and quartiles of both and of the pairs' ratios are
+// printed after the run. One untimed start of each comes first, so both read
+// their libraries and files from the page cache.
 
 #include "BenchSupport.h"
 
@@ -17,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -110,22 +114,66 @@ double TimeToFirstFrame(const std::string& program)
     return seconds;
 }
 
-void RegisterFirstFrame(const std::string& name, const std::string& program)
+// The times of one program's starts, in seconds.
+struct Starts
 {
-    benchmark::RegisterBenchmark(name.c_str(), [program](benchmark::State& state) {
-        if (TimeToFirstFrame(program) < 0.0) {
-            state.SkipWithError((program + " showed no first frame").c_str());
-            return;
+    const char* label;
+    std::string program;
+    std::vector<double> seconds;
+};
+
+// The value below which `share` of the sorted values lie.
+double Quantile(const std::vector<double>& sorted, double share)
+{
+    const double place = share * static_cast<double>(sorted.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (place - static_cast<double>(below));
+}
+
+// "label: median (quartiles, range)" of the values, scaled.
+void PrintSpread(const char* label, std::vector<double> values, double scale, const char* unit)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    std::printf("%-44s %8.2f %s  (quartiles %.2f-%.2f, range %.2f-%.2f, %zu starts)\n", label,
+                Quantile(values, 0.5) * scale, unit, Quantile(values, 0.25) * scale, Quantile(values, 0.75) * scale,
+                values.front() * scale, values.back() * scale, values.size());
+}
+
+void RegisterAlternatingStarts(Starts& floor, Starts& ours)
+{
+    benchmark::RegisterBenchmark("alternating_first_scene", [&floor, &ours](benchmark::State& state) {
+        for (Starts* starts : {&floor, &ours}) {
+            if (TimeToFirstFrame(starts->program) < 0.0) {
+                state.SkipWithError((starts->program + " showed no first frame").c_str());
+                return;
+            }
         }
         for (auto _ : state) {
-            const double seconds = TimeToFirstFrame(program);
-            if (seconds < 0.0) {
-                state.SkipWithError((program + " showed no first frame").c_str());
-                break;
+            for (Starts* starts : {&floor, &ours}) {
+                const double seconds = TimeToFirstFrame(starts->program);
+                if (seconds < 0.0) {
+                    state.SkipWithError((starts->program + " showed no first frame").c_str());
+                    return;
+                }
+                starts->seconds.push_back(seconds);
             }
-            state.SetIterationTime(seconds);
+            state.SetIterationTime(ours.seconds.back());
         }
-    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+}
+
+void PrintStarts(const Starts& floor, const Starts& ours)
+{
+    std::printf("\nStart to the first frame that shows the scene: medians, quartiles and ranges\n");
+    PrintSpread(floor.label, floor.seconds, 1e3, "ms");
+    PrintSpread(ours.label, ours.seconds, 1e3, "ms");
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(floor.seconds.size(), ours.seconds.size()); ++i)
+        ratios.push_back(ours.seconds[i] / floor.seconds[i]);
+    PrintSpread("ratio of each pair (goal <= 2)", ratios, 1.0, "x");
 }
 
 }
@@ -156,12 +204,12 @@ int main(int argc, char** argv)
     if (chdir(home.c_str()) != 0)
         return 1;
 
-    RegisterFirstFrame("minimal_wx_first_frame", CORVANE_FIRST_FRAME_FLOOR);
-    RegisterFirstFrame("corvane_first_frame", CORVANE_PROGRAM);
-    bench::TimeRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    bench::PrintRatiosTo(recorder, "minimal_wx_first_frame", "a bare wx frame with an OpenGL canvas",
-                         {{"program start to first frame with the demo atlas (goal <= 3)", "corvane_first_frame"}});
+    Starts floor{"a bare wx frame with an OpenGL canvas", CORVANE_FIRST_FRAME_FLOOR, {}};
+    Starts ours{"the program with the demo atlas", CORVANE_PROGRAM, {}};
+    RegisterAlternatingStarts(floor, ours);
+    benchmark::ConsoleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintStarts(floor, ours);
     benchmark::Shutdown();
 
     kill(server, SIGTERM);
