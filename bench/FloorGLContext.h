@@ -30,28 +30,8 @@ namespace bench {
 class FloorGLContext
 {
 public:
-    FloorGLContext(int width, int height)
+    FloorGLContext(int width, int height) : made(MakeSurfacelessContext())
     {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        display = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                                     : EGL_NO_DISPLAY;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
-            throw std::runtime_error("The floor's EGL display could not be opened.");
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                           EGL_DEPTH_SIZE, 24, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint configCount = 0;
-        if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount == 0)
-            throw std::runtime_error("The floor found no RGBA8 and depth-24 configuration.");
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-        surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-        const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                            EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-        if (surface == EGL_NO_SURFACE || context == EGL_NO_CONTEXT)
-            throw std::runtime_error("The floor's EGL context could not be made.");
         MakeCurrent();
         framebuffer = std::make_unique<OffscreenFramebuffer>(width, height);
         ReturnToProgram();
@@ -62,8 +42,7 @@ public:
         MakeCurrent();
         framebuffer.reset();
         ReturnToProgram();
-        eglDestroyContext(display, context);
-        eglDestroySurface(display, surface);
+        DestroySurfacelessContext(made);
     }
 
     FloorGLContext(const FloorGLContext&) = delete;
@@ -74,7 +53,7 @@ public:
     void MakeCurrent()
     {
         ReportGLContextReleased();
-        if (!eglMakeCurrent(display, surface, surface, context))
+        if (!eglMakeCurrent(made.display, made.surface, made.surface, made.context))
             throw std::runtime_error("The floor's context could not be made current.");
     }
 
@@ -92,9 +71,7 @@ public:
     }
 
 private:
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLSurface surface = EGL_NO_SURFACE;
-    EGLContext context = EGL_NO_CONTEXT;
+    SurfacelessContext made;
     std::unique_ptr<OffscreenFramebuffer> framebuffer;
 };
 

@@ -158,14 +158,17 @@ TEST(StreamLineDrawing, TubesAndFastLinesReachThePixels)
     }
 }
 
+template <class Value> void AppendBytes(const Value& value, std::vector<unsigned char>* bytes)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(&value);
+    bytes->insert(bytes->end(), start, start + sizeof value);
+}
+
 // Two straight lines across the view, in the stream-line format.
 std::vector<unsigned char> TwoLines()
 {
     std::vector<unsigned char> bytes;
-    auto put = [&](const auto& value) {
-        const auto* start = reinterpret_cast<const unsigned char*>(&value);
-        bytes.insert(bytes.end(), start, start + sizeof value);
-    };
+    auto put = [&](const auto& value) { AppendBytes(value, &bytes); };
     put(std::uint32_t{0xEEEE0120});
     put(std::uint16_t{2});
     put(std::uint32_t{2});
@@ -200,10 +203,7 @@ TEST(StreamLineDrawing, ColourIsBakedIntoTheListUntilRebuilt)
 std::vector<unsigned char> TangledLines()
 {
     std::vector<unsigned char> bytes;
-    auto put = [&](const auto& value) {
-        const auto* start = reinterpret_cast<const unsigned char*>(&value);
-        bytes.insert(bytes.end(), start, start + sizeof value);
-    };
+    auto put = [&](const auto& value) { AppendBytes(value, &bytes); };
     std::mt19937 random(5);
     std::uniform_real_distribution<float> start(-1.8f, 1.8f);
     std::uniform_real_distribution<float> step(-0.4f, 0.4f);

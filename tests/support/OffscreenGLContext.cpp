@@ -36,17 +36,12 @@ EGLDisplay SurfacelessDisplay()
 
 }
 
-OffscreenGLContext::OffscreenGLContext()
+SurfacelessContext MakeSurfacelessContext()
 {
-    // Mesa's disk shader cache writes from a thread of its own, which the
-    // leak checker's stop-the-world at exit can trip over; tests gain nothing
-    // from the cache.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    EGLDisplay eglDisplay = SurfacelessDisplay();
-    display = eglDisplay;
+    EGLDisplay display = SurfacelessDisplay();
     EGLint major = 0;
     EGLint minor = 0;
-    if (!eglInitialize(eglDisplay, &major, &minor))
+    if (!eglInitialize(display, &major, &minor))
         Fail("eglInitialize");
     if (!eglBindAPI(EGL_OPENGL_API))
         Fail("eglBindAPI(EGL_OPENGL_API)");
@@ -56,19 +51,37 @@ OffscreenGLContext::OffscreenGLContext()
                                        EGL_DEPTH_SIZE, 24, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
-    if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &configCount) || configCount == 0)
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount == 0)
         Fail("choosing an RGBA8 and depth-24 pbuffer configuration");
 
     const EGLint surfaceAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-    surface = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
     if (surface == EGL_NO_SURFACE)
         Fail("eglCreatePbufferSurface");
 
     const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT)
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        eglDestroySurface(display, surface);
         Fail("eglCreateContext (compatibility profile)");
+    }
+    return {display, surface, context};
+}
+
+void DestroySurfacelessContext(const SurfacelessContext& made)
+{
+    eglDestroyContext(made.display, made.context);
+    eglDestroySurface(made.display, made.surface);
+}
+
+OffscreenGLContext::OffscreenGLContext()
+{
+    // Mesa's disk shader cache writes from a thread of its own, which the
+    // leak checker's stop-the-world at exit can trip over; tests gain nothing
+    // from the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    made = MakeSurfacelessContext();
     MakeCurrent();
     if (unsigned error = LoadGlEntryPoints(); error != 0)
         throw std::runtime_error("Offscreen OpenGL: GLEW error " + std::to_string(error));
@@ -79,12 +92,11 @@ OffscreenGLContext::~OffscreenGLContext()
 {
     instance = nullptr;
     // Names whose owners died while no context was reported current go now.
-    if (eglMakeCurrent(display, surface, surface, context))
+    if (eglMakeCurrent(made.display, made.surface, made.surface, made.context))
         ReportGLContextCurrent();
     ReportGLContextReleased();
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
-    eglDestroySurface(display, surface);
+    eglMakeCurrent(made.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    DestroySurfacelessContext(made);
     // No eglTerminate: it unloads the driver, and the driver's own small
     // leaks would then be reported from an unknown module that no
     // suppression can name.
@@ -92,14 +104,14 @@ OffscreenGLContext::~OffscreenGLContext()
 
 void OffscreenGLContext::MakeCurrent()
 {
-    if (!eglMakeCurrent(display, surface, surface, context))
+    if (!eglMakeCurrent(made.display, made.surface, made.surface, made.context))
         Fail("eglMakeCurrent");
     ReportGLContextCurrent();
 }
 
 void OffscreenGLContext::Release()
 {
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglMakeCurrent(made.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     ReportGLContextReleased();
 }
 

@@ -2,6 +2,18 @@
 
 #include <string>
 
+// An OpenGL context of the compatibility profile with a small RGBA8 and
+// 24-bit depth pbuffer on Mesa's surfaceless display, sharing nothing with
+// any other context. Throws std::runtime_error naming the step that failed.
+struct SurfacelessContext
+{
+    void* display = nullptr;
+    void* surface = nullptr;
+    void* context = nullptr;
+};
+SurfacelessContext MakeSurfacelessContext();
+void DestroySurfacelessContext(const SurfacelessContext& made);
+
 // The one OpenGL context of a test program: EGL on Mesa's surfaceless
 // platform (llvmpipe), compatibility profile, with a small RGBA8 and 24-bit
 // depth pbuffer. It needs no X server. Tests draw into framebuffer objects and
@@ -26,7 +38,5 @@ public:
     static OffscreenGLContext* Instance();
 
 private:
-    void* display = nullptr;
-    void* surface = nullptr;
-    void* context = nullptr;
+    SurfacelessContext made;
 };
