@@ -2,7 +2,7 @@
 
 #include "app/BookmarksTreeFile.h"
 #include "app/PixelArtBitmap.h"
-#include "scene/IconPixelArt.h"
+#include "scene/controls/IconPixelArt.h"
 
 #include <wx/imaglist.h>
 

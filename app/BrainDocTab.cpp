@@ -3,8 +3,8 @@
 #include "data/GeneFetcher.h"
 #include "data/PagedGeneList.h"
 #include "gl/GLRenderer.h"
-#include "scene/BrainThumbnailRenderer.h"
-#include "scene/GeneRelationGraphRenderer.h"
+#include "scene/gallery/BrainThumbnailRenderer.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform_wx/WxGuiDispatcher.h"
 #include "platform_wx/WxMessageBoxes.h"
 #include "platform_wx/WxMouseCursor.h"
-#include "scene/SceneFactories.h"
-#include "scene/SceneVolumeLayerFactory.h"
+#include "scene/renderer/SceneFactories.h"
+#include "scene/space/SceneVolumeLayerFactory.h"
 
 #include <wx/image.h>
 

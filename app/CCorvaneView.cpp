@@ -4,8 +4,8 @@
 #include "app/BookmarkTreeImages.h"
 #include "app/BookmarksTreeFile.h"
 #include "app/CBasicViewControls.h"
-#include "app/CDragDropTreeCtrl.h"
 #include "app/CCorvaneDoc.h"
+#include "app/CDragDropTreeCtrl.h"
 #include "app/CGLView.h"
 #include "app/CMainFrame.h"
 #include "app/CViewControls.h"
@@ -20,8 +20,8 @@
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/dataview.h>
 #include <wx/menu.h>

@@ -3,7 +3,7 @@
 #include "app/AtlasWindowLayout.h"
 #include "app/docview/View.h"
 #include "data/BrainExpressionModelListener.h"
-#include "scene/TabControlListener.h"
+#include "scene/controls/TabControlListener.h"
 
 #include <wx/font.h>
 #include <wx/panel.h>

@@ -9,7 +9,7 @@
 #include "core/TextHelpers.h"
 #include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/BrainSceneRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/menu.h>
 #include <wx/treectrl.h>

@@ -9,7 +9,7 @@
 #include "data/Expressor.h"
 #include "data/GeneExpression.h"
 #include "platform/Clipboard.h"
-#include "scene/BrainSceneRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/dataview.h>
 #include <wx/textctrl.h>

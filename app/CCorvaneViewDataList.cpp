@@ -18,7 +18,7 @@
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "platform/Clipboard.h"
-#include "scene/BrainSceneRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/menu.h>
 

@@ -14,9 +14,9 @@
 #include "data/PagedGeneList.h"
 #include "gl/KeyListener.h"
 #include "gl/MouseListener.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/GeneRelationGraphRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/PixelArtBitmap.h"
 
-#include "scene/IconPixelArt.h"
+#include "scene/controls/IconPixelArt.h"
 
 #include <wx/image.h>
 

@@ -3,7 +3,7 @@
 #include "core/Folders.h"
 #include "core/NetworkQueue.h"
 #include "data/ExpressionCaches.h"
-#include "scene/TileCaches.h"
+#include "scene/tiles/TileCaches.h"
 
 #include <chrono>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IconPixelArt.h"
+#include "scene/controls/IconPixelArt.h"
 
 // The main frame's button images, in the icon format of the GL buttons, with
 // the command id as the icon's id. Null for a command without an image.

@@ -17,7 +17,7 @@
 #include "core/UserPreferences.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
-#include "scene/SceneFactories.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

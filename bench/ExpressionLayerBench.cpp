@@ -12,7 +12,7 @@
 #include "data/Expressor.h"
 #include "gl/GLIcosahedron.h"
 #include "gl/GLOctahedron.h"
-#include "scene/ExpressionRenderer.h"
+#include "scene/layers/ExpressionRenderer.h"
 
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLContext.h"

@@ -6,7 +6,7 @@
 #include "ExpressionPointCloud.h"
 
 #include "core/VectorMath.h"
-#include "scene/ExpressionRenderer.h"
+#include "scene/layers/ExpressionRenderer.h"
 
 #include <algorithm>
 #include <cfloat>

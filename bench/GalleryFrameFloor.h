@@ -15,9 +15,9 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ExpressorGroup.h"
 #include "data/GeneExpression.h"
-#include "scene/BrainThumbnailRenderer.h"
-#include "scene/ExpressionThumbnailRenderer.h"
-#include "scene/ThumbnailCellLayout.h"
+#include "scene/gallery/BrainThumbnailRenderer.h"
+#include "scene/gallery/ExpressionThumbnailRenderer.h"
+#include "scene/gallery/ThumbnailCellLayout.h"
 
 #include <GL/glew.h>
 

@@ -9,9 +9,9 @@
 #include "PixelLikeness.h"
 #include "SceneFrameScene.h"
 
-#include "scene/ExpressionThumbnail.h"
-#include "scene/GeneRelationGraphRenderer.h"
-#include "scene/SceneFactories.h"
+#include "scene/gallery/ExpressionThumbnail.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
 

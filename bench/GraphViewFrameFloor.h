@@ -14,8 +14,8 @@
 
 #include "data/GraphNode.h"
 #include "gl/GLSphere.h"
-#include "scene/GeneRelationGraphRenderer.h"
-#include "scene/GraphViewGeometry.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
+#include "scene/graph/GraphViewGeometry.h"
 
 #include <GL/glew.h>
 

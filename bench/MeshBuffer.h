@@ -3,7 +3,7 @@
 #include "StaticBuffer.h"
 
 #include "gl/GLTriangleMesh.h"
-#include "scene/StructureMeshEntry.h"
+#include "scene/layers/StructureMeshEntry.h"
 
 #include <GL/glew.h>
 

@@ -11,7 +11,7 @@
 #include "LitVertex.h"
 
 #include "gl/GLIcosahedron.h"
-#include "scene/ExpressorPainter.h"
+#include "scene/layers/ExpressorPainter.h"
 
 #include <array>
 #include <cstdint>

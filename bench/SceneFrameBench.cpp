@@ -12,8 +12,8 @@
 #include "SceneFrameFloor.h"
 #include "SceneFrameScene.h"
 
-#include "scene/BrainSceneView.h"
-#include "scene/SceneFactories.h"
+#include "scene/renderer/SceneFactories.h"
+#include "scene/space/BrainSceneView.h"
 
 #include "support/OffscreenGLContext.h"
 

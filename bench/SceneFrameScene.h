@@ -16,8 +16,8 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ExpressorGroup.h"
 #include "data/GeneExpression.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"

@@ -14,10 +14,10 @@
 #include "core/MatrixMath.h"
 #include "core/RayIntersection.h"
 #include "core/VectorMath.h"
-#include "scene/BrainMeshSet.h"
-#include "scene/BrainSceneView.h"
-#include "scene/GLStateReader.h"
-#include "scene/SceneFactories.h"
+#include "scene/common/GLStateReader.h"
+#include "scene/layers/BrainMeshSet.h"
+#include "scene/renderer/SceneFactories.h"
+#include "scene/space/BrainSceneView.h"
 
 #include "support/OffscreenGLContext.h"
 

@@ -5,7 +5,7 @@
 #include "PngFile.h"
 #include "SceneFrameScene.h"
 
-#include "scene/SceneFactories.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include "support/OffscreenGLContext.h"
 

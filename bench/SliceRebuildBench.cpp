@@ -7,7 +7,7 @@
 
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
-#include "scene/SliceTexels.h"
+#include "scene/layers/SliceTexels.h"
 
 #include <algorithm>
 #include <filesystem>

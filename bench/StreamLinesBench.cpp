@@ -15,8 +15,8 @@
 
 #include "core/FileStream.h"
 #include "core/MemoryStream.h"
-#include "scene/DrawableStreamLines.h"
-#include "scene/StreamLineTube.h"
+#include "scene/layers/DrawableStreamLines.h"
+#include "scene/layers/StreamLineTube.h"
 
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLContext.h"

@@ -8,8 +8,8 @@
 #include "BenchSupport.h"
 
 #include "atlas/Atlas.h"
-#include "scene/TileCaches.h"
-#include "scene/TiledImage.h"
+#include "scene/tiles/TileCaches.h"
+#include "scene/tiles/TiledImage.h"
 
 #include "support/OffscreenGLContext.h"
 

@@ -16,11 +16,11 @@
 #include "core/LargeBuffer.h"
 #include "gl/GLShaderProgram.h"
 #include "gl/NextPowerOfTwo.h"
-#include "scene/BrainSceneView.h"
-#include "scene/ClippedVolumeBox.h"
-#include "scene/SceneFactories.h"
-#include "scene/VolumeRenderer.h"
-#include "scene/VolumeTransferFunction.h"
+#include "scene/layers/ClippedVolumeBox.h"
+#include "scene/renderer/SceneFactories.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/volumes/VolumeRenderer.h"
+#include "scene/volumes/VolumeTransferFunction.h"
 
 #include "support/OffscreenGLContext.h"
 

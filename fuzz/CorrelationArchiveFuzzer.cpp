@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "scene/CorrelationArchive.h"
+#include "scene/overlays/CorrelationArchive.h"
 
 #include <climits>
 #include <vector>

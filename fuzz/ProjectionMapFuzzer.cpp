@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "scene/ProjectionMapReader.h"
+#include "scene/overlays/ProjectionMapReader.h"
 
 #include <climits>
 

@@ -2,8 +2,8 @@
 
 #include "core/ImageBuffer.h"
 #include "core/JpegCodec.h"
-#include "scene/TiledImageLayout.h"
-#include "scene/TilePixels.h"
+#include "scene/tiles/TilePixels.h"
+#include "scene/tiles/TiledImageLayout.h"
 
 #include <algorithm>
 #include <climits>

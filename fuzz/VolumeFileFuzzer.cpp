@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "atlas/Image3d.h"
-#include "scene/VolumeRenderer.h"
+#include "scene/volumes/VolumeRenderer.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "scene/ZoomifyImageProperties.h"
+#include "scene/tiles/ZoomifyImageProperties.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #include "app/ProgramGlobals.h"
 
-#include "scene/TileCaches.h"
+#include "scene/tiles/TileCaches.h"
 #include "support/ProcessState.h"
 
 #include <gmock/gmock.h>

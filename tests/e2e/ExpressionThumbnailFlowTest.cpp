@@ -5,7 +5,7 @@
 #include "data/BrainExpressionModel.h"
 #include "data/ExpressionCaches.h"
 #include "data/GeneExpression.h"
-#include "scene/ExpressionThumbnail.h"
+#include "scene/gallery/ExpressionThumbnail.h"
 #include "support/RedrawCountingDisplay.h"
 
 #include <memory>

@@ -5,10 +5,10 @@
 #include "atlas/SectionImage.h"
 #include "core/ImageBuffer.h"
 #include "core/JpegCodec.h"
-#include "scene/ZoomifyInfoCompletionListener.h"
-#include "scene/ZoomifyInfoFetcher.h"
-#include "scene/ZoomifyTileCompletionListener.h"
-#include "scene/ZoomifyTileFetcher.h"
+#include "scene/tiles/ZoomifyInfoCompletionListener.h"
+#include "scene/tiles/ZoomifyInfoFetcher.h"
+#include "scene/tiles/ZoomifyTileCompletionListener.h"
+#include "scene/tiles/ZoomifyTileFetcher.h"
 
 #include <boost/format.hpp>
 

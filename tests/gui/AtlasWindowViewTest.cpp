@@ -15,9 +15,9 @@
 #include "data/BrainExpressionModel.h"
 #include "data/PagedGeneList.h"
 #include "gl/GLRenderer.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/SceneFactories.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include "support/RecordingCommandState.h"
 

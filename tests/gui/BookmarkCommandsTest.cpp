@@ -9,8 +9,8 @@
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include "support/RecordingCommandState.h"
 

@@ -11,8 +11,8 @@
 #include "data/GeneExpression.h"
 #include "data/PagedGeneList.h"
 #include "platform/UrlLauncher.h"
-#include "scene/GeneRelationGraphRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
 
 #include <gtk/gtk.h>
 #include <wx/menu.h>

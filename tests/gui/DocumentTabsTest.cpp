@@ -9,10 +9,10 @@
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/BrainThumbnailRenderer.h"
-#include "scene/GeneRelationGraphRenderer.h"
-#include "scene/SceneFactories.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/gallery/BrainThumbnailRenderer.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include "support/RecordingCommandState.h"
 

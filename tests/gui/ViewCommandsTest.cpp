@@ -11,7 +11,7 @@
 #include "data/BrainExpressionModel.h"
 #include "data/BrainExpressionModelListener.h"
 #include "platform_wx/WxClipboard.h"
-#include "scene/SceneFactories.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include "support/RecordingCommandState.h"
 

@@ -1,6 +1,6 @@
 #include "BrainSceneFixture.h"
 
-#include "scene/SceneFactories.h"
+#include "scene/renderer/SceneFactories.h"
 #include "support/ProcessState.h"
 #include "support/SharedFixtures.h"
 

@@ -2,8 +2,8 @@
 
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/BrainSceneRenderer.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 #include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"

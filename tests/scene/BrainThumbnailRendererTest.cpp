@@ -1,4 +1,4 @@
-#include "scene/BrainThumbnailRenderer.h"
+#include "scene/gallery/BrainThumbnailRenderer.h"
 
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
@@ -8,9 +8,9 @@
 #include "gl/KeyListener.h"
 #include "gl/MouseListener.h"
 #include "platform/MessageBoxes.h"
-#include "scene/ExpressionThumbnailRenderer.h"
-#include "scene/SceneFactories.h"
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/gallery/ExpressionThumbnailRenderer.h"
+#include "scene/renderer/SceneFactories.h"
 #include "support/IgnoringTabListener.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"

@@ -4,8 +4,8 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "gl/GLIcosahedron.h"
-#include "scene/CuttingPlaneRenderer.h"
-#include "scene/PointSetRenderer.h"
+#include "scene/layers/CuttingPlaneRenderer.h"
+#include "scene/layers/PointSetRenderer.h"
 
 #include "support/OffscreenFramebuffer.h"
 

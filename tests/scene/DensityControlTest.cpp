@@ -6,7 +6,7 @@
 #include "data/ExpressorGroup.h"
 #include "data/GeneExpression.h"
 #include "gl/ComputeColorIndex.h"
-#include "scene/ExpressionThresholdControl.h"
+#include "scene/controls/ExpressionThresholdControl.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "atlas/BrainOntology.h"
 #include "core/UserPreferences.h"
 #include "gl/GLVertexColoredMesh.h"
-#include "scene/ColoredMeshExpressionRenderer.h"
-#include "scene/ExpressionRenderer.h"
+#include "scene/layers/ColoredMeshExpressionRenderer.h"
+#include "scene/layers/ExpressionRenderer.h"
 
 #include "support/OffscreenFramebuffer.h"
 

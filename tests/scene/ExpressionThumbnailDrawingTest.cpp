@@ -5,7 +5,7 @@
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
-#include "scene/ExpressionThumbnail.h"
+#include "scene/gallery/ExpressionThumbnail.h"
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"
 

@@ -3,8 +3,8 @@
 #include "data/GeneExpression.h"
 #include "data/TandrilGraphBuilder.h"
 #include "gl/GLTextBox.h"
-#include "scene/ExpressionThumbnail.h"
-#include "scene/GeneRelationGraphRenderer.h"
+#include "scene/gallery/ExpressionThumbnail.h"
+#include "scene/graph/GeneRelationGraphRenderer.h"
 #include "support/OffscreenTextBox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "scene/IconTextures.h"
+#include "scene/controls/IconTextures.h"
 
-#include "scene/IconImage.h"
+#include "scene/controls/IconImage.h"
 
 #include <gtest/gtest.h>
 

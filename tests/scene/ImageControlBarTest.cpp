@@ -3,7 +3,7 @@
 #include "atlas/AtlasSpace.h"
 #include "data/Expressor.h"
 #include "data/GeneExpression.h"
-#include "scene/ImageControlBar.h"
+#include "scene/controls/ImageControlBar.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

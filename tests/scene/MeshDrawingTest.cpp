@@ -6,9 +6,9 @@
 #include "core/MemoryStreamRef.h"
 #include "gl/GLLines.h"
 #include "gl/GLVertexColoredMesh.h"
-#include "scene/BrainMeshSet.h"
-#include "scene/DrawableStreamLines.h"
-#include "scene/StreamLineTube.h"
+#include "scene/layers/BrainMeshSet.h"
+#include "scene/layers/DrawableStreamLines.h"
+#include "scene/layers/StreamLineTube.h"
 
 #include "support/OffscreenFramebuffer.h"
 

@@ -3,8 +3,8 @@
 
 #include "atlas/AtlasSpace.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/GLStateReader.h"
-#include "scene/ProbeMouseTool.h"
+#include "scene/common/GLStateReader.h"
+#include "scene/tools/ProbeMouseTool.h"
 
 #include "support/OffscreenFramebuffer.h"
 

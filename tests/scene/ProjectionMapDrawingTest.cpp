@@ -4,7 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
 #include "gl/GLIcosahedron.h"
-#include "scene/ProjectionMapRenderer.h"
+#include "scene/overlays/ProjectionMapRenderer.h"
 #include "support/OffscreenFramebuffer.h"
 
 #include <GL/glew.h>

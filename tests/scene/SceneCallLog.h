@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/BrainSceneRenderer.h"
-#include "scene/BrainSceneView.h"
+#include "scene/renderer/BrainSceneRenderer.h"
+#include "scene/space/BrainSceneView.h"
 
 #include <string>
 #include <vector>

@@ -7,11 +7,11 @@
 #include "data/Bookmark.h"
 #include "data/GeneExpression.h"
 #include "gl/KeyListener.h"
-#include "scene/BookmarkInterpolator.h"
-#include "scene/BrainSceneView.h"
-#include "scene/CentringOrigin.h"
-#include "scene/SceneRenderer.h"
-#include "scene/Trackball.h"
+#include "scene/common/SceneRenderer.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/space/CentringOrigin.h"
+#include "scene/tools/BookmarkInterpolator.h"
+#include "scene/tools/Trackball.h"
 #include "support/OffscreenTextBox.h"
 
 #include <GL/glew.h>

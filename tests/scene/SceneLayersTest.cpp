@@ -9,12 +9,12 @@
 #include "data/Expressor.h"
 #include "data/MicroarrayExpression.h"
 #include "gl/GLNames.h"
-#include "scene/BrainSceneView.h"
-#include "scene/ColoredMeshExpressionRenderer.h"
-#include "scene/ExpressionStructureControl.h"
-#include "scene/TiledImage.h"
-#include "scene/VolumeLayers.h"
 #include "platform/SettingsStore.h"
+#include "scene/controls/ExpressionStructureControl.h"
+#include "scene/layers/ColoredMeshExpressionRenderer.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/tiles/TiledImage.h"
+#include "scene/volumes/VolumeLayers.h"
 #include "support/OffscreenGLContext.h"
 
 #include <GL/glew.h>

@@ -1,6 +1,6 @@
 #include "BrainSceneFixture.h"
 
-#include "scene/BrainSceneView.h"
+#include "scene/space/BrainSceneView.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "data/BrainExpressionModelListener.h"
 #include "data/GeneExpression.h"
 #include "platform/SettingsStore.h"
-#include "scene/BrainSceneView.h"
-#include "scene/ExpressionLevelThresholdControl.h"
-#include "scene/ExpressionThresholdControl.h"
+#include "scene/controls/ExpressionLevelThresholdControl.h"
+#include "scene/controls/ExpressionThresholdControl.h"
+#include "scene/space/BrainSceneView.h"
 
 #include <gmock/gmock.h>
 

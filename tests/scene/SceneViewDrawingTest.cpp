@@ -4,16 +4,16 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
+#include "atlas/PointSet.h"
 #include "atlas/StructureMeshSet.h"
 #include "core/UserPreferences.h"
 #include "data/GeneExpression.h"
 #include "data/MicroarrayExpression.h"
-#include "atlas/PointSet.h"
 #include "platform/SettingsStore.h"
-#include "scene/BrainMeshSet.h"
-#include "scene/BrainSceneView.h"
-#include "scene/PointSetRenderer.h"
-#include "scene/ViewExtent.h"
+#include "scene/layers/BrainMeshSet.h"
+#include "scene/layers/PointSetRenderer.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/space/ViewExtent.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

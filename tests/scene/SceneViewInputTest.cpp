@@ -6,15 +6,15 @@
 #include "atlas/BrainStructure.h"
 #include "atlas/PointSet.h"
 #include "atlas/StructureMeshSet.h"
-#include "platform/SettingsStore.h"
 #include "core/UserPreferences.h"
 #include "data/Expressor.h"
 #include "data/MicroarrayExpression.h"
 #include "gl/MouseListener.h"
-#include "scene/BrainSceneView.h"
-#include "scene/GLStateReader.h"
-#include "scene/ViewExtent.h"
-#include "scene/VolumeLayers.h"
+#include "platform/SettingsStore.h"
+#include "scene/common/GLStateReader.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/space/ViewExtent.h"
+#include "scene/volumes/VolumeLayers.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -6,9 +6,9 @@
 #include "atlas/Image3d.h"
 #include "data/BrainExpressionModel.h"
 #include "gl/MouseListener.h"
-#include "scene/GLStateReader.h"
-#include "scene/MPRRenderer.h"
-#include "scene/MovePlaneMouseTool.h"
+#include "scene/common/GLStateReader.h"
+#include "scene/layers/MPRRenderer.h"
+#include "scene/tools/MovePlaneMouseTool.h"
 
 #include "support/OffscreenFramebuffer.h"
 

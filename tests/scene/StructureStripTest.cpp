@@ -6,7 +6,7 @@
 #include "atlas/PointSet.h"
 #include "data/Expressor.h"
 #include "data/MicroarrayExpression.h"
-#include "scene/ExpressionStructureControl.h"
+#include "scene/controls/ExpressionStructureControl.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scene/TabControlRenderer.h"
+#include "scene/controls/TabControlRenderer.h"
 
 #include "support/OffscreenFramebuffer.h"
 #include "support/OffscreenGLDisplay.h"

@@ -2,8 +2,8 @@
 
 #include "atlas/Colormap.h"
 #include "data/BrainExpressionModelListener.h"
-#include "scene/ExpressionLevelThresholdControl.h"
-#include "scene/VolumeThresholdControl.h"
+#include "scene/controls/ExpressionLevelThresholdControl.h"
+#include "scene/controls/VolumeThresholdControl.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "core/NetworkQueue.h"
 #include "core/ThreadCall.h"
 #include "platform/MessageBoxes.h"
-#include "scene/TileCaches.h"
-#include "support/SharedFixtures.h"
+#include "scene/tiles/TileCaches.h"
 #include "support/ProcessState.h"
+#include "support/SharedFixtures.h"
 
 #include <chrono>
 #include <stdexcept>

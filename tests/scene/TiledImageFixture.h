@@ -3,7 +3,7 @@
 #include "atlas/Atlas.h"
 #include "core/ImageBuffer.h"
 #include "platform/PumpedGuiDispatcher.h"
-#include "scene/SceneRenderer.h"
+#include "scene/common/SceneRenderer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/OffscreenGLDisplay.h"
 #include "support/ScriptedMessageBoxes.h"

@@ -6,10 +6,10 @@
 #include "atlas/Image3d.h"
 #include "core/UserPreferences.h"
 #include "platform/SettingsStore.h"
-#include "scene/BrainSceneView.h"
-#include "scene/ProbTrackRenderer.h"
-#include "scene/SceneVolumeLayerFactory.h"
-#include "scene/VolumeRenderer.h"
+#include "scene/overlays/ProbTrackRenderer.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/space/SceneVolumeLayerFactory.h"
+#include "scene/volumes/VolumeRenderer.h"
 
 #include <algorithm>
 

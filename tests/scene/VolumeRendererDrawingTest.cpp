@@ -6,8 +6,8 @@
 #include "core/Folders.h"
 #include "core/UserPreferences.h"
 #include "platform/SettingsStore.h"
-#include "scene/BrainSceneView.h"
-#include "scene/VolumeRenderer.h"
+#include "scene/space/BrainSceneView.h"
+#include "scene/volumes/VolumeRenderer.h"
 
 #include "support/ScopedEnvironment.h"
 #include "support/ThrownText.h"

@@ -4,7 +4,7 @@
 #include "data/Bookmark.h"
 #include "data/BrainExpressionModel.h"
 #include "data/BrainExpressionModelListener.h"
-#include "scene/BookmarkInterpolator.h"
+#include "scene/tools/BookmarkInterpolator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "core/UserPreferences.h"
+#include "data/ProjectionStreamLinesFactory.h"
 #include "gl/ComputeColorIndex.h"
 #include "platform/SettingsStore.h"
-#include "data/ProjectionStreamLinesFactory.h"
-#include "scene/BrainMeshSet.h"
-#include "scene/DrawableStreamLines.h"
-#include "scene/SceneFactories.h"
+#include "scene/layers/BrainMeshSet.h"
+#include "scene/layers/DrawableStreamLines.h"
+#include "scene/renderer/SceneFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "atlas/BrainOntology.h"
 #include "atlas/PointSet.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/CuttingPlaneRenderer.h"
-#include "scene/PointSetRenderer.h"
+#include "scene/layers/CuttingPlaneRenderer.h"
+#include "scene/layers/PointSetRenderer.h"
 
 #include <gtest/gtest.h>
 

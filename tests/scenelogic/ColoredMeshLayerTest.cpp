@@ -5,7 +5,7 @@
 #include "data/ExpressorGroup.h"
 #include "data/MicroarrayExpression.h"
 #include "gl/GLVertexColoredMesh.h"
-#include "scene/ColoredMeshExpressionRenderer.h"
+#include "scene/layers/ColoredMeshExpressionRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
-#include "scene/ExpressorPainter.h"
+#include "scene/layers/ExpressorPainter.h"
 
 #include <deque>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "atlas/Colormap.h"
 #include "core/UserPreferences.h"
 #include "data/ExpressorGroup.h"
-#include "scene/ExpressionRenderer.h"
+#include "scene/layers/ExpressionRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "data/GraphNode.h"
-#include "scene/GraphViewGeometry.h"
+#include "scene/graph/GraphViewGeometry.h"
 
 #include <gtest/gtest.h>
 

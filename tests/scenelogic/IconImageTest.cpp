@@ -1,5 +1,5 @@
-#include "scene/IconImage.h"
-#include "scene/IconPixelArt.h"
+#include "scene/controls/IconImage.h"
+#include "scene/controls/IconPixelArt.h"
 
 #include <gtest/gtest.h>
 

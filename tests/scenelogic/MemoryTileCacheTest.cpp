@@ -1,5 +1,5 @@
-#include "scene/MemoryTileCache.h"
-#include "scene/TileCaches.h"
+#include "scene/tiles/MemoryTileCache.h"
+#include "scene/tiles/TileCaches.h"
 #include "support/ProcessState.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "atlas/BrainStructure.h"
 #include "atlas/Image3d.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/CrosshairTicks.h"
-#include "scene/MovePlaneMouseTool.h"
-#include "scene/PanMouseTool.h"
-#include "scene/ProbeMouseTool.h"
+#include "scene/tools/CrosshairTicks.h"
+#include "scene/tools/MovePlaneMouseTool.h"
+#include "scene/tools/PanMouseTool.h"
+#include "scene/tools/ProbeMouseTool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/PickDecision.h"
+#include "scene/space/PickDecision.h"
 
 #include <gtest/gtest.h>
 

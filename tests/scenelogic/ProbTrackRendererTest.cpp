@@ -1,8 +1,8 @@
 #include "OverlayAtlasFixture.h"
 
 #include "atlas/AtlasSpace.h"
-#include "scene/ProbTrackRenderer.h"
-#include "scene/TractographyFile.h"
+#include "scene/overlays/ProbTrackRenderer.h"
+#include "scene/overlays/TractographyFile.h"
 #include "support/SharedFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainStructure.h"
-#include "scene/ProjectionMapReader.h"
-#include "scene/ProjectionMapRenderer.h"
-#include "scene/VantorUrl.h"
+#include "scene/overlays/ProjectionMapReader.h"
+#include "scene/overlays/ProjectionMapRenderer.h"
+#include "scene/overlays/VantorUrl.h"
 #include "support/ScopedDecimalCommaLocale.h"
 
 #include <boost/format.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scene/GLStateReader.h"
-#include "scene/SceneRenderer.h"
-#include "scene/SpaceScene.h"
+#include "scene/common/GLStateReader.h"
+#include "scene/common/SceneRenderer.h"
+#include "scene/common/SpaceScene.h"
 
 #include <utility>
 #include <vector>

@@ -3,11 +3,11 @@
 #include "data/Bookmark.h"
 #include "gl/KeyListener.h"
 #include "gl/MouseListener.h"
-#include "scene/AnimatableBookmark.h"
-#include "scene/CentringOrigin.h"
-#include "scene/MouseToolChoice.h"
-#include "scene/SceneKeys.h"
-#include "scene/StructureAncestry.h"
+#include "scene/renderer/SceneKeys.h"
+#include "scene/space/CentringOrigin.h"
+#include "scene/space/StructureAncestry.h"
+#include "scene/tools/AnimatableBookmark.h"
+#include "scene/tools/MouseToolChoice.h"
 
 #include <gtest/gtest.h>
 

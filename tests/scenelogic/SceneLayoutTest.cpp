@@ -1,6 +1,6 @@
-#include "scene/CornerCompassSize.h"
-#include "scene/FrameRateMeter.h"
-#include "scene/ViewGrid.h"
+#include "scene/renderer/FrameRateMeter.h"
+#include "scene/renderer/ViewGrid.h"
+#include "scene/space/CornerCompassSize.h"
 
 #include <gtest/gtest.h>
 

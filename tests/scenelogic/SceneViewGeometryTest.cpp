@@ -1,7 +1,7 @@
-#include "scene/ClipPlaneEquations.h"
-#include "scene/LayerJitter.h"
-#include "scene/ViewButtonLayout.h"
-#include "scene/ViewExtent.h"
+#include "scene/layers/ClipPlaneEquations.h"
+#include "scene/layers/LayerJitter.h"
+#include "scene/space/ViewButtonLayout.h"
+#include "scene/space/ViewExtent.h"
 
 #include <gtest/gtest.h>
 

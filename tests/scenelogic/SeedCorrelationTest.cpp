@@ -1,9 +1,9 @@
 #include "SeedOverlayFixture.h"
 
 #include "atlas/AtlasSpace.h"
-#include "scene/SeedVoxel.h"
-#include "scene/VantorUrl.h"
-#include "scene/VantorValueRanges.h"
+#include "scene/overlays/SeedVoxel.h"
+#include "scene/overlays/VantorUrl.h"
+#include "scene/overlays/VantorValueRanges.h"
 
 #include <boost/format.hpp>
 

@@ -5,8 +5,8 @@
 #include "atlas/Atlas.h"
 #include "core/NetFile.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/VantorRenderer.h"
-#include "scene/VolumeLayers.h"
+#include "scene/overlays/VantorRenderer.h"
+#include "scene/volumes/VolumeLayers.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/VolumeLayers.h"
+#include "scene/volumes/VolumeLayers.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/Colormap.h"
-#include "scene/SliceTexels.h"
+#include "scene/layers/SliceTexels.h"
 
 #include "support/Fixtures.h"
 #include "support/ProcessState.h"

@@ -1,8 +1,8 @@
 #include "core/FloatLimits.h"
 #include "core/VectorMath.h"
-#include "scene/DrawableStreamLines.h"
-#include "scene/StreamLineTube.h"
-#include "scene/StreamLineTubeMesh.h"
+#include "scene/layers/DrawableStreamLines.h"
+#include "scene/layers/StreamLineTube.h"
+#include "scene/layers/StreamLineTubeMesh.h"
 
 #include <gtest/gtest.h>
 

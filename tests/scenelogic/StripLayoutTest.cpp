@@ -1,6 +1,6 @@
 #include "atlas/BrainStructure.h"
-#include "scene/ImageModeAvailability.h"
-#include "scene/StructureStripLayout.h"
+#include "scene/controls/ImageModeAvailability.h"
+#include "scene/controls/StructureStripLayout.h"
 
 #include <gtest/gtest.h>
 

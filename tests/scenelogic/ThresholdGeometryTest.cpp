@@ -2,8 +2,8 @@
 #include "atlas/Colormap.h"
 #include "data/Expressor.h"
 #include "data/ExpressorGroup.h"
-#include "scene/DensityPlot.h"
-#include "scene/ThresholdBar.h"
+#include "scene/controls/DensityPlot.h"
+#include "scene/controls/ThresholdBar.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "scene/GalleryThumbnailPuts.h"
-#include "scene/ThumbnailCellLayout.h"
+#include "scene/gallery/GalleryThumbnailPuts.h"
+#include "scene/gallery/ThumbnailCellLayout.h"
 #include "support/ProcessState.h"
 #include "support/ScopedDecimalCommaLocale.h"
 

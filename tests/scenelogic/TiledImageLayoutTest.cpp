@@ -1,7 +1,7 @@
 #include "core/ImageBuffer.h"
-#include "scene/SectionViewerUrl.h"
-#include "scene/TiledImageLayout.h"
-#include "scene/TilePixels.h"
+#include "scene/tiles/SectionViewerUrl.h"
+#include "scene/tiles/TilePixels.h"
+#include "scene/tiles/TiledImageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "MeshSetFixture.h"
 #include "data/BrainExpressionModel.h"
-#include "scene/Trackball.h"
-#include "scene/TrackballMath.h"
+#include "scene/tools/Trackball.h"
+#include "scene/tools/TrackballMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "atlas/Colormap.h"
 #include "atlas/Image3d.h"
-#include "scene/VolumeBytes.h"
-#include "scene/VolumeRenderer.h"
-#include "scene/VolumeTextureStep.h"
-#include "scene/VolumeTransferFunction.h"
+#include "scene/volumes/VolumeBytes.h"
+#include "scene/volumes/VolumeRenderer.h"
+#include "scene/volumes/VolumeTextureStep.h"
+#include "scene/volumes/VolumeTransferFunction.h"
 
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"

@@ -2,7 +2,7 @@
 
 #include "atlas/AtlasSpace.h"
 #include "core/Folders.h"
-#include "scene/WaxholmVantorRenderer.h"
+#include "scene/overlays/WaxholmVantorRenderer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 #include "support/ThrownText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/TabControlListener.h"
+#include "scene/controls/TabControlListener.h"
 
 // A tab strip owner that keeps nothing.
 class IgnoringTabListener : public TabControlListener

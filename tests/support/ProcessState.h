@@ -58,13 +58,13 @@
 #define CORVANE_TEST_LINKS_APP
 #endif
 
-#if __has_include("scene/TileCaches.h")
-#include "scene/TileCaches.h"
-#include "scene/TrackballMath.h"
-#include "scene/VolumeLayers.h"
-#include "scene/FrameRateMeter.h"
-#include "scene/ExpressionThumbnail.h"
-#include "scene/GalleryThumbnailPuts.h"
+#if __has_include("scene/tiles/TileCaches.h")
+#include "scene/gallery/ExpressionThumbnail.h"
+#include "scene/gallery/GalleryThumbnailPuts.h"
+#include "scene/renderer/FrameRateMeter.h"
+#include "scene/tiles/TileCaches.h"
+#include "scene/tools/TrackballMath.h"
+#include "scene/volumes/VolumeLayers.h"
 #define CORVANE_TEST_LINKS_SCENE
 #endif
 
