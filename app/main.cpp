@@ -1,6 +1,6 @@
-#include "app/CCorvaneApp.h"
-#include "app/FirstFrameSignal.h"
-#include "app/ProgramGlobals.h"
+#include "app/application/CCorvaneApp.h"
+#include "app/application/ProgramGlobals.h"
+#include "app/glwindow/FirstFrameSignal.h"
 
 #include <cstdlib>
 

@@ -8,11 +8,11 @@
 
 #include "InTurns.h"
 
-#include "app/CCorvaneDoc.h"
-#include "app/CCorvaneView.h"
-#include "app/CGLView.h"
-#include "app/CMainFrame.h"
+#include "app/document/CCorvaneDoc.h"
 #include "app/docview/DocumentTemplate.h"
+#include "app/frame/CMainFrame.h"
+#include "app/glwindow/CGLView.h"
+#include "app/view/CCorvaneView.h"
 #include "atlas/AtlasSet.h"
 #include "core/UserPreferences.h"
 #include "platform/MessageBoxes.h"

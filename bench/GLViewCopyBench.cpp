@@ -8,8 +8,8 @@
 
 #include "BenchSupport.h"
 
-#include "app/CGLView.h"
-#include "app/StatusTextSink.h"
+#include "app/glwindow/CGLView.h"
+#include "app/widgets/StatusTextSink.h"
 #include "core/UserPreferences.h"
 #include "gl/GLRenderer.h"
 #include "platform/MessageBoxes.h"

@@ -7,9 +7,9 @@
 
 #include "BenchSupport.h"
 
-#include "app/StructureListRules.h"
-#include "app/StructureTreeCtrl.h"
-#include "app/StructureTreeListener.h"
+#include "app/lists/StructureListRules.h"
+#include "app/lists/StructureTreeCtrl.h"
+#include "app/lists/StructureTreeListener.h"
 #include "atlas/BrainOntology.h"
 
 #include <wx/app.h>

@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 
-#include "app/GDIGLTextBox.h"
+#include "app/glwindow/GDIGLTextBox.h"
 
 #include "support/OffscreenGLContext.h"
 

@@ -1,4 +1,4 @@
-#include "app/UrlProtocolParser.h"
+#include "app/application/UrlProtocolParser.h"
 #include "data/SearchController.h"
 #include "platform/MessageBoxes.h"
 

@@ -1,4 +1,4 @@
-#include "app/GDIGLTextBox.h"
+#include "app/glwindow/GDIGLTextBox.h"
 
 #include "support/OffscreenFramebuffer.h"
 #include "support/WindowCoordinates.h"

@@ -1,4 +1,4 @@
-#include "app/AtlasChoices.h"
+#include "app/dialogs/AtlasChoices.h"
 
 #include "atlas/AtlasSet.h"
 

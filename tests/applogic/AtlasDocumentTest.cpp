@@ -1,4 +1,4 @@
-#include "app/CCorvaneDoc.h"
+#include "app/document/CCorvaneDoc.h"
 #include "app/docview/View.h"
 
 #include "atlas/Atlas.h"

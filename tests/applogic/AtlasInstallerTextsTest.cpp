@@ -1,4 +1,4 @@
-#include "app/AtlasInstallerTexts.h"
+#include "app/dialogs/AtlasInstallerTexts.h"
 
 #include "atlas/AvailableAtlas.h"
 

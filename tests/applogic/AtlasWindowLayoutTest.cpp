@@ -1,4 +1,4 @@
-#include "app/AtlasWindowLayout.h"
+#include "app/view/AtlasWindowLayout.h"
 
 #include <gtest/gtest.h>
 

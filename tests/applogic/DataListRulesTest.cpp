@@ -1,7 +1,7 @@
-#include "app/DataListGeometry.h"
-#include "app/DataListSelection.h"
-#include "app/DataListTexts.h"
-#include "app/FindSimilarRoute.h"
+#include "app/document/FindSimilarRoute.h"
+#include "app/lists/DataListGeometry.h"
+#include "app/lists/DataListSelection.h"
+#include "app/lists/DataListTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/DdeCommandRouter.h"
-#include "app/InstanceMessageReceiver.h"
+#include "app/application/DdeCommandRouter.h"
+#include "app/application/InstanceMessageReceiver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/AboutText.h"
-#include "app/PreferencesChoices.h"
+#include "app/dialogs/AboutText.h"
+#include "app/dialogs/PreferencesChoices.h"
 
 #include "core/UserPreferences.h"
 #include "core/UserPreferencesListener.h"

@@ -1,4 +1,4 @@
-#include "app/DocumentTabRules.h"
+#include "app/document/DocumentTabRules.h"
 
 #include <gtest/gtest.h>
 

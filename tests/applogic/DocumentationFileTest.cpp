@@ -1,4 +1,4 @@
-#include "app/DocumentationFile.h"
+#include "app/application/DocumentationFile.h"
 #include "platform/SystemFolders.h"
 #include "platform/UrlLauncher.h"
 

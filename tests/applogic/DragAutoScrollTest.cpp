@@ -1,4 +1,4 @@
-#include "app/DragAutoScroll.h"
+#include "app/bookmarks/DragAutoScroll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/DisplayFormatCheck.h"
-#include "app/GLViewInput.h"
-#include "app/MultisampleChoice.h"
+#include "app/glwindow/DisplayFormatCheck.h"
+#include "app/glwindow/GLViewInput.h"
+#include "app/glwindow/MultisampleChoice.h"
 
 #include "core/UserPreferences.h"
 

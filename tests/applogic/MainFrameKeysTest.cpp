@@ -1,5 +1,5 @@
-#include "app/AcceleratorTable.h"
-#include "app/KeyPress.h"
+#include "app/frame/AcceleratorTable.h"
+#include "app/frame/KeyPress.h"
 
 #include <gtest/gtest.h>
 

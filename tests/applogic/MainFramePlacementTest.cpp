@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "app/frame/WindowPlacement.h"
 
 #include "platform/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "app/NearestTabOfKind.h"
+#include "app/document/NearestTabOfKind.h"
 
 #include <gtest/gtest.h>
 

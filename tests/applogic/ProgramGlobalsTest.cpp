@@ -1,4 +1,4 @@
-#include "app/ProgramGlobals.h"
+#include "app/application/ProgramGlobals.h"
 
 #include "scene/tiles/TileCaches.h"
 #include "support/ProcessState.h"

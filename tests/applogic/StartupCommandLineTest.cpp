@@ -1,4 +1,4 @@
-#include "app/StartupCommandLine.h"
+#include "app/application/StartupCommandLine.h"
 
 #include "support/ThrownText.h"
 

@@ -1,4 +1,4 @@
-#include "app/StartupQueries.h"
+#include "app/application/StartupQueries.h"
 
 #include "core/UserPreferences.h"
 #include "core/VersionCheckTime.h"

@@ -1,4 +1,4 @@
-#include "app/StartupSequence.h"
+#include "app/application/StartupSequence.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

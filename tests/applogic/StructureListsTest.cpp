@@ -1,8 +1,8 @@
-#include "app/HeaderToolTips.h"
-#include "app/StructureIconGeometry.h"
-#include "app/StructureListRules.h"
-#include "app/StructureToggles.h"
-#include "app/StructureTreeIndex.h"
+#include "app/lists/HeaderToolTips.h"
+#include "app/lists/StructureIconGeometry.h"
+#include "app/lists/StructureListRules.h"
+#include "app/lists/StructureToggles.h"
+#include "app/lists/StructureTreeIndex.h"
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"

@@ -1,4 +1,4 @@
-#include "app/TreeDropRules.h"
+#include "app/bookmarks/TreeDropRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ViewBarPositions.h"
+#include "app/view/ViewBarPositions.h"
 
 #include <gtest/gtest.h>
 

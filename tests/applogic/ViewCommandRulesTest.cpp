@@ -1,4 +1,4 @@
-#include "app/ViewCommandRules.h"
+#include "app/view/ViewCommandRules.h"
 
 #include "atlas/BrainStructure.h"
 #include "atlas/StructureMask.h"

@@ -1,6 +1,6 @@
 #include "GuiTest.h"
 
-#include "app/ApplicationUpdateDialog.h"
+#include "app/dialogs/ApplicationUpdateDialog.h"
 #include "core/ThreadCall.h"
 #include "core/UserPreferences.h"
 #include "core/VersionQuery.h"

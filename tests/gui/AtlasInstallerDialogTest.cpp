@@ -1,6 +1,6 @@
 #include "GuiTest.h"
 
-#include "app/AtlasInstallerDialog.h"
+#include "app/dialogs/AtlasInstallerDialog.h"
 #include "atlas/Atlas.h"
 #include "atlas/AtlasInstaller.h"
 #include "atlas/AtlasSet.h"

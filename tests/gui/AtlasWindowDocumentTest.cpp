@@ -1,7 +1,7 @@
 #include "AtlasWindowFixture.h"
 
-#include "app/CCorvaneView.h"
-#include "app/CMainFrame.h"
+#include "app/frame/CMainFrame.h"
+#include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"

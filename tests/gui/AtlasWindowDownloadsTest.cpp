@@ -1,6 +1,6 @@
 #include "AtlasWindowFixture.h"
 
-#include "app/CMainFrame.h"
+#include "app/frame/CMainFrame.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
 #include "platform/MessageBoxes.h"

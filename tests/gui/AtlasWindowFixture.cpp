@@ -1,8 +1,8 @@
 #include "AtlasWindowFixture.h"
 
-#include "app/CCorvaneView.h"
-#include "app/CGLView.h"
-#include "app/CMainFrame.h"
+#include "app/frame/CMainFrame.h"
+#include "app/glwindow/CGLView.h"
+#include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "core/ThreadCall.h"

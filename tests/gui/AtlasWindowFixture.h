@@ -2,7 +2,7 @@
 
 #include "GuiTest.h"
 
-#include "app/CCorvaneDoc.h"
+#include "app/document/CCorvaneDoc.h"
 #include "app/docview/DocumentTemplate.h"
 
 #include "support/RecordingDesktop.h"

@@ -1,7 +1,7 @@
 #include "AtlasWindowFixture.h"
 
-#include "app/AtlasWindows.h"
-#include "app/CMainFrame.h"
+#include "app/application/AtlasWindows.h"
+#include "app/frame/CMainFrame.h"
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "core/Utf16Text.h"

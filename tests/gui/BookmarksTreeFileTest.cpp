@@ -1,6 +1,6 @@
 #include "GuiTest.h"
 
-#include "app/BookmarksTreeFile.h"
+#include "app/bookmarks/BookmarksTreeFile.h"
 #include "core/Folders.h"
 
 #include "support/Fixtures.h"

@@ -1,8 +1,8 @@
 #include "GLViewFixture.h"
 
+#include "app/glwindow/GuiTextBoxFonts.h"
 #include "core/UserCancelledOperationException.h"
 #include "core/UserPreferences.h"
-#include "app/GuiTextBoxFonts.h"
 #include "gl/GLNames.h"
 #include "platform/TextBoxRaster.h"
 

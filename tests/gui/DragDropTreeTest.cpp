@@ -1,7 +1,7 @@
 #include "GuiTest.h"
 
-#include "app/BookmarksTreeFile.h"
-#include "app/CDragDropTreeCtrl.h"
+#include "app/bookmarks/BookmarksTreeFile.h"
+#include "app/bookmarks/CDragDropTreeCtrl.h"
 
 #include <wx/app.h>
 #include <wx/imaglist.h>

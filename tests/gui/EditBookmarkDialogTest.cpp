@@ -1,6 +1,6 @@
 #include "GuiTest.h"
 
-#include "app/EditBookmarkDialog.h"
+#include "app/bookmarks/EditBookmarkDialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -2,8 +2,8 @@
 
 #include "GuiTest.h"
 
-#include "app/CGLView.h"
-#include "app/StatusTextSink.h"
+#include "app/glwindow/CGLView.h"
+#include "app/widgets/StatusTextSink.h"
 #include "gl/GLRenderer.h"
 #include "gl/KeyListener.h"
 #include "gl/MouseListener.h"

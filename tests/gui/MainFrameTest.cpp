@@ -1,13 +1,13 @@
 #include "GuiTest.h"
 
-#include "app/AcceleratorTable.h"
-#include "app/CMainFrame.h"
-#include "app/MainMenuTable.h"
-#include "app/StatusTextSink.h"
 #include "app/docview/CommandState.h"
 #include "app/docview/Document.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/docview/View.h"
+#include "app/frame/AcceleratorTable.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/MainMenuTable.h"
+#include "app/widgets/StatusTextSink.h"
 
 #include "platform/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 #include "GuiTest.h"
 
-#include "app/CBasicViewControls.h"
-#include "app/CViewControls.h"
+#include "app/view/CBasicViewControls.h"
+#include "app/view/CViewControls.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
 #include "data/BrainExpressionModelListener.h"

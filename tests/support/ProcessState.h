@@ -52,9 +52,9 @@
 #define CORVANE_TEST_LINKS_DATA
 #endif
 
-#if __has_include("app/CCorvaneDoc.h")
-#include "app/CCorvaneDoc.h"
-#include "app/CCorvaneView.h"
+#if __has_include("app/document/CCorvaneDoc.h")
+#include "app/document/CCorvaneDoc.h"
+#include "app/view/CCorvaneView.h"
 #define CORVANE_TEST_LINKS_APP
 #endif
 

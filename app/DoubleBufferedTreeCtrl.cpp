@@ -1,6 +1,0 @@
-#include "app/DoubleBufferedTreeCtrl.h"
-
-DoubleBufferedTreeCtrl::DoubleBufferedTreeCtrl(wxWindow* parent, wxWindowID id, long style)
-    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style)
-{
-}

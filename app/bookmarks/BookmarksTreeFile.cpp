@@ -1,0 +1,166 @@
+#include "app/bookmarks/BookmarksTreeFile.h"
+
+#include "app/view/CCorvaneView.h"
+#include "atlas/Atlas.h"
+#include "core/TextHelpers.h"
+#include "core/UserMessages.h"
+#include "data/BookmarksFile.h"
+#include "data/BrainExpressionModel.h"
+
+#include <wx/treectrl.h>
+
+namespace {
+
+wxTreeItemId ItemOf(BookmarksTree::Item item)
+{
+    return wxTreeItemId(const_cast<void*>(item));
+}
+
+wxTreeItemId Place(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxTreeItemId& previous, const wxString& text,
+                   int image, wxTreeItemData* data)
+{
+    if (previous.IsOk())
+        return tree.InsertItem(parent, previous, text, image, image, data);
+    return tree.AppendItem(parent, text, image, image, data);
+}
+
+}
+
+Bookmark* GetItemBookmark(const wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    if (!item.IsOk())
+        return nullptr;
+    auto* data = dynamic_cast<BookmarkItemData*>(tree.GetItemData(item));
+    return data ? &data->bookmark : nullptr;
+}
+
+wxTreeItemId GetBookmarksRoot(wxTreeCtrl& tree)
+{
+    wxTreeItemId root = tree.GetRootItem();
+    return root.IsOk() ? root : tree.AddRoot(wxEmptyString);
+}
+
+wxTreeItemId InsertGroupItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxTreeItemId& previous,
+                             const std::string& name, bool expanded)
+{
+    wxTreeItemId item = Place(tree, parent, previous, wxString(Utf8ToWide(name)), kBookmarkGroupImage, nullptr);
+    if (expanded) {
+        // The tree expands only an item with a button; the group's children
+        // may come later, or never.
+        tree.SetItemHasChildren(item, true);
+        tree.Expand(item);
+    }
+    return item;
+}
+
+wxTreeItemId InsertBookmarkItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxTreeItemId& previous,
+                                const Bookmark& bookmark)
+{
+    return Place(tree, parent, previous, wxString(Utf8ToWide(bookmark.GetName())), kBookmarkImage,
+                 new BookmarkItemData(bookmark));
+}
+
+BookmarksIOAdapter::Handle BookmarksTreeAdapter::AddGroup(const char* name, bool expanded, Handle parent)
+{
+    return Added(InsertGroupItem(tree, ParentItem(parent), wxTreeItemId(), name, expanded), parent);
+}
+
+BookmarksIOAdapter::Handle BookmarksTreeAdapter::AddBookmark(const Bookmark& bookmark, Handle parent)
+{
+    return Added(InsertBookmarkItem(tree, ParentItem(parent), wxTreeItemId(), bookmark), parent);
+}
+
+void BookmarksTreeAdapter::RemoveAdded()
+{
+    for (const wxTreeItemId& item : topLevelAdded)
+        tree.Delete(item);
+    topLevelAdded.clear();
+}
+
+wxTreeItemId BookmarksTreeAdapter::ParentItem(Handle parent)
+{
+    return parent ? wxTreeItemId(parent) : GetBookmarksRoot(tree);
+}
+
+BookmarksIOAdapter::Handle BookmarksTreeAdapter::Added(const wxTreeItemId& item, Handle parent)
+{
+    if (!parent)
+        topLevelAdded.push_back(item);
+    return item.GetID();
+}
+
+std::vector<BookmarksTree::Item> WxBookmarksTree::GetChildren(Item parent) const
+{
+    std::vector<Item> children;
+    const wxTreeItemId parentItem = parent ? ItemOf(parent) : tree.GetRootItem();
+    if (!parentItem.IsOk())
+        return children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parentItem, cookie); child.IsOk();
+         child = tree.GetNextChild(parentItem, cookie))
+        children.push_back(child.GetID());
+    return children;
+}
+
+const Bookmark* WxBookmarksTree::GetBookmark(Item item) const
+{
+    return GetItemBookmark(tree, ItemOf(item));
+}
+
+std::string WxBookmarksTree::GetGroupName(Item item) const
+{
+    return WideToUtf8(tree.GetItemText(ItemOf(item)).ToStdWstring());
+}
+
+bool WxBookmarksTree::IsExpanded(Item item) const
+{
+    return tree.IsExpanded(ItemOf(item));
+}
+
+const ViewRotations& BuiltInViewRotations()
+{
+    static const ViewRotations rotations = {{
+        {0, 0.707107f, 0, 0.707107f},
+        {0, -0.707107f, 0, 0.707107f},
+        {-0.707107f, 0, 0, 0.707107f},
+        {0.707107f, 0, 0, 0.707107f},
+        {0, 0, 0, 1},
+        {0, 1, 0, 0},
+    }};
+    return rotations;
+}
+
+void InsertDefaultBookmarks(wxTreeCtrl& tree)
+{
+    BookmarksTreeAdapter adapter(tree);
+    InsertDefaultBookmarks(&adapter, BuiltInViewRotations());
+}
+
+LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, const BookmarksFolders& folders)
+{
+    BookmarksTreeAdapter adapter(tree);
+    return LoadBookmarks(&adapter, ontology, BuiltInViewRotations(), [&adapter] { adapter.RemoveAdded(); }, folders);
+}
+
+void LoadBookmarks(CCorvaneView* view, wxTreeCtrl& tree)
+{
+    BrainExpressionModel* model = view ? view->GetModel() : nullptr;
+    Atlas* atlas = model ? model->GetAtlas() : nullptr;
+    const LoadedBookmarks loaded = LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr);
+    if (loaded.unreadableKeptAs.empty())
+        return;
+    // Once the window stands; the moved file is not found again, so no other
+    // window repeats the message.
+    tree.CallAfter([text = UnreadableBookmarksMessage(loaded.unreadableKeptAs)] { ShowErrorMessage(text); });
+}
+
+std::string UnreadableBookmarksMessage(const std::string& keptAs)
+{
+    return "Your bookmarks could not be read. The file was kept as \"" + keptAs
+           + "\"; the built-in views are shown instead.";
+}
+
+bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology)
+{
+    return SaveBookmarks(WxBookmarksTree(tree), ontology);
+}

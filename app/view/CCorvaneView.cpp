@@ -1,0 +1,373 @@
+#include "app/view/CCorvaneView.h"
+
+#include "app/bookmarks/BookmarkTreeImages.h"
+#include "app/bookmarks/BookmarksTreeFile.h"
+#include "app/bookmarks/CDragDropTreeCtrl.h"
+#include "app/document/CCorvaneDoc.h"
+#include "app/docview/CommandState.h"
+#include "app/frame/CMainFrame.h"
+#include "app/glwindow/CGLView.h"
+#include "app/glwindow/GLShareGroup.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureTreeCtrl.h"
+#include "app/view/AtlasWindowLayout.h"
+#include "app/view/CBasicViewControls.h"
+#include "app/view/CViewControls.h"
+#include "app/widgets/GuardedHandler.h"
+#include "app/widgets/WidgetCss.h"
+#include "atlas/Atlas.h"
+#include "core/UserPreferences.h"
+#include "data/Bookmark.h"
+#include "data/BrainExpressionModel.h"
+#include "scene/controls/TabControlRenderer.h"
+#include "scene/renderer/BrainSceneRenderer.h"
+
+#include <wx/dataview.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+constexpr int kViewResetCommand = 32779;
+constexpr int kViewImageControlsCommand = 32775;
+constexpr int kViewExpandedCommand = 32805;
+constexpr int kViewFullScreenCommand = 32850;
+constexpr int kEscapeCommand = 32871;
+constexpr int kNewTabCommand = 32811;
+constexpr int kCloseTabCommand = 32812;
+constexpr int kNextTabCommand = 32813;
+constexpr int kPreviousTabCommand = 32814;
+
+const char* const kSidePanelCaptions[] = {"Alphabetical", "Hierarchical", "Bookmarks"};
+
+// The font's average character width and height, as dialog units measure
+// them: the mean width of the 52 letters, rounded.
+wxSize DialogBaseUnits(const wxWindow& window, const wxFont& font)
+{
+    int width = 0;
+    int height = 0;
+    window.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height, nullptr, nullptr,
+                         &font);
+    return {(width / 26 + 1) / 2, height};
+}
+
+template <class Window>
+void DestroyWindow(Window*& window)
+{
+    if (window) {
+        window->Destroy();
+        window = nullptr;
+    }
+}
+
+}
+
+CCorvaneView::CCorvaneView(wxWindow* frame)
+    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
+      viewFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT))
+{
+    const wxSize baseUnits = DialogBaseUnits(*this, viewFont);
+    const StructureColumnWidths widths =
+        ComputeStructureColumnWidths(baseUnits.x, baseUnits.y, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    iconWidth = widths.iconWidth;
+    iconHeight = widths.iconHeight;
+    nameColumnWidth = widths.nameColumnWidth;
+    BuildStructureMenu();
+    AddCommandHandlers();
+    Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
+    Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
+}
+
+CCorvaneView::~CCorvaneView()
+{
+    // A window closed the ordinary way has torn its children down already,
+    // and its layout is stored; the reset state must not overwrite it.
+    if (heldModel || glView)
+        DestroyChildControls();
+}
+
+void CCorvaneView::OnUpdate(View*, int hint)
+{
+    switch (hint) {
+    case CCorvaneDoc::kHintModelSet:
+        if (!glView)
+            BuildChildControls();
+        break;
+    case CCorvaneDoc::kHintToolChanged:
+        if (glView)
+            glView->Redraw();
+        break;
+    case CCorvaneDoc::kHintModelReleasing:
+        DestroyChildControls();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCorvaneView::SetFocus()
+{
+    if (glView)
+        glView->SetFocus();
+    else
+        wxPanel::SetFocus();
+}
+
+void CCorvaneView::DestroyChildControls()
+{
+    if (heldModel)
+        heldModel->RemoveListener(this);
+    if (hierarchicalTree) {
+        UserPreferences::Instance()->SaveLayoutSettings(sidePanelMode, expandedView, imageControlsShown);
+        DestroyWindow(hierarchicalTree);
+    }
+    DestroyWindow(alphabeticalTree);
+    SaveAndReleaseBookmarks();
+    DestroyWindow(bookmarksTree);
+    for (wxToggleButton*& button : sidePanelButtons)
+        DestroyWindow(button);
+    DestroyWindow(header);
+    DestroyWindow(dataList);
+    DestroyWindow(imageControlsBar);
+    DestroyWindow(zoomBar);
+
+    DestroyGLViewAndRenderers();
+    heldModel.reset();
+
+    imageControlsShown = false;
+    imageControlsRemembered = false;
+    expandedView = false;
+    sidePanelMode = kHierarchicalMode;
+    dataViewActive = true;
+}
+
+CCorvaneDoc* CCorvaneView::GetCorvaneDocument() const
+{
+    return dynamic_cast<CCorvaneDoc*>(GetDocument());
+}
+
+BrainExpressionModel* CCorvaneView::GetModel() const
+{
+    if (heldModel)
+        return heldModel.get();
+    CCorvaneDoc* document = GetCorvaneDocument();
+    return document ? document->GetModelPointer() : nullptr;
+}
+
+CMainFrame* CCorvaneView::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(GetFrame());
+}
+
+void CCorvaneView::AddCommandHandlers()
+{
+    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
+    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
+        state.Enable(true);
+        state.SetCheck(expandedView);
+    });
+    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
+    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* shown = GetModel();
+        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
+        const MenuItemState item =
+            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
+        state.Enable(item.enabled);
+        state.SetCheck(item.checked);
+    });
+    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
+    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
+    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
+    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
+    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
+    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
+    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
+    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
+    OnCommand(kViewResetCommand, [this](int) {
+        if (BrainExpressionModel* shown = GetModel())
+            shown->ResetView();
+    });
+    AddDataListCommandHandlers();
+    AddBookmarkCommandHandlers();
+    AddViewCommandHandlers();
+}
+
+void CCorvaneView::BuildChildControls()
+{
+    std::shared_ptr<BrainExpressionModel> documentModel;
+    if (CCorvaneDoc* document = GetCorvaneDocument())
+        document->GetModel(documentModel);
+    // Nothing to show before the document has an atlas.
+    if (!documentModel)
+        return;
+    heldModel = documentModel;
+    int wantedMode = kHierarchicalMode;
+    UserPreferences::Instance()->LoadLayoutSettings(&wantedMode, &expandedView, &imageControlsShown);
+    if (wantedMode < kAlphabeticalMode || wantedMode > kBookmarksMode)
+        wantedMode = kHierarchicalMode;
+
+    CreateFindField();
+    // Each tree comes filled. It starts at the side panel's width: the
+    // OpenGL window realises the view before the first layout, and GTK
+    // cannot fit a list's scroll bars into the toolkit's default size. Like
+    // every other child it stays hidden until the layout places it: a list
+    // shown at the view's corner and hidden again before it ever had its
+    // place could come back empty, leaving a box over the 3-D view.
+    if (!hierarchicalTree) {
+        hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
+        hierarchicalTree->Hide();
+        hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
+    }
+    if (!alphabeticalTree) {
+        alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
+        alphabeticalTree->Hide();
+        alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
+    }
+    CreateBookmarksTree();
+    CreateSidePanelButtons(wantedMode);
+    if (!header) {
+        CreateHeader();
+        header->Hide();
+    }
+    CreateDataList();
+    CreateBars();
+    CreateGLViewAndRenderers();
+    LayOut();
+}
+
+void CCorvaneView::CreateFindField()
+{
+    if (findField)
+        return;
+    findField = new wxTextCtrl(this, kFindFieldId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
+    findField->Hide();
+    findField->SetFont(viewFont);
+    findField->SetHint("Find Structure");
+    // GTK 3 ignores the toolkit's text margins: the field's padding is the
+    // space between its border and the text.
+    AddWidgetCss(static_cast<GtkWidget*>(findField->GetHandle()), "entry { padding-left: 4px; padding-right: 4px; }");
+    findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
+}
+
+void CCorvaneView::CreateBookmarksTree()
+{
+    if (bookmarksTree)
+        return;
+    bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
+                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT
+                                              | wxBORDER_THEME);
+    bookmarksTree->Hide();
+    bookmarksTree->AssignImageList(MakeBookmarkImageList());
+    LoadBookmarks(this, *bookmarksTree);
+    // Expanding the loaded groups changed nothing the file does not hold.
+    bookmarksModified = false;
+    bookmarksLoaded = true;
+    BindBookmarksTreeEvents();
+}
+
+void CCorvaneView::CreateSidePanelButtons(int wantedMode)
+{
+    if (sidePanelButtons[0])
+        return;
+    const wxFont buttonFont = hierarchicalTree ? hierarchicalTree->GetFont() : viewFont;
+    for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode) {
+        auto* button = new wxToggleButton(this, mode == 0 ? kSidePanelButtonsId : wxID_ANY,
+                                          kSidePanelCaptions[mode]);
+        button->Hide();
+        button->SetFont(buttonFont);
+        // The keyboard stays with the lists and the OpenGL window.
+        button->SetCanFocus(false);
+        button->Bind(wxEVT_TOGGLEBUTTON,
+                     [this, mode](wxCommandEvent&) { RunGuardedHandler([this, mode] { OnSidePanelButton(mode); }); });
+        sidePanelButtons[mode] = button;
+    }
+    OnSidePanelButton(wantedMode);
+}
+
+void CCorvaneView::CreateDataList()
+{
+    if (dataList)
+        return;
+    DataListCtrl* list = MakeDataList(374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    list->Hide();
+    list->GetRows().Fill();
+    dataList = list;
+}
+
+void CCorvaneView::CreateBars()
+{
+    auto source = [this] { return GetModel(); };
+    if (!imageControlsBar) {
+        imageControlsBar = new CViewControls(this, source);
+        imageControlsBar->Hide();
+    }
+    if (!zoomBar) {
+        auto bar = std::make_unique<CBasicViewControls>(source);
+        if (bar->Create(this, "View Controls", 0, 0, 0, 0, viewFont))
+            zoomBar = bar.release();
+    }
+}
+
+void CCorvaneView::CreateGLViewAndRenderers()
+{
+    CMainFrame* frame = GetMainFrame();
+    glView = new CGLView(this, "Data View", 0, 0, 0, 0, frame);
+    glObjects = GLShareGroup::Current();
+    // A failure from here on takes the OpenGL window with it, so that the
+    // next build makes the whole of it again.
+    try {
+        glView->MakeCurrent();
+        tabStrip = std::make_shared<TabControlRenderer>(glView, this);
+        tabStrip->AddTab("Detail View", false, nullptr);
+        heldModel->AddListener(this);
+        sceneRenderer =
+            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip.get(), GetCorvaneDocument());
+        if (frame)
+            sceneRenderer->SetErrorReporter([frame](const std::string& text) { frame->SetStatusText(text); });
+        ActivateRenderer(nullptr);
+    } catch (...) {
+        heldModel->RemoveListener(this);
+        DestroyGLViewAndRenderers();
+        throw;
+    }
+}
+
+void CCorvaneView::DestroyGLViewAndRenderers()
+{
+    // The strip's and the scene's OpenGL objects go while their context
+    // exists, and the renderer stops its timer on a display that is still
+    // there; only then does the window go.
+    if (glView) {
+        glView->MakeCurrent();
+        glView->SetRenderer(nullptr);
+        glView->SetMouseListener(nullptr);
+        glView->SetKeyListener(nullptr);
+    }
+    primaryListTab = nullptr;
+    secondaryListTab = nullptr;
+    graphTab = nullptr;
+    currentRenderer = nullptr;
+    tearingDown = true;
+    tabStrip.reset();
+    tearingDown = false;
+    sceneRenderer.reset();
+    DestroyWindow(glView);
+}
+
+void CCorvaneView::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    RunGuardedHandler([this] { LayOut(); });
+}
+
+void CCorvaneView::OnSetFocus(wxFocusEvent& event)
+{
+    if (glView)
+        glView->SetFocus();
+    else
+        event.Skip();
+}

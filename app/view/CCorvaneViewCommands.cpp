@@ -1,0 +1,250 @@
+#include "app/view/CCorvaneView.h"
+
+#include "app/docview/CommandState.h"
+#include "app/glwindow/CGLView.h"
+#include "app/lists/StructureTreeCtrl.h"
+#include "app/view/ViewCommandRules.h"
+#include "atlas/Atlas.h"
+#include "data/BrainExpressionModel.h"
+#include "data/Expressor.h"
+#include "data/GeneExpression.h"
+#include "platform/Clipboard.h"
+#include "scene/renderer/BrainSceneRenderer.h"
+
+#include <wx/dataview.h>
+#include <wx/textctrl.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kSaveDataSetCommand = 32808;
+constexpr int kEditCopyCommand = 57634;
+constexpr int kEditCutCommand = 57635;
+constexpr int kEditPasteCommand = 57637;
+constexpr int kEditSelectAllCommand = 57642;
+constexpr int kCopyImageCommand = 32806;
+constexpr int kFirstSectionCommand = 32802;
+constexpr int kLastSectionCommand = 32804;
+constexpr int kShowAnnotationCommand = 32857;
+constexpr int kFullResolutionImageCommand = 32788;
+constexpr int kShowAllViewsCommand = 32844;
+constexpr int kCenterOnSelectionCommand = 32825;
+
+// The atlas image mode that the full-resolution image replaces.
+constexpr int kAtlasImageModeReplacedByFullImage = 2;
+
+bool HasFocus(const wxWindow* control, const wxWindow* focus)
+{
+    return control && focus && (focus == control || control->IsDescendant(const_cast<wxWindow*>(focus)));
+}
+
+bool FindFieldHasSelection(const wxTextCtrl& field)
+{
+    long from = 0;
+    long to = 0;
+    field.GetSelection(&from, &to);
+    return from != to;
+}
+
+// The clipboard is asked only for Paste: the desktop's answer takes a round
+// trip to the server.
+EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    const wxTextCtrl* findField = view.GetFindField();
+    const StructureTreeCtrl* structureList = view.GetActiveStructureTree();
+    const BrainExpressionModel* model = view.GetModel();
+    EditContext context;
+    context.hasActiveStructureList = structureList != nullptr;
+    context.dataListHasRows = model && model->GetGeneCount() > 0;
+    if (HasFocus(findField, focus)) {
+        context.focus = EditFocus::FindField;
+        context.findFieldHasSelection = FindFieldHasSelection(*findField);
+    } else if (HasFocus(structureList, focus)) {
+        context.focus = EditFocus::StructureList;
+        context.structureSelected = structureList->GetSelectedStructure() != nullptr;
+    } else if (HasFocus(view.GetDataList(), focus)) {
+        context.focus = EditFocus::DataList;
+        context.dataRowsSelected = !view.GetSelectedDataListRows().empty();
+    }
+    context.clipboardHasText = askClipboard && context.focus == EditFocus::FindField && GetClipboard().HasText();
+    return context;
+}
+
+void ApplyEnabled(std::optional<bool> enabled, CommandState& state)
+{
+    if (enabled)
+        state.Enable(*enabled);
+}
+
+void PutTextOnClipboard(const std::string& text)
+{
+    if (!text.empty())
+        GetClipboard().PutText(text);
+}
+
+}
+
+void CCorvaneView::AddViewCommandHandlers()
+{
+    // Saving a data set has never been offered.
+    OnUpdateCommand(kSaveDataSetCommand, [](int, CommandState& state) { state.Enable(false); });
+
+    OnCommand(kEditCopyCommand, [this](int) { OnEditCopy(); });
+    OnCommand(kEditCutCommand, [this](int) { OnEditCut(); });
+    OnCommand(kEditPasteCommand, [this](int) { OnEditPaste(); });
+    OnCommand(kEditSelectAllCommand, [this](int) { OnEditSelectAll(); });
+    OnUpdateCommand(kEditCopyCommand,
+                    [this](int, CommandState& state) { ApplyEnabled(IsCopyEnabled(EditContextOf(*this)), state); });
+    OnUpdateCommand(kEditCutCommand,
+                    [this](int, CommandState& state) { ApplyEnabled(IsCutEnabled(EditContextOf(*this)), state); });
+    OnUpdateCommand(kEditPasteCommand, [this](int, CommandState& state) {
+        ApplyEnabled(IsPasteEnabled(EditContextOf(*this, true)), state);
+    });
+    OnUpdateCommand(kEditSelectAllCommand,
+                    [this](int, CommandState& state) { state.Enable(IsSelectAllEnabled(EditContextOf(*this))); });
+
+    OnCommand(kCopyImageCommand, [this](int) {
+        if (glView)
+            glView->CopyImageToClipboard();
+    });
+
+    OnCommandRange(kFirstSectionCommand, kLastSectionCommand,
+                   [this](int id) { OnToggleSectionPlane(SectionAxisOfCommand(id)); });
+    OnUpdateCommandRange(kFirstSectionCommand, kLastSectionCommand, [this](int id, CommandState& state) {
+        const BrainExpressionModel* model = GetModel();
+        if (!model || !sceneRenderer)
+            return;
+        state.Enable(dataViewActive);
+        state.SetCheck(model->IsSectionPlaneVisible(SectionAxisOfCommand(id)));
+    });
+
+    OnCommand(kShowAnnotationCommand, [this](int) { OnShowAnnotationOnSections(); });
+    OnUpdateCommand(kShowAnnotationCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* model = GetModel();
+        state.Enable(dataViewActive);
+        state.SetCheck(model && model->GetAnnotationAlpha() != 0);
+    });
+
+    OnCommand(kFullResolutionImageCommand, [this](int) { OnShowFullResolutionImage(); });
+    OnUpdateCommand(kFullResolutionImageCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* model = GetModel();
+        state.Enable(model && IsFullResolutionImageEnabled(model->GetAtlas() && model->GetAtlas()->HasSectionImages(),
+                                                           dataViewActive, model->GetSeedSpace() != nullptr,
+                                                           model->GetProbeExpressor() != nullptr));
+    });
+
+    OnCommand(kShowAllViewsCommand, [this](int) { OnShowAllViews(); });
+    OnUpdateCommand(kShowAllViewsCommand, [this](int, CommandState& state) {
+        state.Enable(dataViewActive && sceneRenderer && GetModel() && !sceneRenderer->AreAllViewsVisible());
+    });
+
+    OnCommand(kCenterOnSelectionCommand, [this](int) { OnCenterOnSelection(); });
+    OnUpdateCommand(kCenterOnSelectionCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* model = GetModel();
+        state.Enable(model &&
+                     IsCenterOnSelectionEnabled(
+                         dataViewActive, model->GetProbeExpressor() != nullptr,
+                         IsStructureShown(model->GetHighlightedStructure(), model->GetAtlasStructures())));
+    });
+}
+
+void CCorvaneView::OnToggleSectionPlane(int axis)
+{
+    if (BrainExpressionModel* model = GetModel())
+        model->SetSectionPlaneVisible(axis, !model->IsSectionPlaneVisible(axis), true);
+}
+
+void CCorvaneView::OnShowAnnotationOnSections()
+{
+    if (BrainExpressionModel* model = GetModel())
+        model->SetAnnotationAlpha(ToggledAnnotationAlpha(model->GetAnnotationAlpha()), true);
+}
+
+void CCorvaneView::OnShowFullResolutionImage()
+{
+    BrainExpressionModel* model = GetModel();
+    if (!model || !sceneRenderer)
+        return;
+    if (model->GetAtlasImageMode() == kAtlasImageModeReplacedByFullImage)
+        model->SetAtlasImageMode(0, false);
+    sceneRenderer->ShowFullResolutionImage();
+}
+
+void CCorvaneView::OnCenterOnSelection()
+{
+    BrainExpressionModel* model = GetModel();
+    if (!model || !sceneRenderer)
+        return;
+    const Expressor* probe = model->GetProbeExpressor();
+    GeneExpression* dataSet = model->GetProbeGene();
+    const BrainStructure* highlighted = model->GetHighlightedStructure();
+    switch (ChooseCenterTarget(probe != nullptr, dataSet != nullptr,
+                               IsStructureShown(highlighted, model->GetAtlasStructures()))) {
+    case CenterTarget::ProbePoint: {
+        const float point[3] = {probe->x, probe->y, probe->z};
+        sceneRenderer->CenterOnPoint(point, false, dataSet->GetSpace(0));
+        break;
+    }
+    case CenterTarget::Structure:
+        sceneRenderer->CenterOnStructure(const_cast<BrainStructure*>(highlighted), false, nullptr);
+        break;
+    case CenterTarget::None:
+        break;
+    }
+}
+
+void CCorvaneView::OnShowAllViews()
+{
+    if (dataViewActive && sceneRenderer && GetModel())
+        sceneRenderer->ShowOnlyView(nullptr);
+}
+
+void CCorvaneView::OnEditCopy()
+{
+    const EditContext context = EditContextOf(*this);
+    switch (context.focus) {
+    case EditFocus::FindField:
+        PutTextOnClipboard(findField->GetStringSelection().utf8_string());
+        break;
+    case EditFocus::StructureList:
+        PutTextOnClipboard(GetSelectedStructureText());
+        break;
+    case EditFocus::DataList:
+        CopyDataListInfo();
+        break;
+    case EditFocus::Other:
+        break;
+    }
+}
+
+void CCorvaneView::OnEditCut()
+{
+    if (EditContextOf(*this).focus != EditFocus::FindField)
+        return;
+    long from = 0;
+    long to = 0;
+    findField->GetSelection(&from, &to);
+    if (from == to)
+        return;
+    PutTextOnClipboard(findField->GetStringSelection().utf8_string());
+    findField->Remove(from, to);
+}
+
+void CCorvaneView::OnEditPaste()
+{
+    const EditContext context = EditContextOf(*this, true);
+    if (context.focus == EditFocus::FindField && context.clipboardHasText)
+        findField->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
+}
+
+void CCorvaneView::OnEditSelectAll()
+{
+    // GTK keeps the caret of a selected field in view itself.
+    if (EditContextOf(*this).focus == EditFocus::FindField)
+        findField->SelectAll();
+    else
+        SelectAllDataListRows();
+}

@@ -1,0 +1,46 @@
+#include "app/view/CCorvaneView.h"
+
+#include "app/view/CBasicViewControls.h"
+#include "app/view/CViewControls.h"
+#include "app/widgets/GuardedHandler.h"
+#include "data/BrainExpressionModel.h"
+
+void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int param)
+{
+    // A model listener must not throw.
+    RunGuardedHandler([&] {
+        switch (event) {
+        case kEventExpressionFilterChanged:
+        case kEventAtlasStructuresChanged:
+            InvalidateTreeIconColumns();
+            break;
+        case kEventGeneAdded:
+            OnDataSetAdded(param);
+            break;
+        case kEventGeneRemoved:
+            OnDataSetRemoving(param);
+            break;
+        case kEventGeneColorChanged:
+        case kEventGeneVisibilityChanged:
+            RefreshDataList();
+            break;
+        case kEventProbeChanged:
+            SelectDataListItem(model->GetProbeGeneIndex());
+            break;
+        case kEventZoomChanged:
+        case kEventViewReset:
+            if (zoomBar)
+                zoomBar->UpdateZoom();
+            break;
+        case kEventHighlightedStructureChanged:
+            FindTreeItem(model->GetHighlightedStructure());
+            break;
+        case kEventImageAlphaChanged:
+            if (imageControlsBar)
+                imageControlsBar->UpdateOpacitySlider();
+            break;
+        default:
+            break;
+        }
+    });
+}

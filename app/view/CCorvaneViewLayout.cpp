@@ -1,0 +1,116 @@
+#include "app/view/CCorvaneView.h"
+
+#include "app/bookmarks/CDragDropTreeCtrl.h"
+#include "app/frame/CMainFrame.h"
+#include "app/glwindow/CGLView.h"
+#include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureTreeCtrl.h"
+#include "app/view/CBasicViewControls.h"
+#include "app/view/CViewControls.h"
+#include "atlas/Atlas.h"
+#include "data/BrainExpressionModel.h"
+
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/wupdlock.h>
+
+namespace {
+
+void Place(wxWindow* window, const ChildPlacement& placement)
+{
+    if (!window)
+        return;
+    window->SetSize(placement.x, placement.y, placement.width, placement.height, wxSIZE_ALLOW_MINUS_ONE);
+    window->Show(placement.shown);
+}
+
+}
+
+void CCorvaneView::LayOut()
+{
+    if (!glView)
+        return;
+    const wxSize client = GetClientSize();
+    const BrainExpressionModel* shown = GetModel();
+    AtlasWindowLayoutInput input;
+    input.width = client.x;
+    input.height = client.y;
+    input.expandedView = expandedView;
+    input.sidePanelMode = sidePanelMode;
+    input.imageControlsWanted = imageControlsShown;
+    input.imageControlsAvailable =
+        imageControlsBar && shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
+    input.imageBarHeight = imageControlsBar ? imageControlsBar->GetBestSize().y : 0;
+    input.tabHeight = sidePanelButtons[0] ? sidePanelButtons[0]->GetBestSize().y : iconHeight + 6;
+    input.headerHeight = header ? header->GetBestSize().y : iconHeight;
+    const AtlasWindowLayout layout = LayOutAtlasWindow(input);
+
+    wxWindowUpdateLocker frozen(this);
+    Place(glView, layout.glView);
+    Place(zoomBar, layout.zoomBar);
+    Place(imageControlsBar, layout.imageBar);
+    Place(header, layout.header);
+    Place(hierarchicalTree, layout.hierarchicalTree);
+    Place(alphabeticalTree, layout.alphabeticalTree);
+    Place(findField, layout.findField);
+    Place(bookmarksTree, layout.bookmarksTree);
+    for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode)
+        Place(sidePanelButtons[mode], layout.buttons[mode]);
+    Place(dataList, layout.dataList);
+}
+
+void CCorvaneView::SetSidePanelMode(int mode)
+{
+    if (mode >= kAlphabeticalMode && mode <= kBookmarksMode)
+        OnSidePanelButton(mode);
+}
+
+void CCorvaneView::OnViewExpanded()
+{
+    expandedView = !expandedView;
+    LayOut();
+}
+
+void CCorvaneView::OnViewImageControls()
+{
+    imageControlsShown = !imageControlsShown;
+    LayOut();
+}
+
+void CCorvaneView::OnEscape()
+{
+    if (expandedView) {
+        expandedView = false;
+        LayOut();
+    }
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->IsFullScreen())
+        frame->ToggleFullScreen();
+}
+
+void CCorvaneView::OnViewFullScreen()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ToggleFullScreen();
+}
+
+void CCorvaneView::OnSidePanelButton(int mode)
+{
+    // The three buttons act as one radio group: a press on the lit button
+    // leaves it lit.
+    for (int other = kAlphabeticalMode; other <= kBookmarksMode; ++other)
+        if (sidePanelButtons[other])
+            sidePanelButtons[other]->SetValue(other == mode);
+    if (mode == sidePanelMode)
+        return;
+    sidePanelMode = mode;
+    const BrainExpressionModel* shown = GetModel();
+    const BrainStructure* highlighted = shown ? shown->GetHighlightedStructure() : nullptr;
+    FindTreeItem(highlighted);
+    LayOut();
+    wxWindow* list = mode == kAlphabeticalMode   ? static_cast<wxWindow*>(alphabeticalTree)
+                     : mode == kHierarchicalMode ? static_cast<wxWindow*>(hierarchicalTree)
+                                                 : nullptr;
+    if (highlighted && list)
+        list->SetFocus();
+}
