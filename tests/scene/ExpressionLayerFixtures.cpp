@@ -1,2 +1,0 @@
-// The scene's drawing tests share the logic tests' expression-layer fixture.
-#include "../scenelogic/ExpressionLayerFixture.cpp"

@@ -1,0 +1,2 @@
+// The scene's drawing tests share the logic tests' expression-layer fixture.
+#include "../../scenelogic/layers/ExpressionLayerFixture.cpp"
