@@ -18,6 +18,7 @@
 #include "gl/GLTextureButton.h"
 #include "scene/controls/IconTextures.h"
 #include "scene/gallery/GalleryThumbnailPuts.h"
+#include "scene/gallery/ThumbnailCacheKey.h"
 #include "scene/gallery/ThumbnailCellLayout.h"
 #include "scene/gallery/ThumbnailCellOwner.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <locale>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -111,10 +113,9 @@ void ExpressionThumbnailRenderer::SetDataSet(GeneExpression* newDataSet)
         ShowNotAvailable();
         return;
     }
-    const ThumbnailCacheKey key = GalleryThumbnailKey(dataSet->id, dataSet->geneId);
-    if (key.key != 0) {
+    if (const std::optional<ThumbnailCacheKey> key = ThumbnailCacheKeyOf(*dataSet)) {
         MemoryStream cached(0);
-        if (GalleryThumbnailExpressionCache().Get(key.key, key.tag, cached)) {
+        if (GalleryThumbnailExpressionCache().Get(key->key, key->tag, cached)) {
             LoadThumbnail(cached);
             return;
         }
@@ -194,11 +195,11 @@ void ExpressionThumbnailRenderer::DownloadComplete(const unsigned char* data, in
     // of the data set asks the service again instead of failing from memory.
     if (!loaded)
         return;
-    const ThumbnailCacheKey key = GalleryThumbnailKey(dataSet->id, dataSet->geneId);
-    if (key.key == 0)
+    const std::optional<ThumbnailCacheKey> key = ThumbnailCacheKeyOf(*dataSet);
+    if (!key)
         return;
     MemoryGeneExpressionCache& cache = GalleryThumbnailExpressionCache();
-    cache.Put(key.key, key.tag, data, length);
+    cache.Put(key->key, key->tag, data, length);
     if (CountGalleryThumbnailPut())
         cache.Trim();
 }

@@ -58,10 +58,3 @@ int ThumbnailProgressLength(int span, int receivedBytes, int expectedBytes)
     const long long received = std::min(receivedBytes, expectedBytes);
     return static_cast<int>(span * received / expectedBytes);
 }
-
-ThumbnailCacheKey GalleryThumbnailKey(int dataSetId, int secondId)
-{
-    if (dataSetId != 0)
-        return {dataSetId, 0};
-    return {secondId, 1};
-}

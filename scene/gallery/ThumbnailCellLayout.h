@@ -45,13 +45,3 @@ ThumbnailCloudPlacement PlaceThumbnailCloud(int cellX, int cellY, int imageWidth
 
 // The length of the download progress bar filling `span` pixels when done.
 int ThumbnailProgressLength(int span, int receivedBytes, int expectedBytes);
-
-// The gallery cache's key of a data set: its id with tag 0, else its second
-// id with tag 1; key 0 when it has neither.
-struct ThumbnailCacheKey
-{
-    long long key = 0;
-    int tag = 0;
-};
-
-ThumbnailCacheKey GalleryThumbnailKey(int dataSetId, int secondId);

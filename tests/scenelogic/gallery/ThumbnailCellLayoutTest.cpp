@@ -63,7 +63,7 @@ TEST(ThumbnailCellLayoutTest, CloudFitsThePictureArea)
     }
 }
 
-TEST(ThumbnailCellLayoutTest, ProgressAndCacheKeys)
+TEST(ThumbnailCellLayoutTest, ProgressLength)
 {
     EXPECT_EQ(0, ThumbnailProgressLength(130, 0, 1000));
     EXPECT_EQ(65, ThumbnailProgressLength(130, 500, 1000));
@@ -71,12 +71,6 @@ TEST(ThumbnailCellLayoutTest, ProgressAndCacheKeys)
     EXPECT_EQ(0, ThumbnailProgressLength(130, 500, 0));
     // No overflow for large bodies.
     EXPECT_EQ(65, ThumbnailProgressLength(130, 1000000000, 2000000000));
-
-    EXPECT_EQ(42, GalleryThumbnailKey(42, 7).key);
-    EXPECT_EQ(0, GalleryThumbnailKey(42, 7).tag);
-    EXPECT_EQ(7, GalleryThumbnailKey(0, 7).key);
-    EXPECT_EQ(1, GalleryThumbnailKey(0, 7).tag);
-    EXPECT_EQ(0, GalleryThumbnailKey(0, 0).key);
 }
 
 TEST(ThumbnailCellLayoutTest, EveryEleventhPutTrims)
