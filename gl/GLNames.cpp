@@ -11,6 +11,8 @@ struct QueuedName
 {
     GLNameKind kind;
     GLuint name;
+    // Display lists go in blocks; every other kind one name at a time.
+    GLsizei count;
 };
 
 // Names and contexts belong to the GUI thread.
@@ -19,7 +21,7 @@ std::vector<QueuedName> queue;
 std::function<bool()> contextMaker;
 const char* currentWork = nullptr;
 
-void DeleteNow(GLNameKind kind, GLuint name)
+void DeleteNow(GLNameKind kind, GLuint name, GLsizei count)
 {
     switch (kind)
     {
@@ -27,7 +29,7 @@ void DeleteNow(GLNameKind kind, GLuint name)
         glDeleteTextures(1, &name);
         break;
     case GLNameKind::DisplayList:
-        glDeleteLists(name, 1);
+        glDeleteLists(name, count);
         break;
     case GLNameKind::Buffer:
         glDeleteBuffers(1, &name);
@@ -41,6 +43,24 @@ void DeleteNow(GLNameKind kind, GLuint name)
     case GLNameKind::Framebuffer:
         glDeleteFramebuffersEXT(1, &name);
         break;
+    }
+}
+
+void Release(GLNameKind kind, GLuint name, GLsizei count) noexcept
+{
+    if (contextCurrent)
+        DeleteNow(kind, name, count);
+    else
+    {
+        try
+        {
+            queue.push_back({kind, name, count});
+        }
+        catch (...)
+        {
+            // Without memory for the queue the name leaks; the driver
+            // frees it with the last context.
+        }
     }
 }
 
@@ -68,7 +88,7 @@ void DeleteQueuedGLNames()
     std::vector<QueuedName> names;
     names.swap(queue);
     for (const QueuedName& queued : names)
-        DeleteNow(queued.kind, queued.name);
+        DeleteNow(queued.kind, queued.name, queued.count);
 }
 
 void SetGLContextMaker(std::function<bool()> makeCurrent)
@@ -116,21 +136,25 @@ GLName& GLName::operator=(GLName&& other) noexcept
 void GLName::Reset(GLuint newName) noexcept
 {
     if (name != 0 && name != newName)
-    {
-        if (contextCurrent)
-            DeleteNow(kind, name);
-        else
-        {
-            try
-            {
-                queue.push_back({kind, name});
-            }
-            catch (...)
-            {
-                // Without memory for the queue the name leaks; the driver
-                // frees it with the last context.
-            }
-        }
-    }
+        Release(kind, name, 1);
     name = newName;
+}
+
+bool GLDisplayListRange::Generate(GLsizei newCount)
+{
+    Reset();
+    const GLuint newBase = newCount > 0 ? glGenLists(newCount) : 0;
+    if (newBase == 0)
+        return false;
+    base = newBase;
+    count = newCount;
+    return true;
+}
+
+void GLDisplayListRange::Reset() noexcept
+{
+    if (count > 0)
+        Release(GLNameKind::DisplayList, base, count);
+    base = 0;
+    count = 0;
 }

@@ -72,3 +72,29 @@ private:
     GLNameKind kind;
     GLuint name = 0;
 };
+
+// A block of display lists made by one glGenLists (a list per structure, say),
+// deleted (or queued for deletion) together, with its owner.
+class GLDisplayListRange
+{
+public:
+    GLDisplayListRange() = default;
+    ~GLDisplayListRange() { Reset(); }
+    GLDisplayListRange(const GLDisplayListRange&) = delete;
+    GLDisplayListRange& operator=(const GLDisplayListRange&) = delete;
+
+    // Gives up the current lists and makes `count` new ones; false, owning
+    // none, when there are none to make or GL makes none.
+    bool Generate(GLsizei count);
+    // The list at `index`, or 0 outside the block.
+    GLuint Get(GLsizei index) const { return index >= 0 && index < count ? base + static_cast<GLuint>(index) : 0; }
+    GLsizei Count() const { return count; }
+    explicit operator bool() const { return count > 0; }
+
+    // Gives up the lists, deleting or queueing them.
+    void Reset() noexcept;
+
+private:
+    GLuint base = 0;
+    GLsizei count = 0;
+};

@@ -43,7 +43,6 @@ ExpressionThumbnail::ExpressionThumbnail(GLDisplay* display, BrainExpressionMode
 ExpressionThumbnail::~ExpressionThumbnail()
 {
     CancelRequest();
-    DeleteDisplayLists();
     delete dataSet;
 }
 
@@ -59,7 +58,7 @@ void ExpressionThumbnail::SetDataSet(GeneExpression* newDataSet)
     // What belongs to the previous data set must not reach the new one: its
     // answer would be read into it, its lists drawn for it.
     CancelRequest();
-    DeleteDisplayLists();
+    lists.Reset();
     loaded = false;
     delete dataSet;
     dataSet = newDataSet;
@@ -150,7 +149,7 @@ int ExpressionThumbnail::GetHeightForWidth(float width)
 
 void ExpressionThumbnail::BuildDisplayLists()
 {
-    if (listBase != 0 || !model->GetAtlas())
+    if (lists || !model->GetAtlas())
         return;
     const std::vector<ExpressorGroup>* groups = dataSet->GetExpressorGroups(nullptr);
     if (!groups)
@@ -158,13 +157,11 @@ void ExpressionThumbnail::BuildDisplayLists()
     const int count = model->GetAtlas()->GetOntology()->GetStructureCount();
     if (count <= 0)
         return;
-    listBase = glGenLists(count);
-    if (listBase == 0)
+    if (!lists.Generate(count))
         return;
-    listCount = count;
     // The block has a list per structure; a data set with more groups than
     // that has no list for the rest.
-    const std::size_t compiled = std::min(groups->size(), static_cast<std::size_t>(listCount));
+    const std::size_t compiled = std::min(groups->size(), static_cast<std::size_t>(lists.Count()));
     for (std::size_t i = 0; i < compiled; ++i) {
         const ExpressorGroup& group = (*groups)[i];
         if (!IsThumbnailGroupShown(group))
@@ -173,7 +170,7 @@ void ExpressionThumbnail::BuildDisplayLists()
         const float red = structure.red / 255.0f * 0.8f;
         const float green = structure.green / 255.0f * 0.8f;
         const float blue = structure.blue / 255.0f * 0.8f;
-        glNewList(listBase + static_cast<unsigned>(i), GL_COMPILE);
+        glNewList(lists.Get(static_cast<GLsizei>(i)), GL_COMPILE);
         {
             GLBeginEndScope points(GL_POINTS);
             for (const Expressor* expressor : group.expressors) {
@@ -208,13 +205,13 @@ void ExpressionThumbnail::Draw(int x, int y, float width, float angle)
         glRotatef(angle, 0, 1, 0);
         glTranslatef(-dx * 0.5f, -dy * 0.5f, -dz * 0.5f);
         const std::vector<ExpressorGroup>* groups = dataSet->GetExpressorGroups(nullptr);
-        if (listBase != 0 && groups) {
+        if (lists && groups) {
             const StructureMask filter = model->GetExpressionFilter();
-            const std::size_t called = std::min(groups->size(), static_cast<std::size_t>(listCount));
+            const std::size_t called = std::min(groups->size(), static_cast<std::size_t>(lists.Count()));
             for (std::size_t i = 0; i < called; ++i) {
                 const ExpressorGroup& group = (*groups)[i];
                 if (IsThumbnailGroupShown(group) && group.structure->selfMask.Intersects(filter))
-                    glCallList(listBase + static_cast<unsigned>(i));
+                    glCallList(lists.Get(static_cast<GLsizei>(i)));
             }
         }
         glPopMatrix();
@@ -223,14 +220,6 @@ void ExpressionThumbnail::Draw(int x, int y, float width, float angle)
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPopAttrib();
-}
-
-void ExpressionThumbnail::DeleteDisplayLists()
-{
-    if (listBase != 0)
-        glDeleteLists(listBase, listCount);
-    listBase = 0;
-    listCount = 0;
 }
 
 void ExpressionThumbnail::CancelRequest()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NetEventListener.h"
+#include "gl/GLNames.h"
 
 #include <string>
 
@@ -53,14 +54,12 @@ public:
     static void ResetCachePutCounter();
 
 private:
-    void DeleteDisplayLists();
     void CancelRequest();
 
     GLDisplay* display;
     GeneExpression* dataSet = nullptr;
     BrainExpressionModel* model;
-    unsigned listBase = 0;
-    int listCount = 0;
+    GLDisplayListRange lists;
     NetFile* request = nullptr;
     bool loaded = false;
 };

@@ -13,6 +13,7 @@
 #include "data/GeneExpression.h"
 #include "data/PagedGeneList.h"
 #include "data/SearchController.h"
+#include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
 #include "gl/GLTextBox.h"
 #include "gl/GLTextureButton.h"
@@ -84,10 +85,7 @@ void ExpressionThumbnailRenderer::Clear()
         request->Cancel();
         request = nullptr;
     }
-    if (listCount > 0)
-        glDeleteLists(listBase, listCount);
-    listBase = 0;
-    listCount = 0;
+    lists.Reset();
     loaded = false;
     downloadOffered = false;
     // A press that outlives its data set must not act on the next one.
@@ -371,21 +369,19 @@ void ExpressionThumbnailRenderer::Act(Button button, bool shifted)
 
 void ExpressionThumbnailRenderer::BuildDisplayLists()
 {
-    if (!dataSet || !owner || listCount > 0)
+    if (!dataSet || !owner || lists)
         return;
     BrainOntology* ontology = owner->GetModel()->GetAtlas()->GetOntology();
     const int count = ontology->GetStructureCount();
     if (count <= 0)
         return;
-    listBase = glGenLists(count);
-    if (listBase == 0)
+    if (!lists.Generate(count))
         return;
-    listCount = count;
     std::vector<ExpressorGroup>* groups = dataSet->GetExpressorGroups(nullptr);
     if (!groups)
         return;
     // The lists are counted by structures: a group past them gets none.
-    const std::size_t compiled = std::min(groups->size(), static_cast<std::size_t>(listCount));
+    const std::size_t compiled = std::min(groups->size(), static_cast<std::size_t>(lists.Count()));
     for (std::size_t i = 0; i < compiled; ++i) {
         const ExpressorGroup& group = (*groups)[i];
         if (group.expressors.empty() || !group.structure)
@@ -393,15 +389,16 @@ void ExpressionThumbnailRenderer::BuildDisplayLists()
         const float red = group.structure->red / 255.0f * 0.8f;
         const float green = group.structure->green / 255.0f * 0.8f;
         const float blue = group.structure->blue / 255.0f * 0.8f;
-        glNewList(listBase + static_cast<unsigned>(i), GL_COMPILE);
-        glBegin(GL_POINTS);
-        for (const Expressor* expressor : group.expressors) {
-            if (expressor->density < 0)
-                continue;
-            glColor4f(red, green, blue, std::min(expressor->density * 0.25f, 1.0f));
-            glVertex3f(expressor->x, expressor->y, expressor->z);
+        glNewList(lists.Get(static_cast<GLsizei>(i)), GL_COMPILE);
+        {
+            GLBeginEndScope points(GL_POINTS);
+            for (const Expressor* expressor : group.expressors) {
+                if (expressor->density < 0)
+                    continue;
+                glColor4f(red, green, blue, std::min(expressor->density * 0.25f, 1.0f));
+                glVertex3f(expressor->x, expressor->y, expressor->z);
+            }
         }
-        glEnd();
         glEndList();
     }
 }
@@ -428,7 +425,7 @@ void ExpressionThumbnailRenderer::DrawCloud()
     BuildDisplayLists();
     AtlasSpace* space = dataSet->GetSpace(0);
     std::vector<ExpressorGroup>* groups = dataSet->GetExpressorGroups(nullptr);
-    if (!space || !groups || listCount == 0)
+    if (!space || !groups || !lists)
         return;
     const unsigned* dims = space->GetDimensions();
     const ThumbnailCloudPlacement placement = PlaceThumbnailCloud(
@@ -444,12 +441,12 @@ void ExpressionThumbnailRenderer::DrawCloud()
     glRotatef(owner->GetAngle(), 0.0f, 1.0f, 0.0f);
     glTranslatef(-halfX, -halfY, -halfZ);
     const StructureMask filter = owner->GetModel()->GetExpressionFilter();
-    const std::size_t called = std::min(groups->size(), static_cast<std::size_t>(listCount));
+    const std::size_t called = std::min(groups->size(), static_cast<std::size_t>(lists.Count()));
     for (std::size_t i = 0; i < called; ++i) {
         const ExpressorGroup& group = (*groups)[i];
         if (group.expressors.empty() || !group.structure || !group.structure->selfMask.Intersects(filter))
             continue;
-        glCallList(listBase + static_cast<unsigned>(i));
+        glCallList(lists.Get(static_cast<GLsizei>(i)));
     }
     glPopMatrix();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NetEventListener.h"
+#include "gl/GLNames.h"
 #include "gl/MouseListener.h"
 
 #include <memory>
@@ -104,8 +105,7 @@ private:
     int x = 0;
     int y = 0;
     bool shown = false;
-    unsigned listBase = 0;
-    int listCount = 0;
+    GLDisplayListRange lists;
     int expectedBytes = 0;
     int receivedBytes = 0;
     std::shared_ptr<GLTextBox> messageBox;

@@ -1,5 +1,6 @@
 #include "scene/graph/GeneRelationGraphRenderer.h"
 
+#include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
 #include "gl/GLSphere.h"
 #include "scene/controls/TabControlRenderer.h"
@@ -46,18 +47,19 @@ void GeneRelationGraphRenderer::DrawGraph()
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.75f, 0.75f, 0.75f, 0.4f);
-    glBegin(GL_LINES);
-    for (auto it = graph.Begin(); it != graph.End(); ++it) {
-        float x, y;
-        GraphScreenPosition(it->second->GetPosition(), side, x, y);
-        for (auto n = it->second->NeighboursBegin(); n != it->second->NeighboursEnd(); ++n) {
-            float nx, ny;
-            GraphScreenPosition(n->first->GetPosition(), side, nx, ny);
-            glVertex3f(x, y, LinkDepth);
-            glVertex3f(nx, ny, LinkDepth);
+    {
+        GLBeginEndScope links(GL_LINES);
+        for (auto it = graph.Begin(); it != graph.End(); ++it) {
+            float x, y;
+            GraphScreenPosition(it->second->GetPosition(), side, x, y);
+            for (auto n = it->second->NeighboursBegin(); n != it->second->NeighboursEnd(); ++n) {
+                float nx, ny;
+                GraphScreenPosition(n->first->GetPosition(), side, nx, ny);
+                glVertex3f(x, y, LinkDepth);
+                glVertex3f(nx, ny, LinkDepth);
+            }
         }
     }
-    glEnd();
 
     const GLSphere sphere(25, 25);
     glEnable(GL_LIGHTING);

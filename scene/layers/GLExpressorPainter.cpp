@@ -6,21 +6,12 @@
 
 bool GLExpressorPainter::MakeLists(int count)
 {
-    lists.clear();
-    GLuint base = count > 0 ? glGenLists(count) : 0;
-    if (base == 0)
-        return false;
-    lists.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        lists.emplace_back(GLNameKind::DisplayList, base + static_cast<GLuint>(i));
-    return true;
+    return lists.Generate(count);
 }
 
 GLuint GLExpressorPainter::GetListName(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= lists.size())
-        return 0;
-    return lists[static_cast<std::size_t>(index)].Get();
+    return lists.Get(index);
 }
 
 void GLExpressorPainter::BeginList(int index)
@@ -41,12 +32,12 @@ void GLExpressorPainter::CallList(int index)
 
 void GLExpressorPainter::BeginTriangles()
 {
-    glBegin(GL_TRIANGLES);
+    triangles.emplace(GL_TRIANGLES);
 }
 
 void GLExpressorPainter::EndTriangles()
 {
-    glEnd();
+    triangles.reset();
 }
 
 void GLExpressorPainter::Color(float red, float green, float blue, float alpha)

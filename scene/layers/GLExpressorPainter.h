@@ -1,12 +1,13 @@
 #pragma once
 
+#include "gl/GLBeginEndScope.h"
 #include "gl/GLCube.h"
 #include "gl/GLIcosahedron.h"
 #include "gl/GLNames.h"
 #include "gl/GLOctahedron.h"
 #include "scene/layers/ExpressorPainter.h"
 
-#include <vector>
+#include <optional>
 
 // Draws an expression layer into the current GL context, keeping its
 // display lists.
@@ -30,7 +31,9 @@ public:
     GLuint GetListName(int index) const;
 
 private:
-    std::vector<GLName> lists;
+    GLDisplayListRange lists;
+    // Open between BeginTriangles and EndTriangles, which the layer pairs.
+    std::optional<GLBeginEndScope> triangles;
     GLCube cube;
     GLIcosahedron icosahedron;
     GLOctahedron octahedron;

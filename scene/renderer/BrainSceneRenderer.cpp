@@ -9,6 +9,7 @@
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
+#include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
 #include "gl/GLNames.h"
 #include "gl/GLSphere.h"
@@ -148,8 +149,6 @@ BrainSceneRenderer::BrainSceneRenderer(GLDisplay* display, BrainExpressionModel*
 
 BrainSceneRenderer::~BrainSceneRenderer()
 {
-    // Deleted now with a context current, else queued for the next one.
-    GLName compass(GLNameKind::DisplayList, compassList);
     // The display would otherwise tick a listener that no longer exists.
     if (animating)
         display->StopTimer();
@@ -344,7 +343,7 @@ void BrainSceneRenderer::DrawCompass()
     glMatrixMode(GL_PROJECTION);
     glOrtho(0, width, 0, height, -1000, 1000);
     glMatrixMode(GL_MODELVIEW);
-    if (compassList == 0)
+    if (!compassList)
         BuildCompassList();
 
     glEnable(GL_BLEND);
@@ -357,18 +356,19 @@ void BrainSceneRenderer::DrawCompass()
     glColor4f(0.5f, 0.5f, 0.5f, alpha);
     glRectf(-half, -half, half, half);
     glColor4f(0.8f, 0.8f, 0.8f, alpha);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(-half, -half);
-    glVertex2f(half, -half);
-    glVertex2f(half, half);
-    glVertex2f(-half, half);
-    glEnd();
+    {
+        GLBeginEndScope frame(GL_LINE_LOOP);
+        glVertex2f(-half, -half);
+        glVertex2f(half, -half);
+        glVertex2f(half, half);
+        glVertex2f(-half, half);
+    }
     glTranslatef(0, 0, 200);
     trackball.MultiplyMatrix();
     float scale = compassSize / 180.0f;
     glScalef(scale, scale, scale);
     glDepthMask(GL_TRUE);
-    glCallList(compassList);
+    glCallList(compassList.Get());
 }
 
 void BrainSceneRenderer::BuildCompassList()
@@ -386,11 +386,12 @@ void BrainSceneRenderer::BuildCompassList()
         }
     }
 
-    GLuint list = glGenLists(1);
-    if (list == 0)
+    // A drawing step that throws takes the half-made list with it.
+    GLName list(GLNameKind::DisplayList, glGenLists(1));
+    if (!list)
         throw std::runtime_error("OpenGL error: could not generate display lists for compass.");
-    try {
-        DisplayListScope compile(list);
+    {
+        DisplayListScope compile(list.Get());
         // Without a visible view there is no space to orient the glyph by.
         if (AtlasSpace* space = GetVisibleViewSpace(0))
             glMultMatrixf(space->GetTransform());
@@ -406,11 +407,8 @@ void BrainSceneRenderer::BuildCompassList()
         glColor4f(0.75f, 0.75f, 0.95f, 0.5f);
         static const GLSphere sphere(12, 12);
         sphere.DrawWireframe(0, 0, 0, 72);
-    } catch (...) {
-        glDeleteLists(list, 1);
-        throw;
     }
-    compassList = list;
+    compassList = std::move(list);
 }
 
 void BrainSceneRenderer::SyncTrackballFromModel()

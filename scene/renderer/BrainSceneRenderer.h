@@ -3,6 +3,7 @@
 #include "core/UserPreferencesListener.h"
 #include "data/BrainExpressionModelListener.h"
 #include "gl/GLInteractiveRenderer.h"
+#include "gl/GLNames.h"
 #include "gl/TimerListener.h"
 #include "scene/common/SceneRenderer.h"
 #include "scene/controls/ImageControlBar.h"
@@ -205,6 +206,6 @@ private:
     MovePlaneMouseTool movePlaneTool;
     Trackball trackball;
     bool compassHover = false;
-    unsigned compassList = 0;
+    GLName compassList{GLNameKind::DisplayList};
     ErrorReporter errorReporter;
 };

@@ -67,6 +67,51 @@ TEST(GLName, QueuesWithoutAContextUntilOneIsReportedCurrent)
     EXPECT_FALSE(MakeGLContextCurrent());
 }
 
+// Every list of the block goes with it: at once with a context, else queued
+// whole until one is reported current.
+TEST(GLDisplayListRange, DeletesOrQueuesTheWholeBlock)
+{
+    const auto compileAll = [](const GLDisplayListRange& lists) {
+        for (GLsizei i = 0; i < lists.Count(); ++i) {
+            glNewList(lists.Get(i), GL_COMPILE);
+            glEndList();
+        }
+    };
+    const auto anyListLeft = [](GLuint base, GLsizei count) {
+        for (GLsizei i = 0; i < count; ++i)
+            if (glIsList(base + static_cast<GLuint>(i)))
+                return true;
+        return false;
+    };
+
+    GLDisplayListRange lists;
+    EXPECT_FALSE(lists.Generate(0));
+    EXPECT_FALSE(lists);
+    ASSERT_TRUE(lists.Generate(3));
+    compileAll(lists);
+    const GLuint deleted = lists.Get(0);
+    EXPECT_EQ(lists.Get(2), deleted + 2);
+    EXPECT_EQ(lists.Get(3), 0u);
+    EXPECT_EQ(lists.Get(-1), 0u);
+    lists.Reset();
+    EXPECT_FALSE(lists);
+    EXPECT_FALSE(anyListLeft(deleted, 3));
+
+    ASSERT_TRUE(lists.Generate(3));
+    compileAll(lists);
+    const GLuint replaced = lists.Get(0);
+    ReportGLContextReleased();
+    ASSERT_TRUE(lists.Generate(2));
+    compileAll(lists);
+    const GLuint queued = lists.Get(0);
+    lists.Reset();
+    EXPECT_TRUE(glIsList(replaced) && glIsList(replaced + 2));
+    EXPECT_TRUE(glIsList(queued) && glIsList(queued + 1));
+    ReportGLContextCurrent();
+    EXPECT_FALSE(anyListLeft(replaced, 3));
+    EXPECT_FALSE(anyListLeft(queued, 2));
+}
+
 TEST(GLBeginEndScope, EndsThePrimitiveWhenAnExceptionIsThrown)
 {
     EXPECT_THROW(
