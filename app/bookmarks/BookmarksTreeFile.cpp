@@ -1,6 +1,5 @@
 #include "app/bookmarks/BookmarksTreeFile.h"
 
-#include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
@@ -142,9 +141,8 @@ LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, c
     return LoadBookmarks(&adapter, ontology, BuiltInViewRotations(), [&adapter] { adapter.RemoveAdded(); }, folders);
 }
 
-void LoadBookmarks(CCorvaneView* view, wxTreeCtrl& tree)
+void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree)
 {
-    BrainExpressionModel* model = view ? view->GetModel() : nullptr;
     Atlas* atlas = model ? model->GetAtlas() : nullptr;
     const LoadedBookmarks loaded = LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr);
     if (loaded.unreadableKeptAs.empty())

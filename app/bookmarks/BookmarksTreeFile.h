@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+class BrainExpressionModel;
 class BrainOntology;
-class CCorvaneView;
 class wxTreeCtrl;
 
 // The bookmarks tree of an atlas window holds groups, items without data
@@ -96,9 +96,9 @@ void InsertDefaultBookmarks(wxTreeCtrl& tree);
 // the user, a user's file moved aside.
 LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());
-// With the ontology of the atlas the view shows; a user's file that could
-// not be read is named to the user once the window stands.
-void LoadBookmarks(CCorvaneView* view, wxTreeCtrl& tree);
+// With the ontology of the model's atlas; a user's file that could not be
+// read is named to the user once the window stands.
+void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree);
 // What the user is told about a bookmarks file kept aside as `keptAs`.
 std::string UnreadableBookmarksMessage(const std::string& keptAs);
 

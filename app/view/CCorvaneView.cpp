@@ -262,7 +262,7 @@ void CCorvaneView::CreateBookmarksTree()
                                               | wxBORDER_THEME);
     bookmarksTree->Hide();
     bookmarksTree->AssignImageList(MakeBookmarkImageList());
-    LoadBookmarks(this, *bookmarksTree);
+    LoadBookmarks(GetModel(), *bookmarksTree);
     // Expanding the loaded groups changed nothing the file does not hold.
     bookmarksModified = false;
     bookmarksLoaded = true;

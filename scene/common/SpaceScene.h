@@ -22,4 +22,7 @@ public:
     virtual int GetY() = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
+    // Clips what is drawn next to the model's cutting planes, or stops
+    // clipping; needs the display's context current.
+    virtual void SetClipPlanes(bool on) = 0;
 };

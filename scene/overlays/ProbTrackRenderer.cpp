@@ -8,7 +8,6 @@
 #include "scene/common/SpaceScene.h"
 #include "scene/overlays/SeedVoxel.h"
 #include "scene/overlays/TractographyFile.h"
-#include "scene/space/BrainSceneView.h"
 #include "scene/volumes/VolumeLayers.h"
 
 #include <array>
@@ -25,7 +24,7 @@ constexpr int kDevelopingAtlas = 350;
 
 }
 
-ProbTrackRenderer::ProbTrackRenderer(BrainSceneView* view) : VantorRenderer(view)
+ProbTrackRenderer::ProbTrackRenderer(SpaceScene* view) : VantorRenderer(view)
 {
     const float spacing[3] = {kTractographySpacing, kTractographySpacing, kTractographySpacing};
     SetGrid(kTractographyGrid, spacing);

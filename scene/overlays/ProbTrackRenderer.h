@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class BrainSceneView;
 class SpaceScene;
 class VolumeLayer;
 
@@ -17,7 +16,7 @@ class ProbTrackRenderer : public VantorRenderer
 public:
     // Throws std::invalid_argument when the view has no space or the space
     // no atlas.
-    explicit ProbTrackRenderer(BrainSceneView* view);
+    explicit ProbTrackRenderer(SpaceScene* view);
     // The same on a scene and a volume display of the caller's choosing.
     ProbTrackRenderer(SpaceScene* view, std::unique_ptr<VolumeLayer> volume);
     ~ProbTrackRenderer() override;

@@ -10,7 +10,6 @@
 #include "scene/overlays/SeedVoxel.h"
 #include "scene/overlays/VantorUrl.h"
 #include "scene/overlays/VantorValueRanges.h"
-#include "scene/space/BrainSceneView.h"
 #include "scene/volumes/VolumeRenderer.h"
 
 #include <algorithm>
@@ -31,7 +30,7 @@ bool UsesSeedSpaceGrid(int atlasId)
 
 }
 
-VantorRenderer::VantorRenderer(BrainSceneView* view) : VantorRenderer(view, std::make_unique<VolumeRenderer>(view))
+VantorRenderer::VantorRenderer(SpaceScene* view) : VantorRenderer(view, std::make_unique<VolumeRenderer>(view))
 {
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 class AtlasSpace;
-class BrainSceneView;
 class NetFile;
 class SpaceScene;
 
@@ -29,7 +28,7 @@ public:
 
     // Throws std::invalid_argument when the view has no space or the space
     // no atlas.
-    explicit VantorRenderer(BrainSceneView* view);
+    explicit VantorRenderer(SpaceScene* view);
     // The same on a scene and a volume display of the caller's choosing.
     VantorRenderer(SpaceScene* view, std::unique_ptr<VolumeLayer> volume);
     // Cancels the running request, so that no answer reaches a destroyed

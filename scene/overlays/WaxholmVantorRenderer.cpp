@@ -4,7 +4,6 @@
 #include "core/Folders.h"
 #include "platform/SharedLibrary.h"
 #include "scene/common/SpaceScene.h"
-#include "scene/space/BrainSceneView.h"
 #include "scene/volumes/VolumeLayers.h"
 
 #include <filesystem>
@@ -19,7 +18,7 @@ constexpr float kResamplingSpacing[3] = {0.2f, 0.2f, 0.2f};
 
 }
 
-WaxholmVantorRenderer::WaxholmVantorRenderer(BrainSceneView* view, AtlasSpace* space)
+WaxholmVantorRenderer::WaxholmVantorRenderer(SpaceScene* view, AtlasSpace* space)
     : VantorRenderer(view), space(space)
 {
     Construct();

@@ -6,7 +6,6 @@
 #include <memory>
 
 class AtlasSpace;
-class BrainSceneView;
 class SharedLibrary;
 class SpaceScene;
 class VolumeLayer;
@@ -24,7 +23,7 @@ public:
     // std::runtime_error "Transform library not available.", "Transform
     // library functions not available." or "Could not create image
     // resampler.".
-    WaxholmVantorRenderer(BrainSceneView* view, AtlasSpace* space);
+    WaxholmVantorRenderer(SpaceScene* view, AtlasSpace* space);
     // The same on a scene and a volume display of the caller's choosing.
     WaxholmVantorRenderer(SpaceScene* view, AtlasSpace* space, std::unique_ptr<VolumeLayer> volume);
     ~WaxholmVantorRenderer() override;

@@ -74,7 +74,7 @@ public:
     int GetY() override;
     int GetWidth() override;
     int GetHeight() override;
-    virtual void SetClipPlanes(bool on);
+    void SetClipPlanes(bool on) override;
     // False, with nothing changed, for a data set of another space.
     virtual bool AddDataSet(GeneExpression* dataSet);
     virtual void RemoveDataSet(GeneExpression* dataSet);

@@ -4,10 +4,9 @@
 #include "scene/overlays/ProjectionMapRenderer.h"
 #include "scene/overlays/VantorRenderer.h"
 #include "scene/overlays/WaxholmVantorRenderer.h"
-#include "scene/space/BrainSceneView.h"
 #include "scene/volumes/VolumeRenderer.h"
 
-std::shared_ptr<SeedLayer> SceneVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
+std::shared_ptr<SeedLayer> SceneVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, SpaceScene* view,
                                                                     AtlasSpace* space)
 {
     switch (kind)
@@ -22,17 +21,17 @@ std::shared_ptr<SeedLayer> SceneVolumeLayerFactory::CreateSeedLayer(SeedLayerKin
     return nullptr;
 }
 
-std::shared_ptr<ProjectionMapLayer> SceneVolumeLayerFactory::CreateProjectionMap(BrainSceneView* view)
+std::shared_ptr<ProjectionMapLayer> SceneVolumeLayerFactory::CreateProjectionMap(SpaceScene* view)
 {
     return std::make_shared<ProjectionMapRenderer>(view);
 }
 
-std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateDataSetVolume(BrainSceneView* view)
+std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateDataSetVolume(SpaceScene* view)
 {
     return std::make_shared<VolumeRenderer>(view);
 }
 
-std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateReferenceVolume(BrainSceneView* view, Image3d* nissl)
+std::shared_ptr<VolumeLayer> SceneVolumeLayerFactory::CreateReferenceVolume(SpaceScene* view, Image3d* nissl)
 {
     return std::make_shared<VolumeRenderer>(view, nissl);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 class AtlasSpace;
-class BrainSceneView;
 class Image3d;
+class SpaceScene;
 
 // A ray-cast volume drawn over a space's scene: the space's reference volume,
 // or the combined volumes of the visible data sets.
@@ -79,11 +79,10 @@ class VolumeLayerFactory
 public:
     virtual ~VolumeLayerFactory() = default;
 
-    virtual std::shared_ptr<SeedLayer> CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
-                                                            AtlasSpace* space) = 0;
-    virtual std::shared_ptr<ProjectionMapLayer> CreateProjectionMap(BrainSceneView* view) = 0;
-    virtual std::shared_ptr<VolumeLayer> CreateDataSetVolume(BrainSceneView* view) = 0;
-    virtual std::shared_ptr<VolumeLayer> CreateReferenceVolume(BrainSceneView* view, Image3d* nissl) = 0;
+    virtual std::shared_ptr<SeedLayer> CreateSeedLayer(SeedLayerKind kind, SpaceScene* view, AtlasSpace* space) = 0;
+    virtual std::shared_ptr<ProjectionMapLayer> CreateProjectionMap(SpaceScene* view) = 0;
+    virtual std::shared_ptr<VolumeLayer> CreateDataSetVolume(SpaceScene* view) = 0;
+    virtual std::shared_ptr<VolumeLayer> CreateReferenceVolume(SpaceScene* view, Image3d* nissl) = 0;
 };
 
 // Null when none is installed. The factory is not owned.

@@ -6,14 +6,15 @@
 #include "atlas/Image3d.h"
 #include "core/FileHelpers.h"
 #include "core/Folders.h"
+#include "core/LargeBuffer.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "gl/CheckGLError.h"
 #include "gl/GLBeginEndScope.h"
 #include "gl/NextPowerOfTwo.h"
+#include "scene/common/SpaceScene.h"
 #include "scene/layers/BrainMeshSet.h"
 #include "scene/layers/ClippedVolumeBox.h"
-#include "scene/space/BrainSceneView.h"
 #include "scene/volumes/VolumeBytes.h"
 #include "scene/volumes/VolumeTextureStep.h"
 
@@ -173,13 +174,13 @@ void SetUpProgram(GLShaderProgram& program, bool& ready,
 
 }
 
-VolumeRenderer::VolumeRenderer(BrainSceneView* view)
+VolumeRenderer::VolumeRenderer(SpaceScene* view)
     : view(view), ownVolume(Image3d::Create(typeid(unsigned char)))
 {
     greyRamp.SetGrayRamp();
 }
 
-VolumeRenderer::VolumeRenderer(BrainSceneView* view, Image3d* volume) : VolumeRenderer(view)
+VolumeRenderer::VolumeRenderer(SpaceScene* view, Image3d* volume) : VolumeRenderer(view)
 {
     currentVolume = volume;
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-class BrainSceneView;
 class ClippedVolumeBox;
 class Image3d;
+class SpaceScene;
 
 // Draws one 8-bit volume of an atlas space by GPU ray casting, blended over
 // the space's scene. A frame renders the rays' exit points into a 512 x 512
@@ -29,9 +29,9 @@ class VolumeRenderer : public VolumeLayer
 {
 public:
     // Draws nothing until the owner gives it a volume.
-    explicit VolumeRenderer(BrainSceneView* view);
+    explicit VolumeRenderer(SpaceScene* view);
     // Draws `volume`, which the caller keeps alive.
-    VolumeRenderer(BrainSceneView* view, Image3d* volume);
+    VolumeRenderer(SpaceScene* view, Image3d* volume);
     ~VolumeRenderer() override;
     VolumeRenderer(const VolumeRenderer&) = delete;
     VolumeRenderer& operator=(const VolumeRenderer&) = delete;
@@ -83,7 +83,7 @@ private:
     void CastRays(const ClippedVolumeBox& box);
     void Composite(int width, int height, bool writeDepth);
 
-    BrainSceneView* view;
+    SpaceScene* view;
     Image3d* currentVolume = nullptr;
     std::shared_ptr<Image3d> ownVolume;
     GLName volumeTexture{GLNameKind::Texture};

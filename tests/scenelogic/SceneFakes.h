@@ -55,6 +55,7 @@ public:
     int GetY() override { return 0; }
     int GetWidth() override { return renderer->width; }
     int GetHeight() override { return renderer->height; }
+    void SetClipPlanes(bool) override {}
 
 private:
     FakeSceneRenderer* renderer;

@@ -86,26 +86,25 @@ std::string DescribeClipAndBlend()
     return std::string(clipping ? "clip on" : "clip off") + (glIsEnabled(GL_BLEND) ? ", blend on" : ", blend off");
 }
 
-std::shared_ptr<SeedLayer> RecordingVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, BrainSceneView*,
-                                                                             AtlasSpace*)
+std::shared_ptr<SeedLayer> RecordingVolumeLayerFactory::CreateSeedLayer(SeedLayerKind kind, SpaceScene*, AtlasSpace*)
 {
     log.push_back("create seed layer " + KindName(kind));
     return std::make_shared<RecordingOverlay<SeedLayer>>(this, "seed layer");
 }
 
-std::shared_ptr<ProjectionMapLayer> RecordingVolumeLayerFactory::CreateProjectionMap(BrainSceneView*)
+std::shared_ptr<ProjectionMapLayer> RecordingVolumeLayerFactory::CreateProjectionMap(SpaceScene*)
 {
     log.push_back("create projection map");
     return std::make_shared<RecordingProjectionMap>(this, "projection map");
 }
 
-std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateDataSetVolume(BrainSceneView*)
+std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateDataSetVolume(SpaceScene*)
 {
     log.push_back("create data-set volume");
     return std::make_shared<RecordingVolume>(this, "data-set volume");
 }
 
-std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateReferenceVolume(BrainSceneView*, Image3d* nissl)
+std::shared_ptr<VolumeLayer> RecordingVolumeLayerFactory::CreateReferenceVolume(SpaceScene*, Image3d* nissl)
 {
     log.push_back(std::string("create reference volume") + (nissl ? " with nissl" : " without nissl"));
     return std::make_shared<RecordingVolume>(this, "reference volume");

@@ -12,11 +12,10 @@
 class RecordingVolumeLayerFactory : public VolumeLayerFactory
 {
 public:
-    std::shared_ptr<SeedLayer> CreateSeedLayer(SeedLayerKind kind, BrainSceneView* view,
-                                                    AtlasSpace* space) override;
-    std::shared_ptr<ProjectionMapLayer> CreateProjectionMap(BrainSceneView* view) override;
-    std::shared_ptr<VolumeLayer> CreateDataSetVolume(BrainSceneView* view) override;
-    std::shared_ptr<VolumeLayer> CreateReferenceVolume(BrainSceneView* view, Image3d* nissl) override;
+    std::shared_ptr<SeedLayer> CreateSeedLayer(SeedLayerKind kind, SpaceScene* view, AtlasSpace* space) override;
+    std::shared_ptr<ProjectionMapLayer> CreateProjectionMap(SpaceScene* view) override;
+    std::shared_ptr<VolumeLayer> CreateDataSetVolume(SpaceScene* view) override;
+    std::shared_ptr<VolumeLayer> CreateReferenceVolume(SpaceScene* view, Image3d* nissl) override;
 
     // The lines that start with `prefix`.
     std::vector<std::string> Lines(const std::string& prefix) const;

@@ -1,0 +1,6 @@
+#include "rules_broken/shared/Shared.h"
+
+int Entry()
+{
+    return Shared();
+}

@@ -1,0 +1,6 @@
+#include "rules_kept/top/Top.h"
+
+int Entry()
+{
+    return Top();
+}
