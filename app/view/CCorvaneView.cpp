@@ -1,10 +1,9 @@
 #include "app/view/CCorvaneView.h"
 
-#include "app/bookmarks/BookmarkTreeImages.h"
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/BookmarksTreeFile.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/document/CCorvaneDoc.h"
-#include "app/docview/CommandState.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/glwindow/GLShareGroup.h"
@@ -31,16 +30,6 @@
 #include <wx/treectrl.h>
 
 namespace {
-
-constexpr int kViewResetCommand = 32779;
-constexpr int kViewImageControlsCommand = 32775;
-constexpr int kViewExpandedCommand = 32805;
-constexpr int kViewFullScreenCommand = 32850;
-constexpr int kEscapeCommand = 32871;
-constexpr int kNewTabCommand = 32811;
-constexpr int kCloseTabCommand = 32812;
-constexpr int kNextTabCommand = 32813;
-constexpr int kPreviousTabCommand = 32814;
 
 const char* const kSidePanelCaptions[] = {"Alphabetical", "Hierarchical", "Bookmarks"};
 
@@ -77,6 +66,7 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
     iconHeight = widths.iconHeight;
     nameColumnWidth = widths.nameColumnWidth;
     BuildStructureMenu();
+    bookmarks = std::make_shared<BookmarksPanel>(*this);
     AddCommandHandlers();
     Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
@@ -126,8 +116,8 @@ void CCorvaneView::DestroyChildControls()
         DestroyWindow(hierarchicalTree);
     }
     DestroyWindow(alphabeticalTree);
-    SaveAndReleaseBookmarks();
-    DestroyWindow(bookmarksTree);
+    bookmarks->SaveAndReleaseBookmarks();
+    bookmarks->DestroyTree();
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
     DestroyWindow(header);
@@ -163,37 +153,10 @@ CMainFrame* CCorvaneView::GetMainFrame() const
     return dynamic_cast<CMainFrame*>(GetFrame());
 }
 
-void CCorvaneView::AddCommandHandlers()
+void CCorvaneView::GoToBookmark(Bookmark& bookmark, bool immediate)
 {
-    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
-    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
-        state.Enable(true);
-        state.SetCheck(expandedView);
-    });
-    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
-    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
-        const BrainExpressionModel* shown = GetModel();
-        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
-        const MenuItemState item =
-            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
-        state.Enable(item.enabled);
-        state.SetCheck(item.checked);
-    });
-    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
-    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
-    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
-    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
-    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
-    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
-    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
-    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
-    OnCommand(kViewResetCommand, [this](int) {
-        if (BrainExpressionModel* shown = GetModel())
-            shown->ResetView();
-    });
-    AddDataListCommandHandlers();
-    AddBookmarkCommandHandlers();
-    AddViewCommandHandlers();
+    if (sceneRenderer)
+        sceneRenderer->GoToBookmark(&bookmark, immediate);
 }
 
 void CCorvaneView::BuildChildControls()
@@ -255,18 +218,11 @@ void CCorvaneView::CreateFindField()
 
 void CCorvaneView::CreateBookmarksTree()
 {
-    if (bookmarksTree)
+    if (bookmarks->GetTree())
         return;
-    bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
-                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT
-                                              | wxBORDER_THEME);
-    bookmarksTree->Hide();
-    bookmarksTree->AssignImageList(MakeBookmarkImageList());
+    CDragDropTreeCtrl* bookmarksTree = bookmarks->CreateTree(kBookmarksTreeId);
     LoadBookmarks(this, *bookmarksTree);
-    // Expanding the loaded groups changed nothing the file does not hold.
-    bookmarksModified = false;
-    bookmarksLoaded = true;
-    BindBookmarksTreeEvents();
+    bookmarks->TreeLoaded();
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)

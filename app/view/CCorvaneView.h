@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/docview/View.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "data/BrainExpressionModelListener.h"
@@ -16,12 +17,12 @@
 #include <vector>
 
 class Bookmark;
+class BookmarksPanel;
 class BrainDocTab;
 class BrainExpressionModel;
 class BrainSceneRenderer;
 class CBasicViewControls;
 class CCorvaneDoc;
-class CDragDropTreeCtrl;
 class CGLView;
 class CMainFrame;
 class CViewControls;
@@ -40,8 +41,6 @@ class wxMenu;
 class wxSizeEvent;
 class wxTextCtrl;
 class wxToggleButton;
-class wxTreeCtrl;
-class wxTreeItemId;
 struct BrainStructure;
 struct StructureIconColumns;
 struct StructureRowChecks;
@@ -49,9 +48,6 @@ enum class StructureIconColumn;
 enum class DataListIcon;
 class wxDataViewEvent;
 class wxKeyEvent;
-class wxMouseEvent;
-class wxPoint;
-class wxTreeEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -60,7 +56,11 @@ class wxTreeEvent;
 // the buttons that switch between them, and the data list. The controls are
 // built when the document has set an atlas and torn down before it releases
 // its model.
-class CCorvaneView : public wxPanel, public View, public BrainExpressionModelListener, public TabControlListener
+class CCorvaneView : public wxPanel,
+                     public View,
+                     public BrainExpressionModelListener,
+                     public TabControlListener,
+                     public BookmarksPanelHost
 {
 public:
     // Control ids of the children.
@@ -95,7 +95,7 @@ public:
     void DestroyChildControls();
     CCorvaneDoc* GetCorvaneDocument() const;
     // The document's model; null without one.
-    BrainExpressionModel* GetModel() const;
+    BrainExpressionModel* GetModel() const override;
     CMainFrame* GetMainFrame() const;
     int GetIconWidth() const { return iconWidth; }
     int GetIconHeight() const { return iconHeight; }
@@ -116,10 +116,10 @@ public:
     void ShowGraphTab();
     // The strip index of the tab (1 or more); -1 for null or a tab not there.
     int FindTabIndex(BrainDocTab* tab) const;
-    bool IsDocumentTabSelected() const;
+    bool IsDocumentTabSelected() const override;
     void UpdateTabCaption();
     PagedGeneList* GetCurrentGeneList() const;
-    bool IsDataViewActive() const { return dataViewActive; }
+    bool IsDataViewActive() const override { return dataViewActive; }
     // Installs a renderer in the OpenGL window; null is the scene.
     void ActivateRenderer(GLRenderer* renderer);
     void TabDeactivated(int index, void* tabData) override;
@@ -164,41 +164,11 @@ public:
     // As a list of similar data sets, or grown into a co-expression graph.
     void OnFindSimilarDataSet(bool asGraph);
 
-    // CCorvaneViewBookmarks.cpp: the bookmarks tree and its commands.
-    void OnNewBookmark();
-    void OnNewGroup();
-    void OnMarkForSnapback();
-    void OnGoBack();
-    // Writes the bookmarks file when the tree was changed, then frees the
-    // bookmarks the items own and leaves the tree empty; the snapback goes
-    // too, as it may point into the atlas. Runs before the children go, and
-    // before the program ends without closing its windows; a second call
-    // writes nothing.
-    void SaveAndReleaseBookmarks();
-    // The item's bookmark and those of its subtree.
-    void FreeTreeItemData(const wxTreeItemId& item);
-    // Null before the first Mark for Snapback.
-    const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }
-    int GetBookmarkContentChoice() const { return bookmarkContentChoice; }
-    bool AreBookmarksModified() const { return bookmarksModified; }
-    // What the bookmark dialog answered: Save or not, the name (UTF-8) and
-    // the settings mask as its boxes last stood, also after Cancel.
-    struct BookmarkDialogAnswer
-    {
-        bool saved = false;
-        std::string name;
-        int settingsMask = 0;
-    };
-    using BookmarkDialogRunner =
-        std::function<BookmarkDialogAnswer(wxWindow& parent, int settingsMask, bool documentTabInFront)>;
-    // Shows the bookmark menu at the point of the tree; the command chosen
-    // (kRenameBookmarkCommand, kDeleteBookmarkCommand), 0 for none.
-    using BookmarkMenuRunner = std::function<int(wxWindow& tree, const wxPoint& point)>;
-    static constexpr int kRenameBookmarkCommand = 64000;
-    static constexpr int kDeleteBookmarkCommand = 64001;
-    // Null puts the real dialog or menu back.
-    static void SetBookmarkDialogRunner(BookmarkDialogRunner runner);
-    static void SetBookmarkMenuRunner(BookmarkMenuRunner runner);
+    // The bookmarks tree and its commands.
+    BookmarksPanel& GetBookmarks() const { return *bookmarks; }
+    wxWindow& GetPanelParent() override { return *this; }
+    bool AreBookmarksShown() const override { return sidePanelMode == kBookmarksMode; }
+    void GoToBookmark(Bookmark& bookmark, bool immediate) override;
 
     // CCorvaneViewCommands.cpp: the view's own commands.
     // Axis 0 coronal, 1 horizontal, 2 sagittal.
@@ -231,7 +201,6 @@ public:
     StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
     StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
     wxTextCtrl* GetFindField() const { return findField; }
-    CDragDropTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
     wxDataViewCtrl* GetDataList() const { return dataList; }
     OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
@@ -241,7 +210,6 @@ public:
 
 private:
     // CCorvaneView.cpp
-    void AddCommandHandlers();
     void BuildChildControls();
     void CreateFindField();
     void CreateBookmarksTree();
@@ -311,30 +279,11 @@ private:
     // Get Info's web pages, half a second apart.
     std::shared_ptr<PacedPageOpener> infoPages;
 
-    // CCorvaneViewBookmarks.cpp
-    void AddBookmarkCommandHandlers();
-    void BindBookmarksTreeEvents();
-    // Where New Bookmark and New Group put their item: the parent and the
-    // item to follow (invalid: at the end).
-    std::pair<wxTreeItemId, wxTreeItemId> GetBookmarkInsertionPlace() const;
-    void OnBookmarksTreeLeftDown(wxMouseEvent& event);
-    void OnBookmarksTreeLeftUp(wxMouseEvent& event);
-    void OnBookmarksTreeClick(const wxPoint& point, bool shift, bool ctrl);
-    void OnBookmarksTreeRightClick(wxTreeEvent& event);
-    void OnBookmarksTreeKeyDown(wxTreeEvent& event);
-    void OnBookmarksTreeEndLabelEdit(wxTreeEvent& event);
-    void EditBookmarksTreeLabel(const wxTreeItemId& item);
-    std::unique_ptr<Bookmark> snapbackBookmark;
-    // Set while the tree holds what was loaded: only then is it saved.
-    bool bookmarksLoaded = false;
-    // A left button went down on the tree and no drag has begun since.
-    bool bookmarksClickPending = false;
-    // The settings the bookmark dialog offers next.
-    int bookmarkContentChoice = 14;
-    bool bookmarksModified = false;
-
-    // CCorvaneViewCommands.cpp
+    // CCorvaneViewCommands.cpp: every command the view answers, its parts'
+    // included.
+    void AddCommandHandlers();
     void AddViewCommandHandlers();
+    void AddBookmarkCommandHandlers();
 
     // CCorvaneViewTabs.cpp
     // The tab of the kind nearest to the index; null without one.
@@ -355,12 +304,12 @@ private:
     std::array<wxToggleButton*, 3> sidePanelButtons{};
     StructureTreeCtrl* hierarchicalTree = nullptr;
     StructureTreeCtrl* alphabeticalTree = nullptr;
-    CDragDropTreeCtrl* bookmarksTree = nullptr;
     wxDataViewCtrl* dataList = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;
     wxTextCtrl* findField = nullptr;
     std::unique_ptr<wxMenu> structureMenu;
+    std::shared_ptr<BookmarksPanel> bookmarks;
     // Held while the children exist: the renderers listen to it until they
     // go, even when the document has let it go first.
     std::shared_ptr<BrainExpressionModel> heldModel;

@@ -1,5 +1,6 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/docview/CommandState.h"
 #include "app/glwindow/CGLView.h"
 #include "app/lists/StructureTreeCtrl.h"
@@ -19,6 +20,19 @@
 
 namespace {
 
+constexpr int kViewResetCommand = 32779;
+constexpr int kViewImageControlsCommand = 32775;
+constexpr int kViewExpandedCommand = 32805;
+constexpr int kViewFullScreenCommand = 32850;
+constexpr int kEscapeCommand = 32871;
+constexpr int kNewTabCommand = 32811;
+constexpr int kCloseTabCommand = 32812;
+constexpr int kNextTabCommand = 32813;
+constexpr int kPreviousTabCommand = 32814;
+constexpr int kNewBookmarkCommand = 32819;
+constexpr int kNewGroupCommand = 32820;
+constexpr int kMarkForSnapbackCommand = 32822;
+constexpr int kGoBackCommand = 32823;
 constexpr int kSaveDataSetCommand = 32808;
 constexpr int kEditCopyCommand = 57634;
 constexpr int kEditCutCommand = 57635;
@@ -87,6 +101,39 @@ void PutTextOnClipboard(const std::string& text)
 
 }
 
+void CCorvaneView::AddCommandHandlers()
+{
+    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
+    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
+        state.Enable(true);
+        state.SetCheck(expandedView);
+    });
+    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
+    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* shown = GetModel();
+        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
+        const MenuItemState item =
+            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
+        state.Enable(item.enabled);
+        state.SetCheck(item.checked);
+    });
+    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
+    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
+    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
+    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
+    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
+    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
+    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
+    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
+    OnCommand(kViewResetCommand, [this](int) {
+        if (BrainExpressionModel* shown = GetModel())
+            shown->ResetView();
+    });
+    AddDataListCommandHandlers();
+    AddBookmarkCommandHandlers();
+    AddViewCommandHandlers();
+}
+
 void CCorvaneView::AddViewCommandHandlers()
 {
     // Saving a data set has never been offered.
@@ -149,6 +196,20 @@ void CCorvaneView::AddViewCommandHandlers()
                          dataViewActive, model->GetProbeExpressor() != nullptr,
                          IsStructureShown(model->GetHighlightedStructure(), model->GetAtlasStructures())));
     });
+}
+
+void CCorvaneView::AddBookmarkCommandHandlers()
+{
+    OnCommand(kNewBookmarkCommand, [this](int) { bookmarks->OnNewBookmark(); });
+    OnUpdateCommand(kNewBookmarkCommand,
+                    [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
+    OnCommand(kNewGroupCommand, [this](int) { bookmarks->OnNewGroup(); });
+    OnUpdateCommand(kNewGroupCommand,
+                    [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
+    OnCommand(kMarkForSnapbackCommand, [this](int) { bookmarks->OnMarkForSnapback(); });
+    OnCommand(kGoBackCommand, [this](int) { bookmarks->OnGoBack(); });
+    OnUpdateCommand(kGoBackCommand,
+                    [this](int, CommandState& state) { state.Enable(bookmarks->GetSnapbackBookmark() != nullptr); });
 }
 
 void CCorvaneView::OnToggleSectionPlane(int axis)

@@ -1,5 +1,6 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
@@ -53,7 +54,7 @@ void CCorvaneView::LayOut()
     Place(hierarchicalTree, layout.hierarchicalTree);
     Place(alphabeticalTree, layout.alphabeticalTree);
     Place(findField, layout.findField);
-    Place(bookmarksTree, layout.bookmarksTree);
+    Place(bookmarks->GetTree(), layout.bookmarksTree);
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode)
         Place(sidePanelButtons[mode], layout.buttons[mode]);
     Place(dataList, layout.dataList);

@@ -1,5 +1,6 @@
 #include "../AtlasWindowFixture.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/document/BrainDocTab.h"
 #include "app/frame/CMainFrame.h"
@@ -278,7 +279,7 @@ TEST_F(AtlasWindowViewTest, TheStoredSidePanelModeLightsItsButtonAndShowsItsList
             EXPECT_EQ(view->GetSidePanelButton(button)->GetValue(), button == c.mode) << button;
         EXPECT_EQ(view->GetAlphabeticalTree()->IsShown(), c.alphabetical);
         EXPECT_EQ(view->GetHierarchicalTree()->IsShown(), c.hierarchical);
-        EXPECT_EQ(view->GetBookmarksTree()->IsShown(), c.bookmarks);
+        EXPECT_EQ(view->GetBookmarks().GetTree()->IsShown(), c.bookmarks);
         EXPECT_EQ(view->GetFindField()->IsShown(), c.findField);
         EXPECT_EQ(view->GetHeader()->IsShown(), c.header);
         EXPECT_TRUE(view->GetDataList()->IsShown());
