@@ -8,6 +8,7 @@
 #include "app/glwindow/CGLView.h"
 #include "app/glwindow/GLShareGroup.h"
 #include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/AtlasWindowLayout.h"
@@ -66,7 +67,8 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
     iconHeight = widths.iconHeight;
     nameColumnWidth = widths.nameColumnWidth;
     BuildStructureMenu();
-    bookmarks = std::make_shared<BookmarksPanel>(*this);
+    bookmarksPanel = std::make_shared<BookmarksPanel>(*this);
+    dataListPanel = std::make_shared<DataListPanel>(*this);
     AddCommandHandlers();
     Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
@@ -116,12 +118,12 @@ void CCorvaneView::DestroyChildControls()
         DestroyWindow(hierarchicalTree);
     }
     DestroyWindow(alphabeticalTree);
-    bookmarks->SaveAndReleaseBookmarks();
-    bookmarks->DestroyTree();
+    bookmarksPanel->SaveAndReleaseBookmarks();
+    bookmarksPanel->DestroyTree();
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
     DestroyWindow(header);
-    DestroyWindow(dataList);
+    dataListPanel->DestroyList();
     DestroyWindow(imageControlsBar);
     DestroyWindow(zoomBar);
 
@@ -151,6 +153,17 @@ BrainExpressionModel* CCorvaneView::GetModel() const
 CMainFrame* CCorvaneView::GetMainFrame() const
 {
     return dynamic_cast<CMainFrame*>(GetFrame());
+}
+
+SearchController* CCorvaneView::GetSearchController() const
+{
+    return GetCorvaneDocument();
+}
+
+void CCorvaneView::RunCommand(int command)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->GetCommandRoute().Run(command);
 }
 
 void CCorvaneView::GoToBookmark(Bookmark& bookmark, bool immediate)
@@ -218,11 +231,11 @@ void CCorvaneView::CreateFindField()
 
 void CCorvaneView::CreateBookmarksTree()
 {
-    if (bookmarks->GetTree())
+    if (bookmarksPanel->GetTree())
         return;
-    CDragDropTreeCtrl* bookmarksTree = bookmarks->CreateTree(kBookmarksTreeId);
+    CDragDropTreeCtrl* bookmarksTree = bookmarksPanel->CreateTree(kBookmarksTreeId);
     LoadBookmarks(this, *bookmarksTree);
-    bookmarks->TreeLoaded();
+    bookmarksPanel->TreeLoaded();
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)
@@ -246,12 +259,10 @@ void CCorvaneView::CreateSidePanelButtons(int wantedMode)
 
 void CCorvaneView::CreateDataList()
 {
-    if (dataList)
+    if (dataListPanel->GetList())
         return;
-    DataListCtrl* list = MakeDataList(374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
-    list->Hide();
-    list->GetRows().Fill();
-    dataList = list;
+    dataListPanel->CreateList(kDataListId, 374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                              DataListIconSize{iconWidth, iconHeight});
 }
 
 void CCorvaneView::CreateBars()

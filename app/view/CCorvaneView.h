@@ -2,6 +2,7 @@
 
 #include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/docview/View.h"
+#include "app/lists/DataListPanelHost.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "data/BrainExpressionModelListener.h"
 #include "scene/controls/TabControlListener.h"
@@ -10,7 +11,6 @@
 #include <wx/panel.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,16 +26,14 @@ class CCorvaneDoc;
 class CGLView;
 class CMainFrame;
 class CViewControls;
-class DataListCtrl;
-class DataListModel;
+class DataListPanel;
 class GLRenderer;
 class GLShareGroup;
 class OntologyViewHeaderControl;
-class PacedPageOpener;
 class PagedGeneList;
+class SearchController;
 class StructureTreeCtrl;
 class TabControlRenderer;
-class wxDataViewCtrl;
 class wxFocusEvent;
 class wxMenu;
 class wxSizeEvent;
@@ -45,7 +43,6 @@ struct BrainStructure;
 struct StructureIconColumns;
 struct StructureRowChecks;
 enum class StructureIconColumn;
-enum class DataListIcon;
 class wxDataViewEvent;
 class wxKeyEvent;
 
@@ -60,7 +57,8 @@ class CCorvaneView : public wxPanel,
                      public View,
                      public BrainExpressionModelListener,
                      public TabControlListener,
-                     public BookmarksPanelHost
+                     public BookmarksPanelHost,
+                     public DataListPanelHost
 {
 public:
     // Control ids of the children.
@@ -139,33 +137,13 @@ public:
     // text Edit/Copy puts on the clipboard; empty without one.
     std::string GetSelectedStructureText() const;
 
-    // CCorvaneViewDataList.cpp: the data list, one row per data set of the
-    // model, and the commands on its selected rows.
-    // Selects only that row, makes its data set current once; other
-    // indices do nothing.
-    void SelectDataListItem(int index);
-    // Asks for a new colour of the data set.
-    void SetDataSetColor(int index);
-    bool HasSelectedDataInfo() const;
-    // Ascending.
-    std::vector<int> GetSelectedDataListRows() const;
-    // The lines Edit/Copy puts on the clipboard for the selected rows.
-    std::string GetDataListCopyText() const;
-    void SelectAllDataListRows();
-    // Model events.
-    void OnDataSetAdded(int index);
-    // Sent before the model removes the data set.
-    void OnDataSetRemoving(int index);
-    void RefreshDataList();
-    // File/Close Data Set, Data/Get Info, Data/View Images, Data/Find Similar.
-    void OnCloseDataSets();
-    void OnGetInfo();
-    void OnViewImages();
-    // As a list of similar data sets, or grown into a co-expression graph.
-    void OnFindSimilarDataSet(bool asGraph);
+    // The data list and the commands on its selected rows.
+    DataListPanel& GetDataListPanel() const { return *dataListPanel; }
+    SearchController* GetSearchController() const override;
+    void RunCommand(int command) override;
 
     // The bookmarks tree and its commands.
-    BookmarksPanel& GetBookmarks() const { return *bookmarks; }
+    BookmarksPanel& GetBookmarksPanel() const { return *bookmarksPanel; }
     wxWindow& GetPanelParent() override { return *this; }
     bool AreBookmarksShown() const override { return sidePanelMode == kBookmarksMode; }
     void GoToBookmark(Bookmark& bookmark, bool immediate) override;
@@ -196,12 +174,11 @@ public:
 
     // For tests.
     CGLView* GetGLView() const { return glView; }
-    BrainSceneRenderer* GetSceneRenderer() const { return sceneRenderer.get(); }
+    BrainSceneRenderer* GetSceneRenderer() const override { return sceneRenderer.get(); }
     TabControlRenderer* GetTabStrip() const { return tabStrip.get(); }
     StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
     StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
     wxTextCtrl* GetFindField() const { return findField; }
-    wxDataViewCtrl* GetDataList() const { return dataList; }
     OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
     CViewControls* GetImageControlsBar() const { return imageControlsBar; }
@@ -257,33 +234,12 @@ private:
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
 
-    // CCorvaneViewDataList.cpp
-    void AddDataListCommandHandlers();
-    class DataListHandler;
-    // A data list whose events the view handles, with its column's width.
-    DataListCtrl* MakeDataList(int columnWidth);
-    // Null before the children exist.
-    DataListCtrl* GetDataListCtrl() const;
-    void OnDataListSelectionChanged();
-    void OnDataListContextMenu();
-    // Edit/Copy of the data list, whatever has the keyboard.
-    void CopyDataListInfo();
-    void OnDataListIconPressed(int row, DataListIcon icon);
-    // Inserts or deletes rows for the model, keeping the selection seen.
-    void ChangeDataListRows(const std::function<void(DataListModel&)>& change);
-    // Set while SelectDataListItem changes the selection itself.
-    bool selectingDataListItem = false;
-    // The selection as last seen: wx reports a change of the whole.
-    std::vector<int> dataListSelection;
-    std::shared_ptr<DataListHandler> dataListHandler;
-    // Get Info's web pages, half a second apart.
-    std::shared_ptr<PacedPageOpener> infoPages;
-
     // CCorvaneViewCommands.cpp: every command the view answers, its parts'
     // included.
     void AddCommandHandlers();
     void AddViewCommandHandlers();
     void AddBookmarkCommandHandlers();
+    void AddDataListCommandHandlers();
 
     // CCorvaneViewTabs.cpp
     // The tab of the kind nearest to the index; null without one.
@@ -304,12 +260,12 @@ private:
     std::array<wxToggleButton*, 3> sidePanelButtons{};
     StructureTreeCtrl* hierarchicalTree = nullptr;
     StructureTreeCtrl* alphabeticalTree = nullptr;
-    wxDataViewCtrl* dataList = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;
     wxTextCtrl* findField = nullptr;
     std::unique_ptr<wxMenu> structureMenu;
-    std::shared_ptr<BookmarksPanel> bookmarks;
+    std::shared_ptr<BookmarksPanel> bookmarksPanel;
+    std::shared_ptr<DataListPanel> dataListPanel;
     // Held while the children exist: the renderers listen to it until they
     // go, even when the document has let it go first.
     std::shared_ptr<BrainExpressionModel> heldModel;

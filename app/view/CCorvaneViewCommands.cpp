@@ -3,6 +3,8 @@
 #include "app/bookmarks/BookmarksPanel.h"
 #include "app/docview/CommandState.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/ViewCommandRules.h"
 #include "atlas/Atlas.h"
@@ -33,6 +35,11 @@ constexpr int kNewBookmarkCommand = 32819;
 constexpr int kNewGroupCommand = 32820;
 constexpr int kMarkForSnapbackCommand = 32822;
 constexpr int kGoBackCommand = 32823;
+constexpr int kCloseDataSetCommand = 32815;
+constexpr int kGetInfoCommand = 32795;
+constexpr int kViewImagesCommand = 32866;
+constexpr int kFindSimilarCommand = 32838;
+constexpr int kFindSimilarAsGraphCommand = 32839;
 constexpr int kSaveDataSetCommand = 32808;
 constexpr int kEditCopyCommand = 57634;
 constexpr int kEditCutCommand = 57635;
@@ -79,9 +86,9 @@ EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
     } else if (HasFocus(structureList, focus)) {
         context.focus = EditFocus::StructureList;
         context.structureSelected = structureList->GetSelectedStructure() != nullptr;
-    } else if (HasFocus(view.GetDataList(), focus)) {
+    } else if (HasFocus(view.GetDataListPanel().GetList(), focus)) {
         context.focus = EditFocus::DataList;
-        context.dataRowsSelected = !view.GetSelectedDataListRows().empty();
+        context.dataRowsSelected = !view.GetDataListPanel().GetSelectedRows().empty();
     }
     context.clipboardHasText = askClipboard && context.focus == EditFocus::FindField && GetClipboard().HasText();
     return context;
@@ -200,16 +207,33 @@ void CCorvaneView::AddViewCommandHandlers()
 
 void CCorvaneView::AddBookmarkCommandHandlers()
 {
-    OnCommand(kNewBookmarkCommand, [this](int) { bookmarks->OnNewBookmark(); });
+    OnCommand(kNewBookmarkCommand, [this](int) { bookmarksPanel->OnNewBookmark(); });
     OnUpdateCommand(kNewBookmarkCommand,
                     [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
-    OnCommand(kNewGroupCommand, [this](int) { bookmarks->OnNewGroup(); });
+    OnCommand(kNewGroupCommand, [this](int) { bookmarksPanel->OnNewGroup(); });
     OnUpdateCommand(kNewGroupCommand,
                     [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
-    OnCommand(kMarkForSnapbackCommand, [this](int) { bookmarks->OnMarkForSnapback(); });
-    OnCommand(kGoBackCommand, [this](int) { bookmarks->OnGoBack(); });
+    OnCommand(kMarkForSnapbackCommand, [this](int) { bookmarksPanel->OnMarkForSnapback(); });
+    OnCommand(kGoBackCommand, [this](int) { bookmarksPanel->OnGoBack(); });
     OnUpdateCommand(kGoBackCommand,
-                    [this](int, CommandState& state) { state.Enable(bookmarks->GetSnapbackBookmark() != nullptr); });
+                    [this](int, CommandState& state) { state.Enable(bookmarksPanel->GetSnapbackBookmark() != nullptr); });
+}
+
+void CCorvaneView::AddDataListCommandHandlers()
+{
+    auto whileRowsSelected = [this](int, CommandState& state) { state.Enable(!dataListPanel->GetSelectedRows().empty()); };
+    OnCommand(kCloseDataSetCommand, [this](int) { dataListPanel->OnCloseDataSets(); });
+    OnUpdateCommand(kCloseDataSetCommand, whileRowsSelected);
+    OnCommand(kGetInfoCommand, [this](int) { dataListPanel->OnGetInfo(); });
+    OnUpdateCommand(kGetInfoCommand, whileRowsSelected);
+    OnCommand(kViewImagesCommand, [this](int) { dataListPanel->OnViewImages(); });
+    OnUpdateCommand(kViewImagesCommand,
+                    [this](int, CommandState& state) { state.Enable(sceneRenderer && sceneRenderer->HasSectionImage()); });
+    auto whileSimilarCanBeFound = [this](int, CommandState& state) { state.Enable(dataListPanel->HasSelectedDataInfo()); };
+    OnCommand(kFindSimilarCommand, [this](int) { dataListPanel->OnFindSimilarDataSet(false); });
+    OnUpdateCommand(kFindSimilarCommand, whileSimilarCanBeFound);
+    OnCommand(kFindSimilarAsGraphCommand, [this](int) { dataListPanel->OnFindSimilarDataSet(true); });
+    OnUpdateCommand(kFindSimilarAsGraphCommand, whileSimilarCanBeFound);
 }
 
 void CCorvaneView::OnToggleSectionPlane(int axis)
@@ -274,7 +298,7 @@ void CCorvaneView::OnEditCopy()
         PutTextOnClipboard(GetSelectedStructureText());
         break;
     case EditFocus::DataList:
-        CopyDataListInfo();
+        dataListPanel->CopyInfo();
         break;
     case EditFocus::Other:
         break;
@@ -307,5 +331,5 @@ void CCorvaneView::OnEditSelectAll()
     if (EditContextOf(*this).focus == EditFocus::FindField)
         findField->SelectAll();
     else
-        SelectAllDataListRows();
+        dataListPanel->SelectAllRows();
 }

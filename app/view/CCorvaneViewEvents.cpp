@@ -1,5 +1,6 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/lists/DataListPanel.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "app/widgets/GuardedHandler.h"
@@ -15,17 +16,17 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int pa
             InvalidateTreeIconColumns();
             break;
         case kEventGeneAdded:
-            OnDataSetAdded(param);
+            dataListPanel->OnDataSetAdded(param);
             break;
         case kEventGeneRemoved:
-            OnDataSetRemoving(param);
+            dataListPanel->OnDataSetRemoving(param);
             break;
         case kEventGeneColorChanged:
         case kEventGeneVisibilityChanged:
-            RefreshDataList();
+            dataListPanel->Refresh();
             break;
         case kEventProbeChanged:
-            SelectDataListItem(model->GetProbeGeneIndex());
+            dataListPanel->SelectItem(model->GetProbeGeneIndex());
             break;
         case kEventZoomChanged:
         case kEventViewReset:

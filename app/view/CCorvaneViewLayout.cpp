@@ -4,6 +4,8 @@
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
@@ -54,10 +56,10 @@ void CCorvaneView::LayOut()
     Place(hierarchicalTree, layout.hierarchicalTree);
     Place(alphabeticalTree, layout.alphabeticalTree);
     Place(findField, layout.findField);
-    Place(bookmarks->GetTree(), layout.bookmarksTree);
+    Place(bookmarksPanel->GetTree(), layout.bookmarksTree);
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode)
         Place(sidePanelButtons[mode], layout.buttons[mode]);
-    Place(dataList, layout.dataList);
+    Place(dataListPanel->GetList(), layout.dataList);
 }
 
 void CCorvaneView::SetSidePanelMode(int mode)

@@ -5,6 +5,8 @@
 #include "app/document/BrainDocTab.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
@@ -242,7 +244,7 @@ TEST_F(AtlasWindowViewTest, EscapeLeavesTheExpandedViewAndFullScreenAndElseDoesN
     EXPECT_EQ(Update(kExpandedViewCommand).checked, true);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 0, 25));
     EXPECT_FALSE(view->GetHierarchicalTree()->IsShown());
-    EXPECT_FALSE(view->GetDataList()->IsShown());
+    EXPECT_FALSE(view->GetDataListPanel().GetList()->IsShown());
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kEscapeCommand));
     EXPECT_FALSE(view->IsExpandedView());
@@ -279,10 +281,10 @@ TEST_F(AtlasWindowViewTest, TheStoredSidePanelModeLightsItsButtonAndShowsItsList
             EXPECT_EQ(view->GetSidePanelButton(button)->GetValue(), button == c.mode) << button;
         EXPECT_EQ(view->GetAlphabeticalTree()->IsShown(), c.alphabetical);
         EXPECT_EQ(view->GetHierarchicalTree()->IsShown(), c.hierarchical);
-        EXPECT_EQ(view->GetBookmarks().GetTree()->IsShown(), c.bookmarks);
+        EXPECT_EQ(view->GetBookmarksPanel().GetTree()->IsShown(), c.bookmarks);
         EXPECT_EQ(view->GetFindField()->IsShown(), c.findField);
         EXPECT_EQ(view->GetHeader()->IsShown(), c.header);
-        EXPECT_TRUE(view->GetDataList()->IsShown());
+        EXPECT_TRUE(view->GetDataListPanel().GetList()->IsShown());
         frame->Close(true);
         PumpPending();
     }

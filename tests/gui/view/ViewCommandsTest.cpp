@@ -3,6 +3,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
@@ -216,18 +217,18 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
     CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     BrainExpressionModel* model = ModelOf();
-    auto* list = dynamic_cast<DataListCtrl*>(view->GetDataList());
+    auto* list = view->GetDataListPanel().GetList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-first.xpz")));
     ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-second.xpz")));
     // Each new data set comes in as a row and is selected.
     EXPECT_EQ(list->GetRows().GetRowCount(), 2);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{1});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{1});
 
     // The probed data set's row is selected when the model tells.
     model->SetProbe(model->GetGene(0), nullptr, nullptr, false);
     model->NotifyListeners(kEventProbeChanged, 0);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{0});
 
     // The probe changed silently, then events the view does not follow:
     // the list stays as it was.
@@ -236,10 +237,10 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
                       kEventCurrentGeneChanged, kEventRefreshRequested, kEventAnnotationAlphaChanged,
                       kEventAtlasImageModeChanged, 0, 31})
         model->NotifyListeners(event, 0);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{0});
     EXPECT_EQ(list->GetRows().GetRowCount(), 2);
 
-    ASSERT_TRUE(Focus(view->GetDataList()));
+    ASSERT_TRUE(Focus(view->GetDataListPanel().GetList()));
     EXPECT_EQ(Update(kEditCopy).enabled, true);
     EXPECT_EQ(Update(kEditSelectAll).enabled, true);
     // Cut and Paste belong to the find field alone.
@@ -247,10 +248,10 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
     EXPECT_FALSE(Update(kEditPaste).enabled.has_value());
 
     Press(GDK_KEY_a, GDK_CONTROL_MASK);
-    EXPECT_EQ(view->GetSelectedDataListRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), (std::vector<int>{0, 1}));
     Press(GDK_KEY_c, GDK_CONTROL_MASK);
     ASSERT_EQ(clipboard->texts.size(), 1u);
-    EXPECT_EQ(clipboard->texts[0], view->GetDataListCopyText());
+    EXPECT_EQ(clipboard->texts[0], view->GetDataListPanel().GetCopyText());
     // A header and one line per row, with their line ends as they stand.
     const std::string& copied = clipboard->texts[0];
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3);
