@@ -9,13 +9,12 @@
 #include "app/glwindow/GLShareGroup.h"
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListPanel.h"
-#include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "app/widgets/GuardedHandler.h"
-#include "app/widgets/WidgetCss.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
@@ -26,7 +25,6 @@
 #include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
 
@@ -66,7 +64,8 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
     iconWidth = widths.iconWidth;
     iconHeight = widths.iconHeight;
     nameColumnWidth = widths.nameColumnWidth;
-    BuildStructureMenu();
+    structureLists =
+        std::make_shared<StructureListsPanel>(*this, StructureIconColumns{nameColumnWidth, iconWidth, iconHeight});
     bookmarksPanel = std::make_shared<BookmarksPanel>(*this);
     dataListPanel = std::make_shared<DataListPanel>(*this);
     AddCommandHandlers();
@@ -113,16 +112,14 @@ void CCorvaneView::DestroyChildControls()
 {
     if (heldModel)
         heldModel->RemoveListener(this);
-    if (hierarchicalTree) {
+    if (structureLists->GetHierarchicalTree())
         UserPreferences::Instance()->SaveLayoutSettings(sidePanelMode, expandedView, imageControlsShown);
-        DestroyWindow(hierarchicalTree);
-    }
-    DestroyWindow(alphabeticalTree);
+    structureLists->DestroyLists();
     bookmarksPanel->SaveAndReleaseBookmarks();
     bookmarksPanel->DestroyTree();
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
-    DestroyWindow(header);
+    structureLists->DestroyHeader();
     dataListPanel->DestroyList();
     DestroyWindow(imageControlsBar);
     DestroyWindow(zoomBar);
@@ -153,6 +150,15 @@ BrainExpressionModel* CCorvaneView::GetModel() const
 CMainFrame* CCorvaneView::GetMainFrame() const
 {
     return dynamic_cast<CMainFrame*>(GetFrame());
+}
+
+ShownStructureList CCorvaneView::GetShownStructureList() const
+{
+    if (sidePanelMode == kAlphabeticalMode)
+        return ShownStructureList::Alphabetical;
+    if (sidePanelMode == kHierarchicalMode)
+        return ShownStructureList::Hierarchical;
+    return ShownStructureList::None;
 }
 
 SearchController* CCorvaneView::GetSearchController() const
@@ -186,47 +192,21 @@ void CCorvaneView::BuildChildControls()
     if (wantedMode < kAlphabeticalMode || wantedMode > kBookmarksMode)
         wantedMode = kHierarchicalMode;
 
-    CreateFindField();
+    structureLists->CreateFindField(kFindFieldId, viewFont);
     // Each tree comes filled. It starts at the side panel's width: the
     // OpenGL window realises the view before the first layout, and GTK
     // cannot fit a list's scroll bars into the toolkit's default size. Like
     // every other child it stays hidden until the layout places it: a list
     // shown at the view's corner and hidden again before it ever had its
     // place could come back empty, leaving a box over the 3-D view.
-    if (!hierarchicalTree) {
-        hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-        hierarchicalTree->Hide();
-        hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
-    }
-    if (!alphabeticalTree) {
-        alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
-        alphabeticalTree->Hide();
-        alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
-    }
+    structureLists->CreateLists(kHierarchicalTreeId, kAlphabeticalTreeId, kSidePanelWidth);
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);
-    if (!header) {
-        CreateHeader();
-        header->Hide();
-    }
+    structureLists->CreateHeader(kHeaderId);
     CreateDataList();
     CreateBars();
     CreateGLViewAndRenderers();
     LayOut();
-}
-
-void CCorvaneView::CreateFindField()
-{
-    if (findField)
-        return;
-    findField = new wxTextCtrl(this, kFindFieldId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
-    findField->Hide();
-    findField->SetFont(viewFont);
-    findField->SetHint("Find Structure");
-    // GTK 3 ignores the toolkit's text margins: the field's padding is the
-    // space between its border and the text.
-    AddWidgetCss(static_cast<GtkWidget*>(findField->GetHandle()), "entry { padding-left: 4px; padding-right: 4px; }");
-    findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
 }
 
 void CCorvaneView::CreateBookmarksTree()
@@ -242,6 +222,7 @@ void CCorvaneView::CreateSidePanelButtons(int wantedMode)
 {
     if (sidePanelButtons[0])
         return;
+    const StructureTreeCtrl* hierarchicalTree = structureLists->GetHierarchicalTree();
     const wxFont buttonFont = hierarchicalTree ? hierarchicalTree->GetFont() : viewFont;
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode) {
         auto* button = new wxToggleButton(this, mode == 0 ? kSidePanelButtonsId : wxID_ANY,

@@ -3,6 +3,7 @@
 #include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/docview/View.h"
 #include "app/lists/DataListPanelHost.h"
+#include "app/lists/StructureListsHost.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "data/BrainExpressionModelListener.h"
 #include "scene/controls/TabControlListener.h"
@@ -12,9 +13,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 class Bookmark;
 class BookmarksPanel;
@@ -29,22 +27,13 @@ class CViewControls;
 class DataListPanel;
 class GLRenderer;
 class GLShareGroup;
-class OntologyViewHeaderControl;
 class PagedGeneList;
 class SearchController;
-class StructureTreeCtrl;
+class StructureListsPanel;
 class TabControlRenderer;
 class wxFocusEvent;
-class wxMenu;
 class wxSizeEvent;
-class wxTextCtrl;
 class wxToggleButton;
-struct BrainStructure;
-struct StructureIconColumns;
-struct StructureRowChecks;
-enum class StructureIconColumn;
-class wxDataViewEvent;
-class wxKeyEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -58,7 +47,8 @@ class CCorvaneView : public wxPanel,
                      public BrainExpressionModelListener,
                      public TabControlListener,
                      public BookmarksPanelHost,
-                     public DataListPanelHost
+                     public DataListPanelHost,
+                     public StructureListsHost
 {
 public:
     // Control ids of the children.
@@ -124,18 +114,9 @@ public:
     void TabSelected(int index, void* tabData) override;
     void TabClosed(int index, void* tabData) override;
 
-    // CCorvaneViewStructures.cpp: the structure lists.
-    void FillStructureTree(StructureTreeCtrl* tree, bool alphabetical);
-    // The alphabetical tree in mode 0, the hierarchical one in mode 1, else
-    // none.
-    StructureTreeCtrl* GetActiveStructureTree() const;
-    // Selects and reveals the structure's row in the active tree; null
-    // clears the selection. False when the tree has no such row.
-    bool FindTreeItem(const BrainStructure* structure);
-    void InvalidateTreeIconColumns();
-    // The selected structure of the active tree as its name and acronym, the
-    // text Edit/Copy puts on the clipboard; empty without one.
-    std::string GetSelectedStructureText() const;
+    // The structure lists, their header, find field and menu.
+    StructureListsPanel& GetStructureLists() const { return *structureLists; }
+    ShownStructureList GetShownStructureList() const override;
 
     // The data list and the commands on its selected rows.
     DataListPanel& GetDataListPanel() const { return *dataListPanel; }
@@ -176,19 +157,13 @@ public:
     CGLView* GetGLView() const { return glView; }
     BrainSceneRenderer* GetSceneRenderer() const override { return sceneRenderer.get(); }
     TabControlRenderer* GetTabStrip() const { return tabStrip.get(); }
-    StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
-    StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
-    wxTextCtrl* GetFindField() const { return findField; }
-    OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
     CViewControls* GetImageControlsBar() const { return imageControlsBar; }
     wxToggleButton* GetSidePanelButton(int mode) const { return sidePanelButtons[mode]; }
-    wxMenu* GetStructureMenu() const { return structureMenu.get(); }
 
 private:
     // CCorvaneView.cpp
     void BuildChildControls();
-    void CreateFindField();
     void CreateBookmarksTree();
     void CreateSidePanelButtons(int wantedMode);
     void CreateDataList();
@@ -199,37 +174,6 @@ private:
     void DestroyGLViewAndRenderers();
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
-
-    // CCorvaneViewStructures.cpp
-    class StructureTreeHandler;
-    // A filled structure list whose events the view handles.
-    StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
-    void CreateHeader();
-    void BuildStructureMenu();
-    void OnFindTextChanged();
-    StructureIconColumns GetStructureIconColumns() const;
-    StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
-    void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
-                                bool ctrl);
-    using StructureToggleHandler = void (CCorvaneView::*)(StructureTreeCtrl&, const BrainStructure&, bool);
-    void PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
-                             StructureToggleHandler toggle);
-    void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
-    void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
-    // Selects the row as a user's click would: the model highlights it.
-    void SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure);
-    void OnStructureKeyDown(wxKeyEvent& event);
-    void OnStructureSelectionChanged(wxDataViewEvent& event);
-    void OnStructureExpanding(wxDataViewEvent& event);
-    void OnStructureContextMenu(wxDataViewEvent& event);
-    void EnableStructureMenu();
-    // The command of a structure menu item; 0 for none.
-    int GetStructureMenuCommand(int item) const;
-    // The menu's item ids with their commands: wx takes no item id above
-    // 0x7FFF, where the commands lie.
-    std::vector<std::pair<int, int>> structureMenuCommands;
-    // Answers the structure lists for the view.
-    std::shared_ptr<StructureTreeHandler> structureTreeHandler;
 
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
@@ -256,14 +200,10 @@ private:
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;
     std::shared_ptr<TabControlRenderer> tabStrip;
     CGLView* glView = nullptr;
-    OntologyViewHeaderControl* header = nullptr;
     std::array<wxToggleButton*, 3> sidePanelButtons{};
-    StructureTreeCtrl* hierarchicalTree = nullptr;
-    StructureTreeCtrl* alphabeticalTree = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;
-    wxTextCtrl* findField = nullptr;
-    std::unique_ptr<wxMenu> structureMenu;
+    std::shared_ptr<StructureListsPanel> structureLists;
     std::shared_ptr<BookmarksPanel> bookmarksPanel;
     std::shared_ptr<DataListPanel> dataListPanel;
     // Held while the children exist: the renderers listen to it until they

@@ -5,6 +5,7 @@
 #include "app/glwindow/CGLView.h"
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/ViewCommandRules.h"
 #include "atlas/Atlas.h"
@@ -74,8 +75,8 @@ bool FindFieldHasSelection(const wxTextCtrl& field)
 EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
 {
     const wxWindow* focus = wxWindow::FindFocus();
-    const wxTextCtrl* findField = view.GetFindField();
-    const StructureTreeCtrl* structureList = view.GetActiveStructureTree();
+    const wxTextCtrl* findField = view.GetStructureLists().GetFindField();
+    const StructureTreeCtrl* structureList = view.GetStructureLists().GetActiveStructureTree();
     const BrainExpressionModel* model = view.GetModel();
     EditContext context;
     context.hasActiveStructureList = structureList != nullptr;
@@ -292,10 +293,10 @@ void CCorvaneView::OnEditCopy()
     const EditContext context = EditContextOf(*this);
     switch (context.focus) {
     case EditFocus::FindField:
-        PutTextOnClipboard(findField->GetStringSelection().utf8_string());
+        PutTextOnClipboard(structureLists->GetFindField()->GetStringSelection().utf8_string());
         break;
     case EditFocus::StructureList:
-        PutTextOnClipboard(GetSelectedStructureText());
+        PutTextOnClipboard(structureLists->GetSelectedStructureText());
         break;
     case EditFocus::DataList:
         dataListPanel->CopyInfo();
@@ -309,6 +310,7 @@ void CCorvaneView::OnEditCut()
 {
     if (EditContextOf(*this).focus != EditFocus::FindField)
         return;
+    wxTextCtrl* findField = structureLists->GetFindField();
     long from = 0;
     long to = 0;
     findField->GetSelection(&from, &to);
@@ -322,14 +324,14 @@ void CCorvaneView::OnEditPaste()
 {
     const EditContext context = EditContextOf(*this, true);
     if (context.focus == EditFocus::FindField && context.clipboardHasText)
-        findField->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
+        structureLists->GetFindField()->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
 }
 
 void CCorvaneView::OnEditSelectAll()
 {
     // GTK keeps the caret of a selected field in view itself.
     if (EditContextOf(*this).focus == EditFocus::FindField)
-        findField->SelectAll();
+        structureLists->GetFindField()->SelectAll();
     else
         dataListPanel->SelectAllRows();
 }

@@ -1,6 +1,7 @@
 #include "app/view/CCorvaneView.h"
 
 #include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "app/widgets/GuardedHandler.h"
@@ -13,7 +14,7 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int pa
         switch (event) {
         case kEventExpressionFilterChanged:
         case kEventAtlasStructuresChanged:
-            InvalidateTreeIconColumns();
+            structureLists->InvalidateTreeIconColumns();
             break;
         case kEventGeneAdded:
             dataListPanel->OnDataSetAdded(param);
@@ -34,7 +35,7 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int pa
                 zoomBar->UpdateZoom();
             break;
         case kEventHighlightedStructureChanged:
-            FindTreeItem(model->GetHighlightedStructure());
+            structureLists->FindTreeItem(model->GetHighlightedStructure());
             break;
         case kEventImageAlphaChanged:
             if (imageControlsBar)

@@ -7,6 +7,7 @@
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
@@ -35,6 +36,7 @@ void CCorvaneView::LayOut()
         return;
     const wxSize client = GetClientSize();
     const BrainExpressionModel* shown = GetModel();
+    OntologyViewHeaderControl* header = structureLists->GetHeader();
     AtlasWindowLayoutInput input;
     input.width = client.x;
     input.height = client.y;
@@ -53,9 +55,9 @@ void CCorvaneView::LayOut()
     Place(zoomBar, layout.zoomBar);
     Place(imageControlsBar, layout.imageBar);
     Place(header, layout.header);
-    Place(hierarchicalTree, layout.hierarchicalTree);
-    Place(alphabeticalTree, layout.alphabeticalTree);
-    Place(findField, layout.findField);
+    Place(structureLists->GetHierarchicalTree(), layout.hierarchicalTree);
+    Place(structureLists->GetAlphabeticalTree(), layout.alphabeticalTree);
+    Place(structureLists->GetFindField(), layout.findField);
     Place(bookmarksPanel->GetTree(), layout.bookmarksTree);
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode)
         Place(sidePanelButtons[mode], layout.buttons[mode]);
@@ -109,10 +111,10 @@ void CCorvaneView::OnSidePanelButton(int mode)
     sidePanelMode = mode;
     const BrainExpressionModel* shown = GetModel();
     const BrainStructure* highlighted = shown ? shown->GetHighlightedStructure() : nullptr;
-    FindTreeItem(highlighted);
+    structureLists->FindTreeItem(highlighted);
     LayOut();
-    wxWindow* list = mode == kAlphabeticalMode   ? static_cast<wxWindow*>(alphabeticalTree)
-                     : mode == kHierarchicalMode ? static_cast<wxWindow*>(hierarchicalTree)
+    wxWindow* list = mode == kAlphabeticalMode   ? static_cast<wxWindow*>(structureLists->GetAlphabeticalTree())
+                     : mode == kHierarchicalMode ? static_cast<wxWindow*>(structureLists->GetHierarchicalTree())
                                                  : nullptr;
     if (highlighted && list)
         list->SetFocus();

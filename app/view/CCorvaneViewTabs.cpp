@@ -5,6 +5,7 @@
 #include "app/document/DocumentTabRules.h"
 #include "app/document/NearestTabOfKind.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "atlas/Atlas.h"
@@ -195,7 +196,7 @@ void CCorvaneView::ActivateRenderer(GLRenderer* renderer)
     }
     if (zoomBar)
         zoomBar->Enable(zoomEnabled);
-    if (StructureTreeCtrl* tree = GetActiveStructureTree())
+    if (StructureTreeCtrl* tree = structureLists->GetActiveStructureTree())
         tree->Refresh();
     if (!glView)
         return;

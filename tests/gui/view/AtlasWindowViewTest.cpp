@@ -8,6 +8,7 @@
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
@@ -149,9 +150,9 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     EXPECT_TRUE(view->IsDataViewActive());
     EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25));
-    EXPECT_EQ(view->GetFindField()->GetHint(), "Find Structure");
+    EXPECT_EQ(view->GetStructureLists().GetFindField()->GetHint(), "Find Structure");
     // Four pixels between the find field's border and its text on either side.
-    auto* findEntry = static_cast<GtkWidget*>(view->GetFindField()->GetHandle());
+    auto* findEntry = static_cast<GtkWidget*>(view->GetStructureLists().GetFindField()->GetHandle());
     GtkStyleContext* findStyle = gtk_widget_get_style_context(findEntry);
     GtkBorder findPadding{};
     gtk_style_context_get_padding(findStyle, gtk_style_context_get_state(findStyle), &findPadding);
@@ -197,7 +198,7 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     InstallAtlases({9001});
     CCorvaneView* view = OpenDemoWindow();
     ASSERT_NE(view, nullptr);
-    wxTextCtrl* findField = view->GetFindField();
+    wxTextCtrl* findField = view->GetStructureLists().GetFindField();
     ModelOf()->SelectBasicStructures();
     const double shown = StructureColouredShare(view);
     EXPECT_GT(shown, 0.2);
@@ -212,16 +213,16 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     EXPECT_EQ(view->GetGLView(), nullptr);
     EXPECT_EQ(view->GetTabStrip(), nullptr);
     EXPECT_EQ(view->GetSceneRenderer(), nullptr);
-    EXPECT_EQ(view->GetHierarchicalTree(), nullptr);
+    EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree(), nullptr);
     EXPECT_EQ(view->GetZoomBar(), nullptr);
     EXPECT_EQ(view->GetSidePanelButton(0), nullptr);
     EXPECT_TRUE(view->IsDataViewActive());
-    EXPECT_EQ(view->GetFindField(), findField);
+    EXPECT_EQ(view->GetStructureLists().GetFindField(), findField);
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelSet);
     ASSERT_NE(view->GetGLView(), nullptr);
     PumpUntil([&] { return view->GetGLView()->GetWidth() > 0; });
-    EXPECT_EQ(view->GetFindField(), findField);
+    EXPECT_EQ(view->GetStructureLists().GetFindField(), findField);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     EXPECT_GT(StructureColouredShare(view), shown - 0.01);
     ASSERT_TRUE(view->GetGLView()->MakeCurrent());
@@ -243,14 +244,14 @@ TEST_F(AtlasWindowViewTest, EscapeLeavesTheExpandedViewAndFullScreenAndElseDoesN
     EXPECT_TRUE(view->IsExpandedView());
     EXPECT_EQ(Update(kExpandedViewCommand).checked, true);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 0, 25));
-    EXPECT_FALSE(view->GetHierarchicalTree()->IsShown());
+    EXPECT_FALSE(view->GetStructureLists().GetHierarchicalTree()->IsShown());
     EXPECT_FALSE(view->GetDataListPanel().GetList()->IsShown());
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kEscapeCommand));
     EXPECT_FALSE(view->IsExpandedView());
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_EQ(view->GetGLView()->GetRect(), normal);
-    EXPECT_TRUE(view->GetHierarchicalTree()->IsShown());
+    EXPECT_TRUE(view->GetStructureLists().GetHierarchicalTree()->IsShown());
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kFullScreenCommand));
     EXPECT_TRUE(frame->IsFullScreen());
@@ -279,11 +280,11 @@ TEST_F(AtlasWindowViewTest, TheStoredSidePanelModeLightsItsButtonAndShowsItsList
         EXPECT_EQ(view->GetSidePanelMode(), c.mode);
         for (int button = 0; button < 3; ++button)
             EXPECT_EQ(view->GetSidePanelButton(button)->GetValue(), button == c.mode) << button;
-        EXPECT_EQ(view->GetAlphabeticalTree()->IsShown(), c.alphabetical);
-        EXPECT_EQ(view->GetHierarchicalTree()->IsShown(), c.hierarchical);
+        EXPECT_EQ(view->GetStructureLists().GetAlphabeticalTree()->IsShown(), c.alphabetical);
+        EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree()->IsShown(), c.hierarchical);
         EXPECT_EQ(view->GetBookmarksPanel().GetTree()->IsShown(), c.bookmarks);
-        EXPECT_EQ(view->GetFindField()->IsShown(), c.findField);
-        EXPECT_EQ(view->GetHeader()->IsShown(), c.header);
+        EXPECT_EQ(view->GetStructureLists().GetFindField()->IsShown(), c.findField);
+        EXPECT_EQ(view->GetStructureLists().GetHeader()->IsShown(), c.header);
         EXPECT_TRUE(view->GetDataListPanel().GetList()->IsShown());
         frame->Close(true);
         PumpPending();

@@ -4,6 +4,7 @@
 #include "app/glwindow/CGLView.h"
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
@@ -158,7 +159,7 @@ TEST_F(ViewCommandsTest, EditKeysInTheFindFieldWorkOnItsText)
     CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
-    wxTextCtrl* field = view->GetFindField();
+    wxTextCtrl* field = view->GetStructureLists().GetFindField();
     field->ChangeValue("Thalamus");
     ASSERT_TRUE(Focus(field));
 
@@ -197,7 +198,7 @@ TEST_F(ViewCommandsTest, CtrlCInAStructureListCopiesTheNameAndAcronym)
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     const BrainStructure* thalamus = Structure("TH");
     ModelOf()->SetHighlightedStructure(thalamus, true);
-    StructureTreeCtrl* tree = view->GetHierarchicalTree();
+    StructureTreeCtrl* tree = view->GetStructureLists().GetHierarchicalTree();
     ASSERT_EQ(tree->GetSelectedStructure(), thalamus);
     ASSERT_TRUE(Focus(tree));
     EXPECT_EQ(Update(kEditCopy).enabled, true);
