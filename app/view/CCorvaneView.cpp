@@ -14,6 +14,7 @@
 #include "app/view/AtlasWindowLayout.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
+#include "app/view/DocumentTabs.h"
 #include "app/widgets/GuardedHandler.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
@@ -68,6 +69,7 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
         std::make_shared<StructureListsPanel>(*this, StructureIconColumns{nameColumnWidth, iconWidth, iconHeight});
     bookmarksPanel = std::make_shared<BookmarksPanel>(*this);
     dataListPanel = std::make_shared<DataListPanel>(*this);
+    documentTabs = std::make_shared<DocumentTabs>(*this);
     AddCommandHandlers();
     Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
@@ -172,6 +174,17 @@ void CCorvaneView::RunCommand(int command)
         frame->GetCommandRoute().Run(command);
 }
 
+bool CCorvaneView::IsDocumentTabSelected() const
+{
+    return documentTabs->IsDocumentTabSelected();
+}
+
+void CCorvaneView::RendererClosed(GLRenderer* renderer)
+{
+    if (renderer == currentRenderer)
+        currentRenderer = nullptr;
+}
+
 void CCorvaneView::GoToBookmark(Bookmark& bookmark, bool immediate)
 {
     if (sceneRenderer)
@@ -269,11 +282,10 @@ void CCorvaneView::CreateGLViewAndRenderers()
     // next build makes the whole of it again.
     try {
         glView->MakeCurrent();
-        tabStrip = std::make_shared<TabControlRenderer>(glView, this);
-        tabStrip->AddTab("Detail View", false, nullptr);
+        TabControlRenderer* tabStrip = documentTabs->CreateStrip();
         heldModel->AddListener(this);
         sceneRenderer =
-            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip.get(), GetCorvaneDocument());
+            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip, GetCorvaneDocument());
         if (frame)
             sceneRenderer->SetErrorReporter([frame](const std::string& text) { frame->SetStatusText(text); });
         ActivateRenderer(nullptr);
@@ -295,13 +307,8 @@ void CCorvaneView::DestroyGLViewAndRenderers()
         glView->SetMouseListener(nullptr);
         glView->SetKeyListener(nullptr);
     }
-    primaryListTab = nullptr;
-    secondaryListTab = nullptr;
-    graphTab = nullptr;
     currentRenderer = nullptr;
-    tearingDown = true;
-    tabStrip.reset();
-    tearingDown = false;
+    documentTabs->DestroyStrip();
     sceneRenderer.reset();
     DestroyWindow(glView);
 }

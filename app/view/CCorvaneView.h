@@ -5,8 +5,8 @@
 #include "app/lists/DataListPanelHost.h"
 #include "app/lists/StructureListsHost.h"
 #include "app/view/AtlasWindowLayout.h"
+#include "app/view/DocumentTabsHost.h"
 #include "data/BrainExpressionModelListener.h"
-#include "scene/controls/TabControlListener.h"
 
 #include <wx/font.h>
 #include <wx/panel.h>
@@ -16,7 +16,6 @@
 
 class Bookmark;
 class BookmarksPanel;
-class BrainDocTab;
 class BrainExpressionModel;
 class BrainSceneRenderer;
 class CBasicViewControls;
@@ -25,12 +24,11 @@ class CGLView;
 class CMainFrame;
 class CViewControls;
 class DataListPanel;
+class DocumentTabs;
 class GLRenderer;
 class GLShareGroup;
-class PagedGeneList;
 class SearchController;
 class StructureListsPanel;
-class TabControlRenderer;
 class wxFocusEvent;
 class wxSizeEvent;
 class wxToggleButton;
@@ -45,10 +43,10 @@ class wxToggleButton;
 class CCorvaneView : public wxPanel,
                      public View,
                      public BrainExpressionModelListener,
-                     public TabControlListener,
                      public BookmarksPanelHost,
                      public DataListPanelHost,
-                     public StructureListsHost
+                     public StructureListsHost,
+                     public DocumentTabsHost
 {
 public:
     // Control ids of the children.
@@ -89,45 +87,29 @@ public:
     int GetIconHeight() const { return iconHeight; }
     int GetNameColumnWidth() const { return nameColumnWidth; }
 
-    // CCorvaneViewTabs.cpp: the document tabs and the renderer switch.
-    // Searches show their results in the remembered tab of their kind,
-    // made when there is none.
-    void FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra, bool asGraph);
-    // Nothing for structure id 0.
-    void StartListSearch(const char* project, int rootStructureId, int structureId, int c);
-    // A closable "Untitled" tab at the end of the strip; null before the
-    // children exist.
-    BrainDocTab* CreateTab(bool select, int kind);
-    bool CanAddTab() const;
-    void ShowPrimaryListTab();
-    void ShowSecondaryListTab();
-    void ShowGraphTab();
-    // The strip index of the tab (1 or more); -1 for null or a tab not there.
-    int FindTabIndex(BrainDocTab* tab) const;
-    bool IsDocumentTabSelected() const override;
-    void UpdateTabCaption();
-    PagedGeneList* GetCurrentGeneList() const;
-    bool IsDataViewActive() const override { return dataViewActive; }
-    // Installs a renderer in the OpenGL window; null is the scene.
-    void ActivateRenderer(GLRenderer* renderer);
-    void TabDeactivated(int index, void* tabData) override;
-    void TabSelected(int index, void* tabData) override;
-    void TabClosed(int index, void* tabData) override;
-
-    // The structure lists, their header, find field and menu.
+    // The parts of the view; each reaches the view through its host
+    // interface alone.
+    DocumentTabs& GetDocumentTabs() const { return *documentTabs; }
     StructureListsPanel& GetStructureLists() const { return *structureLists; }
-    ShownStructureList GetShownStructureList() const override;
-
-    // The data list and the commands on its selected rows.
     DataListPanel& GetDataListPanel() const { return *dataListPanel; }
-    SearchController* GetSearchController() const override;
-    void RunCommand(int command) override;
-
-    // The bookmarks tree and its commands.
     BookmarksPanel& GetBookmarksPanel() const { return *bookmarksPanel; }
+
+    // What the parts ask of the view.
     wxWindow& GetPanelParent() override { return *this; }
+    CGLView* GetGLView() const override { return glView; }
+    BrainSceneRenderer* GetSceneRenderer() const override { return sceneRenderer.get(); }
+    SearchController* GetSearchController() const override;
+    bool IsDataViewActive() const override { return dataViewActive; }
+    bool IsDocumentTabSelected() const override;
+    ShownStructureList GetShownStructureList() const override;
     bool AreBookmarksShown() const override { return sidePanelMode == kBookmarksMode; }
+    void RunCommand(int command) override;
     void GoToBookmark(Bookmark& bookmark, bool immediate) override;
+    void FocusView() override { SetFocus(); }
+    // CCorvaneViewLayout.cpp: installs a renderer in the OpenGL window; null
+    // is the scene.
+    void ActivateRenderer(GLRenderer* renderer) override;
+    void RendererClosed(GLRenderer* renderer) override;
 
     // CCorvaneViewCommands.cpp: the view's own commands.
     // Axis 0 coronal, 1 horizontal, 2 sagittal.
@@ -154,9 +136,6 @@ public:
     void OnViewFullScreen();
 
     // For tests.
-    CGLView* GetGLView() const { return glView; }
-    BrainSceneRenderer* GetSceneRenderer() const override { return sceneRenderer.get(); }
-    TabControlRenderer* GetTabStrip() const { return tabStrip.get(); }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
     CViewControls* GetImageControlsBar() const { return imageControlsBar; }
     wxToggleButton* GetSidePanelButton(int mode) const { return sidePanelButtons[mode]; }
@@ -185,20 +164,9 @@ private:
     void AddBookmarkCommandHandlers();
     void AddDataListCommandHandlers();
 
-    // CCorvaneViewTabs.cpp
-    // The tab of the kind nearest to the index; null without one.
-    BrainDocTab* FindNextTabOfKind(int start, int kind) const;
-    void ShowRememberedTab(BrainDocTab*& remembered, int kind);
-    // Null while "Detail View" is in front.
-    BrainDocTab* GetSelectedDocTab() const;
-    // File/New Tab, File/Close Tab, and the next (1) or previous (-1) tab.
-    void OnNewTab();
-    void OnCloseTab();
-    void OnCycleTab(int step);
-
     GLRenderer* currentRenderer = nullptr;
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;
-    std::shared_ptr<TabControlRenderer> tabStrip;
+    std::shared_ptr<DocumentTabs> documentTabs;
     CGLView* glView = nullptr;
     std::array<wxToggleButton*, 3> sidePanelButtons{};
     CBasicViewControls* zoomBar = nullptr;
@@ -221,9 +189,4 @@ private:
     int iconWidth = 0;
     int iconHeight = 0;
     int nameColumnWidth = 0;
-    BrainDocTab* primaryListTab = nullptr;
-    BrainDocTab* secondaryListTab = nullptr;
-    BrainDocTab* graphTab = nullptr;
-    // Set while the children go: closing tabs only frees their data.
-    bool tearingDown = false;
 };

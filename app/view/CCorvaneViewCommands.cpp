@@ -7,6 +7,7 @@
 #include "app/lists/DataListPanel.h"
 #include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
+#include "app/view/DocumentTabs.h"
 #include "app/view/ViewCommandRules.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
@@ -127,12 +128,12 @@ void CCorvaneView::AddCommandHandlers()
     });
     OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
     OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
-    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
-    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
-    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
+    OnCommand(kNewTabCommand, [this](int) { documentTabs->OnNewTab(); });
+    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(documentTabs->CanAddTab()); });
+    OnCommand(kCloseTabCommand, [this](int) { documentTabs->OnCloseTab(); });
     OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
-    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
-    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
+    OnCommand(kNextTabCommand, [this](int) { documentTabs->OnCycleTab(1); });
+    OnCommand(kPreviousTabCommand, [this](int) { documentTabs->OnCycleTab(-1); });
     OnCommand(kViewResetCommand, [this](int) {
         if (BrainExpressionModel* shown = GetModel())
             shown->ResetView();

@@ -13,6 +13,9 @@
 #include "app/view/CViewControls.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
+#include "gl/KeyListener.h"
+#include "gl/MouseListener.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -97,6 +100,47 @@ void CCorvaneView::OnViewFullScreen()
 {
     if (CMainFrame* frame = GetMainFrame())
         frame->ToggleFullScreen();
+}
+
+void CCorvaneView::ActivateRenderer(GLRenderer* renderer)
+{
+    if (currentRenderer)
+        currentRenderer->SetActive(false);
+    bool zoomEnabled = true;
+    if (renderer && renderer != sceneRenderer.get()) {
+        currentRenderer = renderer;
+        // Only leaving the Data View remembers the bar: from one document tab
+        // to another it is hidden already.
+        if (dataViewActive) {
+            imageControlsRemembered = imageControlsShown;
+            if (imageControlsShown)
+                OnViewImageControls();
+        }
+        dataViewActive = false;
+        zoomEnabled = false;
+    } else {
+        currentRenderer = sceneRenderer.get();
+        dataViewActive = true;
+        // The remembered bar comes back once, however often the Data View is
+        // selected again.
+        if (imageControlsRemembered) {
+            imageControlsRemembered = false;
+            imageControlsShown = !imageControlsShown;
+            LayOut();
+        }
+    }
+    if (zoomBar)
+        zoomBar->Enable(zoomEnabled);
+    if (StructureTreeCtrl* tree = structureLists->GetActiveStructureTree())
+        tree->Refresh();
+    if (!glView)
+        return;
+    glView->SetRenderer(currentRenderer);
+    glView->SetMouseListener(dynamic_cast<MouseListener*>(currentRenderer));
+    glView->SetKeyListener(dynamic_cast<KeyListener*>(currentRenderer));
+    if (currentRenderer)
+        currentRenderer->SetActive(true);
+    glView->Redraw();
 }
 
 void CCorvaneView::OnSidePanelButton(int mode)

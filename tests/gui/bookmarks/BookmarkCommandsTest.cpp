@@ -6,6 +6,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "core/Folders.h"
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
@@ -260,7 +261,7 @@ TEST_F(BookmarkCommandsTest, DialogChoiceIsKeptFromTheDataViewOnly)
     EXPECT_EQ(Texts(), kViews);
     EXPECT_FALSE(view->GetBookmarksPanel().AreBookmarksModified());
 
-    view->CreateTab(true, 0);
+    view->GetDocumentTabs().CreateTab(true, 0);
     ASSERT_TRUE(view->IsDocumentTabSelected());
     dialogAnswer = {true, "Filter", kBookmarkExpressionFilter};
     view->GetBookmarksPanel().OnNewBookmark();
@@ -348,14 +349,14 @@ TEST_F(BookmarkCommandsTest, DocumentTabClickAppliesAtOnceAndGoBackAnimatesBack)
     ASSERT_NE(view->GetBookmarksPanel().GetSnapbackBookmark(), nullptr);
     EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->settingsMask, 0xFFFF);
 
-    view->CreateTab(true, 0);
+    view->GetDocumentTabs().CreateTab(true, 0);
     ASSERT_FALSE(view->IsDataViewActive());
     Click(ItemAt({0, 3}));
     EXPECT_EQ(ModelRotation(), BookmarkAt({0, 3}).rotation);
     // Behind a document tab only the filter is marked.
     EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->settingsMask, kBookmarkExpressionFilter);
 
-    view->GetTabStrip()->SelectTab(0);
+    view->GetDocumentTabs().GetStrip()->SelectTab(0);
     ASSERT_TRUE(view->IsDataViewActive());
     frame->GetCommandRoute().Run(kMarkForSnapbackCommand);
     const Rotation marked = view->GetBookmarksPanel().GetSnapbackBookmark()->rotation;

@@ -7,6 +7,7 @@
 #include "app/lists/DataListDialogs.h"
 #include "app/lists/DataListPanel.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
@@ -345,8 +346,8 @@ TEST_F(DataListTest, FindSimilarOnAMouseAtlasSearchesOrSaysTheSeriesIsMissing)
     Add("Gad1", 42);
     EXPECT_TRUE(view->GetDataListPanel().HasSelectedDataInfo());
     EXPECT_TRUE(Route().Run(kFindSimilar));
-    ASSERT_NE(view->GetCurrentGeneList(), nullptr);
-    EXPECT_TRUE(view->GetCurrentGeneList()->IsCorrelationList());
+    ASSERT_NE(view->GetDocumentTabs().GetCurrentGeneList(), nullptr);
+    EXPECT_TRUE(view->GetDocumentTabs().GetCurrentGeneList()->IsCorrelationList());
     EXPECT_TRUE(browser->opened.empty());
     EXPECT_EQ(messageBoxes->shown.size(), 1u);
 }
@@ -359,7 +360,7 @@ TEST_F(DataListTest, FindSimilarAsGraphFollowsFindSimilarsRuleAndGrowsAGraphTab)
     Add("Gad1", 42);
     EXPECT_TRUE(Route().IsEnabled(kFindSimilarAsGraph));
     EXPECT_TRUE(Route().Run(kFindSimilarAsGraph));
-    TabControlRenderer* tabs = view->GetTabStrip();
+    TabControlRenderer* tabs = view->GetDocumentTabs().GetStrip();
     auto* tab = static_cast<BrainDocTab*>(tabs->GetTabData(tabs->GetSelectedTab()));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->GetKind(), BrainDocTab::kGraph);

@@ -13,6 +13,7 @@
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
 #include "app/view/CViewControls.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "core/UserPreferences.h"
@@ -148,7 +149,7 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     ASSERT_NE(view->GetGLView(), nullptr);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     EXPECT_TRUE(view->IsDataViewActive());
-    EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
+    EXPECT_EQ(view->GetDocumentTabs().GetStrip()->GetTabCount(), 1);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25));
     EXPECT_EQ(view->GetStructureLists().GetFindField()->GetHint(), "Find Structure");
     // Four pixels between the find field's border and its text on either side.
@@ -204,14 +205,14 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     EXPECT_GT(shown, 0.2);
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
-    view->GetTabStrip()->AddTab("Untitled", true, tab);
-    view->GetTabStrip()->SelectTab(1);
+    view->GetDocumentTabs().GetStrip()->AddTab("Untitled", true, tab);
+    view->GetDocumentTabs().GetStrip()->SelectTab(1);
     EXPECT_FALSE(view->IsDataViewActive());
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelReleasing);
     EXPECT_EQ(tabsEnded, 1);
     EXPECT_EQ(view->GetGLView(), nullptr);
-    EXPECT_EQ(view->GetTabStrip(), nullptr);
+    EXPECT_EQ(view->GetDocumentTabs().GetStrip(), nullptr);
     EXPECT_EQ(view->GetSceneRenderer(), nullptr);
     EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree(), nullptr);
     EXPECT_EQ(view->GetZoomBar(), nullptr);
@@ -334,8 +335,8 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
 
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
-    view->GetTabStrip()->AddTab("Untitled", true, tab);
-    view->GetTabStrip()->SelectTab(1);
+    view->GetDocumentTabs().GetStrip()->AddTab("Untitled", true, tab);
+    view->GetDocumentTabs().GetStrip()->SelectTab(1);
     EXPECT_TRUE(view->IsDocumentTabSelected());
     EXPECT_FALSE(bar->IsShown());
     EXPECT_FALSE(view->GetZoomBar()->IsEnabled());
@@ -347,12 +348,12 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     // Back in the Data View the bar returns, and stays however often the
     // Data View is chosen again.
     for (int again = 0; again < 2; ++again) {
-        view->GetTabStrip()->SelectTab(0);
+        view->GetDocumentTabs().GetStrip()->SelectTab(0);
         EXPECT_TRUE(bar->IsShown()) << again;
         EXPECT_TRUE(view->GetZoomBar()->IsEnabled());
         EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     }
-    view->GetTabStrip()->RemoveTab(1);
+    view->GetDocumentTabs().GetStrip()->RemoveTab(1);
     EXPECT_EQ(tabsEnded, 1);
     EXPECT_TRUE(bar->IsShown());
 }

@@ -7,6 +7,7 @@
 #include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
@@ -101,7 +102,7 @@ TEST_F(ViewCommandsTest, F2TogglesTheCoronalPlaneWhichAGalleryTabDisables)
     EXPECT_EQ(Update(kCoronalSections).checked, false);
 
     Press(GDK_KEY_F2);
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     ASSERT_FALSE(view->IsDataViewActive());
     RecordingCommandState inGallery = Update(kCoronalSections);
     EXPECT_EQ(inGallery.enabled, false);
