@@ -3,6 +3,7 @@
 #include "app/docview/CommandState.h"
 #include "app/frame/CMainFrame.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "atlas/BrainOntology.h"
@@ -214,7 +215,7 @@ void CCorvaneDoc::OnAtlasFindGenes()
         return;
     }
     if (CCorvaneView* shown = GetView())
-        shown->StartListSearch("", RootStructureId(atlas), highlighted->databaseId, 0);
+        shown->GetDocumentTabs().StartListSearch("", RootStructureId(atlas), highlighted->databaseId, 0);
 }
 
 void CCorvaneDoc::OnAtlasFindEfferentProjections()
@@ -240,7 +241,7 @@ void CCorvaneDoc::OnAtlasFindAfferentProjections()
     if (!highlighted)
         return;
     if (CCorvaneView* shown = GetView())
-        shown->StartListSearch(atlas.GetProjectionProject().c_str(), RootStructureId(atlas), highlighted->databaseId, 0);
+        shown->GetDocumentTabs().StartListSearch(atlas.GetProjectionProject().c_str(), RootStructureId(atlas), highlighted->databaseId, 0);
 }
 
 void CCorvaneDoc::OnDataShowAll()
@@ -323,12 +324,12 @@ void CCorvaneDoc::OnFileImportDataSetList()
         return;
     wxBusyCursor waiting;
     try {
-        shown->ShowPrimaryListTab();
-        PagedGeneList* list = shown->GetCurrentGeneList();
+        shown->GetDocumentTabs().ShowPrimaryListTab();
+        PagedGeneList* list = shown->GetDocumentTabs().GetCurrentGeneList();
         if (!list || !model)
             return;
         list->ImportGeneListFile(model->GetAtlas(), path.c_str());
-        shown->UpdateTabCaption();
+        shown->GetDocumentTabs().UpdateTabCaption();
         shown->SetFocus();
     } catch (const std::exception& error) {
         ShowErrorMessage(error.what());

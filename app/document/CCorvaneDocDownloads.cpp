@@ -2,6 +2,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
@@ -88,14 +89,14 @@ void CCorvaneDoc::SearchGene(const char* title, const char* searchText, const ch
     if (!shown || !model)
         return;
     if (secondTab)
-        shown->ShowSecondaryListTab();
+        shown->GetDocumentTabs().ShowSecondaryListTab();
     else
-        shown->ShowPrimaryListTab();
-    PagedGeneList* list = shown->GetCurrentGeneList();
+        shown->GetDocumentTabs().ShowPrimaryListTab();
+    PagedGeneList* list = shown->GetDocumentTabs().GetCurrentGeneList();
     if (!list)
         return;
     list->SearchByText(model->GetAtlas(), Text(searchText), Text(query), Text(title));
-    shown->UpdateTabCaption();
+    shown->GetDocumentTabs().UpdateTabCaption();
     shown->SetFocus();
 }
 
@@ -104,12 +105,12 @@ void CCorvaneDoc::SearchGenes(const char* name, const char* searchText, int list
     CCorvaneView* shown = GetView();
     if (!shown || !model)
         return;
-    shown->ShowSecondaryListTab();
-    PagedGeneList* list = shown->GetCurrentGeneList();
+    shown->GetDocumentTabs().ShowSecondaryListTab();
+    PagedGeneList* list = shown->GetDocumentTabs().GetCurrentGeneList();
     if (!list)
         return;
     list->SearchByList(model->GetAtlas(), Text(searchText), listId, Text(name) + " (all)");
-    shown->UpdateTabCaption();
+    shown->GetDocumentTabs().UpdateTabCaption();
     shown->SetFocus();
 }
 
@@ -122,7 +123,7 @@ void FindSimilarIn(CCorvaneView* shown, BrainExpressionModel* model, const char*
     if (!shown || !model)
         return;
     const int rootId = model->GetAtlas()->GetOntology()->GetStructureByIndex(1)->databaseId;
-    shown->FindSimilar(Text(name).c_str(), Text(searchText).c_str(), dataSetId, rootId, 0, asGraph);
+    shown->GetDocumentTabs().FindSimilar(Text(name).c_str(), Text(searchText).c_str(), dataSetId, rootId, 0, asGraph);
 }
 
 }

@@ -1,21 +1,20 @@
 #include "app/view/CCorvaneView.h"
 
-#include "app/bookmarks/BookmarkTreeImages.h"
-#include "app/bookmarks/BookmarksTreeFile.h"
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/document/CCorvaneDoc.h"
-#include "app/docview/CommandState.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/glwindow/GLShareGroup.h"
 #include "app/lists/DataListCtrl.h"
-#include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
+#include "app/view/DocumentTabs.h"
 #include "app/widgets/GuardedHandler.h"
-#include "app/widgets/WidgetCss.h"
 #include "atlas/Atlas.h"
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
@@ -26,21 +25,10 @@
 #include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
 
 namespace {
-
-constexpr int kViewResetCommand = 32779;
-constexpr int kViewImageControlsCommand = 32775;
-constexpr int kViewExpandedCommand = 32805;
-constexpr int kViewFullScreenCommand = 32850;
-constexpr int kEscapeCommand = 32871;
-constexpr int kNewTabCommand = 32811;
-constexpr int kCloseTabCommand = 32812;
-constexpr int kNextTabCommand = 32813;
-constexpr int kPreviousTabCommand = 32814;
 
 const char* const kSidePanelCaptions[] = {"Alphabetical", "Hierarchical", "Bookmarks"};
 
@@ -76,7 +64,11 @@ CCorvaneView::CCorvaneView(wxWindow* frame)
     iconWidth = widths.iconWidth;
     iconHeight = widths.iconHeight;
     nameColumnWidth = widths.nameColumnWidth;
-    BuildStructureMenu();
+    structureLists =
+        std::make_shared<StructureListsPanel>(*this, StructureIconColumns{nameColumnWidth, iconWidth, iconHeight});
+    bookmarksPanel = std::make_shared<BookmarksPanel>(*this);
+    dataListPanel = std::make_shared<DataListPanel>(*this);
+    documentTabs = std::make_shared<DocumentTabs>(*this);
     AddCommandHandlers();
     Bind(wxEVT_SIZE, &CCorvaneView::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CCorvaneView::OnSetFocus, this);
@@ -121,17 +113,15 @@ void CCorvaneView::DestroyChildControls()
 {
     if (heldModel)
         heldModel->RemoveListener(this);
-    if (hierarchicalTree) {
+    if (structureLists->GetHierarchicalTree())
         UserPreferences::Instance()->SaveLayoutSettings(sidePanelMode, expandedView, imageControlsShown);
-        DestroyWindow(hierarchicalTree);
-    }
-    DestroyWindow(alphabeticalTree);
-    SaveAndReleaseBookmarks();
-    DestroyWindow(bookmarksTree);
+    structureLists->DestroyLists();
+    bookmarksPanel->SaveAndReleaseBookmarks();
+    bookmarksPanel->DestroyTree();
     for (wxToggleButton*& button : sidePanelButtons)
         DestroyWindow(button);
-    DestroyWindow(header);
-    DestroyWindow(dataList);
+    structureLists->DestroyHeader();
+    dataListPanel->DestroyList();
     DestroyWindow(imageControlsBar);
     DestroyWindow(zoomBar);
 
@@ -163,37 +153,41 @@ CMainFrame* CCorvaneView::GetMainFrame() const
     return dynamic_cast<CMainFrame*>(GetFrame());
 }
 
-void CCorvaneView::AddCommandHandlers()
+ShownStructureList CCorvaneView::GetShownStructureList() const
 {
-    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
-    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
-        state.Enable(true);
-        state.SetCheck(expandedView);
-    });
-    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
-    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
-        const BrainExpressionModel* shown = GetModel();
-        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
-        const MenuItemState item =
-            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
-        state.Enable(item.enabled);
-        state.SetCheck(item.checked);
-    });
-    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
-    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
-    OnCommand(kNewTabCommand, [this](int) { OnNewTab(); });
-    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(CanAddTab()); });
-    OnCommand(kCloseTabCommand, [this](int) { OnCloseTab(); });
-    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
-    OnCommand(kNextTabCommand, [this](int) { OnCycleTab(1); });
-    OnCommand(kPreviousTabCommand, [this](int) { OnCycleTab(-1); });
-    OnCommand(kViewResetCommand, [this](int) {
-        if (BrainExpressionModel* shown = GetModel())
-            shown->ResetView();
-    });
-    AddDataListCommandHandlers();
-    AddBookmarkCommandHandlers();
-    AddViewCommandHandlers();
+    if (sidePanelMode == kAlphabeticalMode)
+        return ShownStructureList::Alphabetical;
+    if (sidePanelMode == kHierarchicalMode)
+        return ShownStructureList::Hierarchical;
+    return ShownStructureList::None;
+}
+
+SearchController* CCorvaneView::GetSearchController() const
+{
+    return GetCorvaneDocument();
+}
+
+void CCorvaneView::RunCommand(int command)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->GetCommandRoute().Run(command);
+}
+
+bool CCorvaneView::IsDocumentTabSelected() const
+{
+    return documentTabs->IsDocumentTabSelected();
+}
+
+void CCorvaneView::RendererClosed(GLRenderer* renderer)
+{
+    if (renderer == currentRenderer)
+        currentRenderer = nullptr;
+}
+
+void CCorvaneView::GoToBookmark(Bookmark& bookmark, bool immediate)
+{
+    if (sceneRenderer)
+        sceneRenderer->GoToBookmark(&bookmark, immediate);
 }
 
 void CCorvaneView::BuildChildControls()
@@ -210,69 +204,35 @@ void CCorvaneView::BuildChildControls()
     if (wantedMode < kAlphabeticalMode || wantedMode > kBookmarksMode)
         wantedMode = kHierarchicalMode;
 
-    CreateFindField();
+    structureLists->CreateFindField(kFindFieldId, viewFont);
     // Each tree comes filled. It starts at the side panel's width: the
     // OpenGL window realises the view before the first layout, and GTK
     // cannot fit a list's scroll bars into the toolkit's default size. Like
     // every other child it stays hidden until the layout places it: a list
     // shown at the view's corner and hidden again before it ever had its
     // place could come back empty, leaving a box over the 3-D view.
-    if (!hierarchicalTree) {
-        hierarchicalTree = CreateStructureTree(kHierarchicalTreeId, true);
-        hierarchicalTree->Hide();
-        hierarchicalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
-    }
-    if (!alphabeticalTree) {
-        alphabeticalTree = CreateStructureTree(kAlphabeticalTreeId, false);
-        alphabeticalTree->Hide();
-        alphabeticalTree->SetSize(kSidePanelWidth, kSidePanelWidth);
-    }
+    structureLists->CreateLists(kHierarchicalTreeId, kAlphabeticalTreeId, kSidePanelWidth);
     CreateBookmarksTree();
     CreateSidePanelButtons(wantedMode);
-    if (!header) {
-        CreateHeader();
-        header->Hide();
-    }
+    structureLists->CreateHeader(kHeaderId);
     CreateDataList();
     CreateBars();
     CreateGLViewAndRenderers();
     LayOut();
 }
 
-void CCorvaneView::CreateFindField()
-{
-    if (findField)
-        return;
-    findField = new wxTextCtrl(this, kFindFieldId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
-    findField->Hide();
-    findField->SetFont(viewFont);
-    findField->SetHint("Find Structure");
-    // GTK 3 ignores the toolkit's text margins: the field's padding is the
-    // space between its border and the text.
-    AddWidgetCss(static_cast<GtkWidget*>(findField->GetHandle()), "entry { padding-left: 4px; padding-right: 4px; }");
-    findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
-}
-
 void CCorvaneView::CreateBookmarksTree()
 {
-    if (bookmarksTree)
+    if (bookmarksPanel->GetTree())
         return;
-    bookmarksTree = new CDragDropTreeCtrl(this, kBookmarksTreeId,
-                                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT
-                                              | wxBORDER_THEME);
-    bookmarksTree->Hide();
-    bookmarksTree->AssignImageList(MakeBookmarkImageList());
-    LoadBookmarks(GetModel(), *bookmarksTree);
-    // Expanding the loaded groups changed nothing the file does not hold.
-    bookmarksModified = false;
-    bookmarksLoaded = true;
-    BindBookmarksTreeEvents();
+    bookmarksPanel->CreateTree(kBookmarksTreeId);
 }
 
 void CCorvaneView::CreateSidePanelButtons(int wantedMode)
 {
     if (sidePanelButtons[0])
         return;
+    const StructureTreeCtrl* hierarchicalTree = structureLists->GetHierarchicalTree();
     const wxFont buttonFont = hierarchicalTree ? hierarchicalTree->GetFont() : viewFont;
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode) {
         auto* button = new wxToggleButton(this, mode == 0 ? kSidePanelButtonsId : wxID_ANY,
@@ -290,12 +250,10 @@ void CCorvaneView::CreateSidePanelButtons(int wantedMode)
 
 void CCorvaneView::CreateDataList()
 {
-    if (dataList)
+    if (dataListPanel->GetList())
         return;
-    DataListCtrl* list = MakeDataList(374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
-    list->Hide();
-    list->GetRows().Fill();
-    dataList = list;
+    dataListPanel->CreateList(kDataListId, 374 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                              DataListIconSize{iconWidth, iconHeight});
 }
 
 void CCorvaneView::CreateBars()
@@ -321,11 +279,10 @@ void CCorvaneView::CreateGLViewAndRenderers()
     // next build makes the whole of it again.
     try {
         glView->MakeCurrent();
-        tabStrip = std::make_shared<TabControlRenderer>(glView, this);
-        tabStrip->AddTab("Detail View", false, nullptr);
+        TabControlRenderer* tabStrip = documentTabs->CreateStrip();
         heldModel->AddListener(this);
         sceneRenderer =
-            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip.get(), GetCorvaneDocument());
+            std::make_shared<BrainSceneRenderer>(glView, heldModel.get(), tabStrip, GetCorvaneDocument());
         if (frame)
             sceneRenderer->SetErrorReporter([frame](const std::string& text) { frame->SetStatusText(text); });
         ActivateRenderer(nullptr);
@@ -347,13 +304,8 @@ void CCorvaneView::DestroyGLViewAndRenderers()
         glView->SetMouseListener(nullptr);
         glView->SetKeyListener(nullptr);
     }
-    primaryListTab = nullptr;
-    secondaryListTab = nullptr;
-    graphTab = nullptr;
     currentRenderer = nullptr;
-    tearingDown = true;
-    tabStrip.reset();
-    tearingDown = false;
+    documentTabs->DestroyStrip();
     sceneRenderer.reset();
     DestroyWindow(glView);
 }

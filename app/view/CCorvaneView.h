@@ -1,57 +1,37 @@
 #pragma once
 
+#include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/docview/View.h"
+#include "app/lists/DataListPanelHost.h"
+#include "app/lists/StructureListsHost.h"
 #include "app/view/AtlasWindowLayout.h"
+#include "app/view/DocumentTabsHost.h"
 #include "data/BrainExpressionModelListener.h"
-#include "scene/controls/TabControlListener.h"
 
 #include <wx/font.h>
 #include <wx/panel.h>
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 class Bookmark;
-class BrainDocTab;
+class BookmarksPanel;
 class BrainExpressionModel;
 class BrainSceneRenderer;
 class CBasicViewControls;
 class CCorvaneDoc;
-class CDragDropTreeCtrl;
 class CGLView;
 class CMainFrame;
 class CViewControls;
-class DataListCtrl;
-class DataListModel;
+class DataListPanel;
+class DocumentTabs;
 class GLRenderer;
 class GLShareGroup;
-class OntologyViewHeaderControl;
-class PacedPageOpener;
-class PagedGeneList;
-class StructureTreeCtrl;
-class TabControlRenderer;
-class wxDataViewCtrl;
+class SearchController;
+class StructureListsPanel;
 class wxFocusEvent;
-class wxMenu;
 class wxSizeEvent;
-class wxTextCtrl;
 class wxToggleButton;
-class wxTreeCtrl;
-class wxTreeItemId;
-struct BrainStructure;
-struct StructureIconColumns;
-struct StructureRowChecks;
-enum class StructureIconColumn;
-enum class DataListIcon;
-class wxDataViewEvent;
-class wxKeyEvent;
-class wxMouseEvent;
-class wxPoint;
-class wxTreeEvent;
 
 // The one view of an atlas window. It owns every child control: the OpenGL
 // window with the tab strip and the 3-D scene, the zoom and image-opacity
@@ -60,7 +40,13 @@ class wxTreeEvent;
 // the buttons that switch between them, and the data list. The controls are
 // built when the document has set an atlas and torn down before it releases
 // its model.
-class CCorvaneView : public wxPanel, public View, public BrainExpressionModelListener, public TabControlListener
+class CCorvaneView : public wxPanel,
+                     public View,
+                     public BrainExpressionModelListener,
+                     public BookmarksPanelHost,
+                     public DataListPanelHost,
+                     public StructureListsHost,
+                     public DocumentTabsHost
 {
 public:
     // Control ids of the children.
@@ -95,110 +81,35 @@ public:
     void DestroyChildControls();
     CCorvaneDoc* GetCorvaneDocument() const;
     // The document's model; null without one.
-    BrainExpressionModel* GetModel() const;
+    BrainExpressionModel* GetModel() const override;
     CMainFrame* GetMainFrame() const;
     int GetIconWidth() const { return iconWidth; }
     int GetIconHeight() const { return iconHeight; }
     int GetNameColumnWidth() const { return nameColumnWidth; }
 
-    // CCorvaneViewTabs.cpp: the document tabs and the renderer switch.
-    // Searches show their results in the remembered tab of their kind,
-    // made when there is none.
-    void FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra, bool asGraph);
-    // Nothing for structure id 0.
-    void StartListSearch(const char* project, int rootStructureId, int structureId, int c);
-    // A closable "Untitled" tab at the end of the strip; null before the
-    // children exist.
-    BrainDocTab* CreateTab(bool select, int kind);
-    bool CanAddTab() const;
-    void ShowPrimaryListTab();
-    void ShowSecondaryListTab();
-    void ShowGraphTab();
-    // The strip index of the tab (1 or more); -1 for null or a tab not there.
-    int FindTabIndex(BrainDocTab* tab) const;
-    bool IsDocumentTabSelected() const;
-    void UpdateTabCaption();
-    PagedGeneList* GetCurrentGeneList() const;
-    bool IsDataViewActive() const { return dataViewActive; }
-    // Installs a renderer in the OpenGL window; null is the scene.
-    void ActivateRenderer(GLRenderer* renderer);
-    void TabDeactivated(int index, void* tabData) override;
-    void TabSelected(int index, void* tabData) override;
-    void TabClosed(int index, void* tabData) override;
+    // The parts of the view; each reaches the view through its host
+    // interface alone.
+    DocumentTabs& GetDocumentTabs() const { return *documentTabs; }
+    StructureListsPanel& GetStructureLists() const { return *structureLists; }
+    DataListPanel& GetDataListPanel() const { return *dataListPanel; }
+    BookmarksPanel& GetBookmarksPanel() const { return *bookmarksPanel; }
 
-    // CCorvaneViewStructures.cpp: the structure lists.
-    void FillStructureTree(StructureTreeCtrl* tree, bool alphabetical);
-    // The alphabetical tree in mode 0, the hierarchical one in mode 1, else
-    // none.
-    StructureTreeCtrl* GetActiveStructureTree() const;
-    // Selects and reveals the structure's row in the active tree; null
-    // clears the selection. False when the tree has no such row.
-    bool FindTreeItem(const BrainStructure* structure);
-    void InvalidateTreeIconColumns();
-    // The selected structure of the active tree as its name and acronym, the
-    // text Edit/Copy puts on the clipboard; empty without one.
-    std::string GetSelectedStructureText() const;
-
-    // CCorvaneViewDataList.cpp: the data list, one row per data set of the
-    // model, and the commands on its selected rows.
-    // Selects only that row, makes its data set current once; other
-    // indices do nothing.
-    void SelectDataListItem(int index);
-    // Asks for a new colour of the data set.
-    void SetDataSetColor(int index);
-    bool HasSelectedDataInfo() const;
-    // Ascending.
-    std::vector<int> GetSelectedDataListRows() const;
-    // The lines Edit/Copy puts on the clipboard for the selected rows.
-    std::string GetDataListCopyText() const;
-    void SelectAllDataListRows();
-    // Model events.
-    void OnDataSetAdded(int index);
-    // Sent before the model removes the data set.
-    void OnDataSetRemoving(int index);
-    void RefreshDataList();
-    // File/Close Data Set, Data/Get Info, Data/View Images, Data/Find Similar.
-    void OnCloseDataSets();
-    void OnGetInfo();
-    void OnViewImages();
-    // As a list of similar data sets, or grown into a co-expression graph.
-    void OnFindSimilarDataSet(bool asGraph);
-
-    // CCorvaneViewBookmarks.cpp: the bookmarks tree and its commands.
-    void OnNewBookmark();
-    void OnNewGroup();
-    void OnMarkForSnapback();
-    void OnGoBack();
-    // Writes the bookmarks file when the tree was changed, then frees the
-    // bookmarks the items own and leaves the tree empty; the snapback goes
-    // too, as it may point into the atlas. Runs before the children go, and
-    // before the program ends without closing its windows; a second call
-    // writes nothing.
-    void SaveAndReleaseBookmarks();
-    // The item's bookmark and those of its subtree.
-    void FreeTreeItemData(const wxTreeItemId& item);
-    // Null before the first Mark for Snapback.
-    const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }
-    int GetBookmarkContentChoice() const { return bookmarkContentChoice; }
-    bool AreBookmarksModified() const { return bookmarksModified; }
-    // What the bookmark dialog answered: Save or not, the name (UTF-8) and
-    // the settings mask as its boxes last stood, also after Cancel.
-    struct BookmarkDialogAnswer
-    {
-        bool saved = false;
-        std::string name;
-        int settingsMask = 0;
-    };
-    using BookmarkDialogRunner =
-        std::function<BookmarkDialogAnswer(wxWindow& parent, int settingsMask, bool documentTabInFront)>;
-    // Shows the bookmark menu at the point of the tree; the command chosen
-    // (kRenameBookmarkCommand, kDeleteBookmarkCommand), 0 for none.
-    using BookmarkMenuRunner = std::function<int(wxWindow& tree, const wxPoint& point)>;
-    static constexpr int kRenameBookmarkCommand = 64000;
-    static constexpr int kDeleteBookmarkCommand = 64001;
-    // Null puts the real dialog or menu back.
-    static void SetBookmarkDialogRunner(BookmarkDialogRunner runner);
-    static void SetBookmarkMenuRunner(BookmarkMenuRunner runner);
+    // What the parts ask of the view.
+    wxWindow& GetPanelParent() override { return *this; }
+    CGLView* GetGLView() const override { return glView; }
+    BrainSceneRenderer* GetSceneRenderer() const override { return sceneRenderer.get(); }
+    SearchController* GetSearchController() const override;
+    bool IsDataViewActive() const override { return dataViewActive; }
+    bool IsDocumentTabSelected() const override;
+    ShownStructureList GetShownStructureList() const override;
+    bool AreBookmarksShown() const override { return sidePanelMode == kBookmarksMode; }
+    void RunCommand(int command) override;
+    void GoToBookmark(Bookmark& bookmark, bool immediate) override;
+    void FocusView() override { SetFocus(); }
+    // CCorvaneViewLayout.cpp: installs a renderer in the OpenGL window; null
+    // is the scene.
+    void ActivateRenderer(GLRenderer* renderer) override;
+    void RendererClosed(GLRenderer* renderer) override;
 
     // CCorvaneViewCommands.cpp: the view's own commands.
     // Axis 0 coronal, 1 horizontal, 2 sagittal.
@@ -225,25 +136,13 @@ public:
     void OnViewFullScreen();
 
     // For tests.
-    CGLView* GetGLView() const { return glView; }
-    BrainSceneRenderer* GetSceneRenderer() const { return sceneRenderer.get(); }
-    TabControlRenderer* GetTabStrip() const { return tabStrip.get(); }
-    StructureTreeCtrl* GetHierarchicalTree() const { return hierarchicalTree; }
-    StructureTreeCtrl* GetAlphabeticalTree() const { return alphabeticalTree; }
-    wxTextCtrl* GetFindField() const { return findField; }
-    CDragDropTreeCtrl* GetBookmarksTree() const { return bookmarksTree; }
-    wxDataViewCtrl* GetDataList() const { return dataList; }
-    OntologyViewHeaderControl* GetHeader() const { return header; }
     CBasicViewControls* GetZoomBar() const { return zoomBar; }
     CViewControls* GetImageControlsBar() const { return imageControlsBar; }
     wxToggleButton* GetSidePanelButton(int mode) const { return sidePanelButtons[mode]; }
-    wxMenu* GetStructureMenu() const { return structureMenu.get(); }
 
 private:
     // CCorvaneView.cpp
-    void AddCommandHandlers();
     void BuildChildControls();
-    void CreateFindField();
     void CreateBookmarksTree();
     void CreateSidePanelButtons(int wantedMode);
     void CreateDataList();
@@ -255,112 +154,26 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
-    // CCorvaneViewStructures.cpp
-    class StructureTreeHandler;
-    // A filled structure list whose events the view handles.
-    StructureTreeCtrl* CreateStructureTree(int id, bool hierarchical);
-    void CreateHeader();
-    void BuildStructureMenu();
-    void OnFindTextChanged();
-    StructureIconColumns GetStructureIconColumns() const;
-    StructureRowChecks GetStructureRowChecks(const BrainStructure& structure) const;
-    void OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
-                                bool ctrl);
-    using StructureToggleHandler = void (CCorvaneView::*)(StructureTreeCtrl&, const BrainStructure&, bool);
-    void PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
-                             StructureToggleHandler toggle);
-    void ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
-    void ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl);
-    // Selects the row as a user's click would: the model highlights it.
-    void SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure);
-    void OnStructureKeyDown(wxKeyEvent& event);
-    void OnStructureSelectionChanged(wxDataViewEvent& event);
-    void OnStructureExpanding(wxDataViewEvent& event);
-    void OnStructureContextMenu(wxDataViewEvent& event);
-    void EnableStructureMenu();
-    // The command of a structure menu item; 0 for none.
-    int GetStructureMenuCommand(int item) const;
-    // The menu's item ids with their commands: wx takes no item id above
-    // 0x7FFF, where the commands lie.
-    std::vector<std::pair<int, int>> structureMenuCommands;
-    // Answers the structure lists for the view.
-    std::shared_ptr<StructureTreeHandler> structureTreeHandler;
-
     // CCorvaneViewLayout.cpp
     void OnSidePanelButton(int mode);
 
-    // CCorvaneViewDataList.cpp
-    void AddDataListCommandHandlers();
-    class DataListHandler;
-    // A data list whose events the view handles, with its column's width.
-    DataListCtrl* MakeDataList(int columnWidth);
-    // Null before the children exist.
-    DataListCtrl* GetDataListCtrl() const;
-    void OnDataListSelectionChanged();
-    void OnDataListContextMenu();
-    // Edit/Copy of the data list, whatever has the keyboard.
-    void CopyDataListInfo();
-    void OnDataListIconPressed(int row, DataListIcon icon);
-    // Inserts or deletes rows for the model, keeping the selection seen.
-    void ChangeDataListRows(const std::function<void(DataListModel&)>& change);
-    // Set while SelectDataListItem changes the selection itself.
-    bool selectingDataListItem = false;
-    // The selection as last seen: wx reports a change of the whole.
-    std::vector<int> dataListSelection;
-    std::shared_ptr<DataListHandler> dataListHandler;
-    // Get Info's web pages, half a second apart.
-    std::shared_ptr<PacedPageOpener> infoPages;
-
-    // CCorvaneViewBookmarks.cpp
-    void AddBookmarkCommandHandlers();
-    void BindBookmarksTreeEvents();
-    // Where New Bookmark and New Group put their item: the parent and the
-    // item to follow (invalid: at the end).
-    std::pair<wxTreeItemId, wxTreeItemId> GetBookmarkInsertionPlace() const;
-    void OnBookmarksTreeLeftDown(wxMouseEvent& event);
-    void OnBookmarksTreeLeftUp(wxMouseEvent& event);
-    void OnBookmarksTreeClick(const wxPoint& point, bool shift, bool ctrl);
-    void OnBookmarksTreeRightClick(wxTreeEvent& event);
-    void OnBookmarksTreeKeyDown(wxTreeEvent& event);
-    void OnBookmarksTreeEndLabelEdit(wxTreeEvent& event);
-    void EditBookmarksTreeLabel(const wxTreeItemId& item);
-    std::unique_ptr<Bookmark> snapbackBookmark;
-    // Set while the tree holds what was loaded: only then is it saved.
-    bool bookmarksLoaded = false;
-    // A left button went down on the tree and no drag has begun since.
-    bool bookmarksClickPending = false;
-    // The settings the bookmark dialog offers next.
-    int bookmarkContentChoice = 14;
-    bool bookmarksModified = false;
-
-    // CCorvaneViewCommands.cpp
+    // CCorvaneViewCommands.cpp: every command the view answers, its parts'
+    // included.
+    void AddCommandHandlers();
     void AddViewCommandHandlers();
-
-    // CCorvaneViewTabs.cpp
-    // The tab of the kind nearest to the index; null without one.
-    BrainDocTab* FindNextTabOfKind(int start, int kind) const;
-    void ShowRememberedTab(BrainDocTab*& remembered, int kind);
-    // Null while "Detail View" is in front.
-    BrainDocTab* GetSelectedDocTab() const;
-    // File/New Tab, File/Close Tab, and the next (1) or previous (-1) tab.
-    void OnNewTab();
-    void OnCloseTab();
-    void OnCycleTab(int step);
+    void AddBookmarkCommandHandlers();
+    void AddDataListCommandHandlers();
 
     GLRenderer* currentRenderer = nullptr;
     std::shared_ptr<BrainSceneRenderer> sceneRenderer;
-    std::shared_ptr<TabControlRenderer> tabStrip;
+    std::shared_ptr<DocumentTabs> documentTabs;
     CGLView* glView = nullptr;
-    OntologyViewHeaderControl* header = nullptr;
     std::array<wxToggleButton*, 3> sidePanelButtons{};
-    StructureTreeCtrl* hierarchicalTree = nullptr;
-    StructureTreeCtrl* alphabeticalTree = nullptr;
-    CDragDropTreeCtrl* bookmarksTree = nullptr;
-    wxDataViewCtrl* dataList = nullptr;
     CBasicViewControls* zoomBar = nullptr;
     CViewControls* imageControlsBar = nullptr;
-    wxTextCtrl* findField = nullptr;
-    std::unique_ptr<wxMenu> structureMenu;
+    std::shared_ptr<StructureListsPanel> structureLists;
+    std::shared_ptr<BookmarksPanel> bookmarksPanel;
+    std::shared_ptr<DataListPanel> dataListPanel;
     // Held while the children exist: the renderers listen to it until they
     // go, even when the document has let it go first.
     std::shared_ptr<BrainExpressionModel> heldModel;
@@ -376,9 +189,4 @@ private:
     int iconWidth = 0;
     int iconHeight = 0;
     int nameColumnWidth = 0;
-    BrainDocTab* primaryListTab = nullptr;
-    BrainDocTab* secondaryListTab = nullptr;
-    BrainDocTab* graphTab = nullptr;
-    // Set while the children go: closing tabs only frees their data.
-    bool tearingDown = false;
 };

@@ -1,8 +1,13 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/docview/CommandState.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
+#include "app/view/DocumentTabs.h"
 #include "app/view/ViewCommandRules.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
@@ -19,6 +24,24 @@
 
 namespace {
 
+constexpr int kViewResetCommand = 32779;
+constexpr int kViewImageControlsCommand = 32775;
+constexpr int kViewExpandedCommand = 32805;
+constexpr int kViewFullScreenCommand = 32850;
+constexpr int kEscapeCommand = 32871;
+constexpr int kNewTabCommand = 32811;
+constexpr int kCloseTabCommand = 32812;
+constexpr int kNextTabCommand = 32813;
+constexpr int kPreviousTabCommand = 32814;
+constexpr int kNewBookmarkCommand = 32819;
+constexpr int kNewGroupCommand = 32820;
+constexpr int kMarkForSnapbackCommand = 32822;
+constexpr int kGoBackCommand = 32823;
+constexpr int kCloseDataSetCommand = 32815;
+constexpr int kGetInfoCommand = 32795;
+constexpr int kViewImagesCommand = 32866;
+constexpr int kFindSimilarCommand = 32838;
+constexpr int kFindSimilarAsGraphCommand = 32839;
 constexpr int kSaveDataSetCommand = 32808;
 constexpr int kEditCopyCommand = 57634;
 constexpr int kEditCutCommand = 57635;
@@ -53,8 +76,8 @@ bool FindFieldHasSelection(const wxTextCtrl& field)
 EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
 {
     const wxWindow* focus = wxWindow::FindFocus();
-    const wxTextCtrl* findField = view.GetFindField();
-    const StructureTreeCtrl* structureList = view.GetActiveStructureTree();
+    const wxTextCtrl* findField = view.GetStructureLists().GetFindField();
+    const StructureTreeCtrl* structureList = view.GetStructureLists().GetActiveStructureTree();
     const BrainExpressionModel* model = view.GetModel();
     EditContext context;
     context.hasActiveStructureList = structureList != nullptr;
@@ -65,9 +88,9 @@ EditContext EditContextOf(const CCorvaneView& view, bool askClipboard = false)
     } else if (HasFocus(structureList, focus)) {
         context.focus = EditFocus::StructureList;
         context.structureSelected = structureList->GetSelectedStructure() != nullptr;
-    } else if (HasFocus(view.GetDataList(), focus)) {
+    } else if (HasFocus(view.GetDataListPanel().GetList(), focus)) {
         context.focus = EditFocus::DataList;
-        context.dataRowsSelected = !view.GetSelectedDataListRows().empty();
+        context.dataRowsSelected = !view.GetDataListPanel().GetSelectedRows().empty();
     }
     context.clipboardHasText = askClipboard && context.focus == EditFocus::FindField && GetClipboard().HasText();
     return context;
@@ -85,6 +108,39 @@ void PutTextOnClipboard(const std::string& text)
         GetClipboard().PutText(text);
 }
 
+}
+
+void CCorvaneView::AddCommandHandlers()
+{
+    OnCommand(kViewExpandedCommand, [this](int) { OnViewExpanded(); });
+    OnUpdateCommand(kViewExpandedCommand, [this](int, CommandState& state) {
+        state.Enable(true);
+        state.SetCheck(expandedView);
+    });
+    OnCommand(kViewImageControlsCommand, [this](int) { OnViewImageControls(); });
+    OnUpdateCommand(kViewImageControlsCommand, [this](int, CommandState& state) {
+        const BrainExpressionModel* shown = GetModel();
+        const bool hasImageControls = shown && shown->GetAtlas() && shown->GetAtlas()->HasImageControls();
+        const MenuItemState item =
+            ImageControlsItemState(hasImageControls, dataViewActive, imageControlsShown, imageControlsRemembered);
+        state.Enable(item.enabled);
+        state.SetCheck(item.checked);
+    });
+    OnCommand(kEscapeCommand, [this](int) { OnEscape(); });
+    OnCommand(kViewFullScreenCommand, [this](int) { OnViewFullScreen(); });
+    OnCommand(kNewTabCommand, [this](int) { documentTabs->OnNewTab(); });
+    OnUpdateCommand(kNewTabCommand, [this](int, CommandState& state) { state.Enable(documentTabs->CanAddTab()); });
+    OnCommand(kCloseTabCommand, [this](int) { documentTabs->OnCloseTab(); });
+    OnUpdateCommand(kCloseTabCommand, [this](int, CommandState& state) { state.Enable(IsDocumentTabSelected()); });
+    OnCommand(kNextTabCommand, [this](int) { documentTabs->OnCycleTab(1); });
+    OnCommand(kPreviousTabCommand, [this](int) { documentTabs->OnCycleTab(-1); });
+    OnCommand(kViewResetCommand, [this](int) {
+        if (BrainExpressionModel* shown = GetModel())
+            shown->ResetView();
+    });
+    AddDataListCommandHandlers();
+    AddBookmarkCommandHandlers();
+    AddViewCommandHandlers();
 }
 
 void CCorvaneView::AddViewCommandHandlers()
@@ -151,6 +207,37 @@ void CCorvaneView::AddViewCommandHandlers()
     });
 }
 
+void CCorvaneView::AddBookmarkCommandHandlers()
+{
+    OnCommand(kNewBookmarkCommand, [this](int) { bookmarksPanel->OnNewBookmark(); });
+    OnUpdateCommand(kNewBookmarkCommand,
+                    [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
+    OnCommand(kNewGroupCommand, [this](int) { bookmarksPanel->OnNewGroup(); });
+    OnUpdateCommand(kNewGroupCommand,
+                    [this](int, CommandState& state) { state.Enable(sidePanelMode == kBookmarksMode); });
+    OnCommand(kMarkForSnapbackCommand, [this](int) { bookmarksPanel->OnMarkForSnapback(); });
+    OnCommand(kGoBackCommand, [this](int) { bookmarksPanel->OnGoBack(); });
+    OnUpdateCommand(kGoBackCommand,
+                    [this](int, CommandState& state) { state.Enable(bookmarksPanel->GetSnapbackBookmark() != nullptr); });
+}
+
+void CCorvaneView::AddDataListCommandHandlers()
+{
+    auto whileRowsSelected = [this](int, CommandState& state) { state.Enable(!dataListPanel->GetSelectedRows().empty()); };
+    OnCommand(kCloseDataSetCommand, [this](int) { dataListPanel->OnCloseDataSets(); });
+    OnUpdateCommand(kCloseDataSetCommand, whileRowsSelected);
+    OnCommand(kGetInfoCommand, [this](int) { dataListPanel->OnGetInfo(); });
+    OnUpdateCommand(kGetInfoCommand, whileRowsSelected);
+    OnCommand(kViewImagesCommand, [this](int) { dataListPanel->OnViewImages(); });
+    OnUpdateCommand(kViewImagesCommand,
+                    [this](int, CommandState& state) { state.Enable(sceneRenderer && sceneRenderer->HasSectionImage()); });
+    auto whileSimilarCanBeFound = [this](int, CommandState& state) { state.Enable(dataListPanel->HasSelectedDataInfo()); };
+    OnCommand(kFindSimilarCommand, [this](int) { dataListPanel->OnFindSimilarDataSet(false); });
+    OnUpdateCommand(kFindSimilarCommand, whileSimilarCanBeFound);
+    OnCommand(kFindSimilarAsGraphCommand, [this](int) { dataListPanel->OnFindSimilarDataSet(true); });
+    OnUpdateCommand(kFindSimilarAsGraphCommand, whileSimilarCanBeFound);
+}
+
 void CCorvaneView::OnToggleSectionPlane(int axis)
 {
     if (BrainExpressionModel* model = GetModel())
@@ -207,13 +294,13 @@ void CCorvaneView::OnEditCopy()
     const EditContext context = EditContextOf(*this);
     switch (context.focus) {
     case EditFocus::FindField:
-        PutTextOnClipboard(findField->GetStringSelection().utf8_string());
+        PutTextOnClipboard(structureLists->GetFindField()->GetStringSelection().utf8_string());
         break;
     case EditFocus::StructureList:
-        PutTextOnClipboard(GetSelectedStructureText());
+        PutTextOnClipboard(structureLists->GetSelectedStructureText());
         break;
     case EditFocus::DataList:
-        CopyDataListInfo();
+        dataListPanel->CopyInfo();
         break;
     case EditFocus::Other:
         break;
@@ -224,6 +311,7 @@ void CCorvaneView::OnEditCut()
 {
     if (EditContextOf(*this).focus != EditFocus::FindField)
         return;
+    wxTextCtrl* findField = structureLists->GetFindField();
     long from = 0;
     long to = 0;
     findField->GetSelection(&from, &to);
@@ -237,14 +325,14 @@ void CCorvaneView::OnEditPaste()
 {
     const EditContext context = EditContextOf(*this, true);
     if (context.focus == EditFocus::FindField && context.clipboardHasText)
-        findField->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
+        structureLists->GetFindField()->WriteText(wxString::FromUTF8(GetClipboard().GetText()));
 }
 
 void CCorvaneView::OnEditSelectAll()
 {
     // GTK keeps the caret of a selected field in view itself.
     if (EditContextOf(*this).focus == EditFocus::FindField)
-        findField->SelectAll();
+        structureLists->GetFindField()->SelectAll();
     else
-        SelectAllDataListRows();
+        dataListPanel->SelectAllRows();
 }

@@ -1,5 +1,7 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "app/widgets/GuardedHandler.h"
@@ -12,20 +14,20 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int pa
         switch (event) {
         case kEventExpressionFilterChanged:
         case kEventAtlasStructuresChanged:
-            InvalidateTreeIconColumns();
+            structureLists->InvalidateTreeIconColumns();
             break;
         case kEventGeneAdded:
-            OnDataSetAdded(param);
+            dataListPanel->OnDataSetAdded(param);
             break;
         case kEventGeneRemoved:
-            OnDataSetRemoving(param);
+            dataListPanel->OnDataSetRemoving(param);
             break;
         case kEventGeneColorChanged:
         case kEventGeneVisibilityChanged:
-            RefreshDataList();
+            dataListPanel->Refresh();
             break;
         case kEventProbeChanged:
-            SelectDataListItem(model->GetProbeGeneIndex());
+            dataListPanel->SelectItem(model->GetProbeGeneIndex());
             break;
         case kEventZoomChanged:
         case kEventViewReset:
@@ -33,7 +35,7 @@ void CCorvaneView::OnModelChanged(int event, BrainExpressionModel* model, int pa
                 zoomBar->UpdateZoom();
             break;
         case kEventHighlightedStructureChanged:
-            FindTreeItem(model->GetHighlightedStructure());
+            structureLists->FindTreeItem(model->GetHighlightedStructure());
             break;
         case kEventImageAlphaChanged:
             if (imageControlsBar)

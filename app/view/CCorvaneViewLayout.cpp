@@ -1,14 +1,21 @@
 #include "app/view/CCorvaneView.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
+#include "gl/KeyListener.h"
+#include "gl/MouseListener.h"
+#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -32,6 +39,7 @@ void CCorvaneView::LayOut()
         return;
     const wxSize client = GetClientSize();
     const BrainExpressionModel* shown = GetModel();
+    OntologyViewHeaderControl* header = structureLists->GetHeader();
     AtlasWindowLayoutInput input;
     input.width = client.x;
     input.height = client.y;
@@ -50,13 +58,13 @@ void CCorvaneView::LayOut()
     Place(zoomBar, layout.zoomBar);
     Place(imageControlsBar, layout.imageBar);
     Place(header, layout.header);
-    Place(hierarchicalTree, layout.hierarchicalTree);
-    Place(alphabeticalTree, layout.alphabeticalTree);
-    Place(findField, layout.findField);
-    Place(bookmarksTree, layout.bookmarksTree);
+    Place(structureLists->GetHierarchicalTree(), layout.hierarchicalTree);
+    Place(structureLists->GetAlphabeticalTree(), layout.alphabeticalTree);
+    Place(structureLists->GetFindField(), layout.findField);
+    Place(bookmarksPanel->GetTree(), layout.bookmarksTree);
     for (int mode = kAlphabeticalMode; mode <= kBookmarksMode; ++mode)
         Place(sidePanelButtons[mode], layout.buttons[mode]);
-    Place(dataList, layout.dataList);
+    Place(dataListPanel->GetList(), layout.dataList);
 }
 
 void CCorvaneView::SetSidePanelMode(int mode)
@@ -94,6 +102,47 @@ void CCorvaneView::OnViewFullScreen()
         frame->ToggleFullScreen();
 }
 
+void CCorvaneView::ActivateRenderer(GLRenderer* renderer)
+{
+    if (currentRenderer)
+        currentRenderer->SetActive(false);
+    bool zoomEnabled = true;
+    if (renderer && renderer != sceneRenderer.get()) {
+        currentRenderer = renderer;
+        // Only leaving the Data View remembers the bar: from one document tab
+        // to another it is hidden already.
+        if (dataViewActive) {
+            imageControlsRemembered = imageControlsShown;
+            if (imageControlsShown)
+                OnViewImageControls();
+        }
+        dataViewActive = false;
+        zoomEnabled = false;
+    } else {
+        currentRenderer = sceneRenderer.get();
+        dataViewActive = true;
+        // The remembered bar comes back once, however often the Data View is
+        // selected again.
+        if (imageControlsRemembered) {
+            imageControlsRemembered = false;
+            imageControlsShown = !imageControlsShown;
+            LayOut();
+        }
+    }
+    if (zoomBar)
+        zoomBar->Enable(zoomEnabled);
+    if (StructureTreeCtrl* tree = structureLists->GetActiveStructureTree())
+        tree->Refresh();
+    if (!glView)
+        return;
+    glView->SetRenderer(currentRenderer);
+    glView->SetMouseListener(dynamic_cast<MouseListener*>(currentRenderer));
+    glView->SetKeyListener(dynamic_cast<KeyListener*>(currentRenderer));
+    if (currentRenderer)
+        currentRenderer->SetActive(true);
+    glView->Redraw();
+}
+
 void CCorvaneView::OnSidePanelButton(int mode)
 {
     // The three buttons act as one radio group: a press on the lit button
@@ -106,10 +155,10 @@ void CCorvaneView::OnSidePanelButton(int mode)
     sidePanelMode = mode;
     const BrainExpressionModel* shown = GetModel();
     const BrainStructure* highlighted = shown ? shown->GetHighlightedStructure() : nullptr;
-    FindTreeItem(highlighted);
+    structureLists->FindTreeItem(highlighted);
     LayOut();
-    wxWindow* list = mode == kAlphabeticalMode   ? static_cast<wxWindow*>(alphabeticalTree)
-                     : mode == kHierarchicalMode ? static_cast<wxWindow*>(hierarchicalTree)
+    wxWindow* list = mode == kAlphabeticalMode   ? static_cast<wxWindow*>(structureLists->GetAlphabeticalTree())
+                     : mode == kHierarchicalMode ? static_cast<wxWindow*>(structureLists->GetHierarchicalTree())
                                                  : nullptr;
     if (highlighted && list)
         list->SetFocus();

@@ -53,8 +53,8 @@
 #endif
 
 #if __has_include("app/document/CCorvaneDoc.h")
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/document/CCorvaneDoc.h"
-#include "app/view/CCorvaneView.h"
 #define CORVANE_TEST_LINKS_APP
 #endif
 
@@ -76,8 +76,8 @@ inline void ResetApp()
     CCorvaneDoc::SetAtlasChooser(nullptr);
     CCorvaneDoc::SetAtlasWindowActivator(nullptr);
     CCorvaneDoc::SetFileChooser(nullptr);
-    CCorvaneView::SetBookmarkDialogRunner(nullptr);
-    CCorvaneView::SetBookmarkMenuRunner(nullptr);
+    BookmarksPanel::SetBookmarkDialogRunner(nullptr);
+    BookmarksPanel::SetBookmarkMenuRunner(nullptr);
 #endif
 }
 

@@ -1,7 +1,7 @@
-#include "app/document/FindSimilarRoute.h"
 #include "app/lists/DataListGeometry.h"
 #include "app/lists/DataListSelection.h"
 #include "app/lists/DataListTexts.h"
+#include "app/lists/FindSimilarRoute.h"
 
 #include <gtest/gtest.h>
 

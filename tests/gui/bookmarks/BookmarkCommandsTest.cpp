@@ -1,10 +1,12 @@
 #include "../AtlasWindowFixture.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/BookmarksTreeFile.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "core/Folders.h"
 #include "core/UserPreferences.h"
 #include "data/Bookmark.h"
@@ -47,11 +49,11 @@ protected:
         InstallAtlases({9001});
         // Long enough that a plain click is seen animating.
         UserPreferences::Instance()->SetBookmarkAnimationSpeed(0.5f);
-        CCorvaneView::SetBookmarkDialogRunner([this](wxWindow&, int mask, bool documentTab) {
+        BookmarksPanel::SetBookmarkDialogRunner([this](wxWindow&, int mask, bool documentTab) {
             dialogCalls.push_back({mask, documentTab});
             return dialogAnswer;
         });
-        CCorvaneView::SetBookmarkMenuRunner([this](wxWindow&, const wxPoint&) {
+        BookmarksPanel::SetBookmarkMenuRunner([this](wxWindow&, const wxPoint&) {
             ++menuCalls;
             return menuAnswer;
         });
@@ -64,7 +66,7 @@ protected:
             return nullptr;
         CCorvaneView* view = ViewOf();
         view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
-        tree = view->GetBookmarksTree();
+        tree = view->GetBookmarksPanel().GetTree();
         PumpUntil([&] { return tree->IsShownOnScreen() && tree->GetClientSize().y > 150; });
         return view;
     }
@@ -171,7 +173,7 @@ protected:
         bool operator==(const DialogCall&) const = default;
     };
     std::vector<DialogCall> dialogCalls;
-    CCorvaneView::BookmarkDialogAnswer dialogAnswer{true, "Mine", kBookmarkZoom | kBookmarkViewAngle};
+    BookmarksPanel::BookmarkDialogAnswer dialogAnswer{true, "Mine", kBookmarkZoom | kBookmarkViewAngle};
     int menuCalls = 0;
     int menuAnswer = 0;
     CDragDropTreeCtrl* tree = nullptr;
@@ -225,7 +227,7 @@ TEST_F(BookmarkCommandsTest, NewItemsGoWhereTheSelectionSays)
         EXPECT_EQ(tree->GetItemText(added), c.text);
         EXPECT_EQ(tree->GetSelection(), added);
         EXPECT_EQ(Texts().size(), kViews.size() + 1);
-        EXPECT_TRUE(view->AreBookmarksModified());
+        EXPECT_TRUE(view->GetBookmarksPanel().AreBookmarksModified());
         const Bookmark* bookmark = GetItemBookmark(*tree, added);
         if (c.command == kNewGroupCommand) {
             EXPECT_EQ(bookmark, nullptr);
@@ -254,16 +256,16 @@ TEST_F(BookmarkCommandsTest, DialogChoiceIsKeptFromTheDataViewOnly)
     CCorvaneView* view = OpenBookmarksWindow();
     ASSERT_NE(view, nullptr);
     dialogAnswer = {false, "", 0x7F};
-    view->OnNewBookmark();
-    EXPECT_EQ(view->GetBookmarkContentChoice(), 0x7F);
+    view->GetBookmarksPanel().OnNewBookmark();
+    EXPECT_EQ(view->GetBookmarksPanel().GetBookmarkContentChoice(), 0x7F);
     EXPECT_EQ(Texts(), kViews);
-    EXPECT_FALSE(view->AreBookmarksModified());
+    EXPECT_FALSE(view->GetBookmarksPanel().AreBookmarksModified());
 
-    view->CreateTab(true, 0);
+    view->GetDocumentTabs().CreateTab(true, 0);
     ASSERT_TRUE(view->IsDocumentTabSelected());
     dialogAnswer = {true, "Filter", kBookmarkExpressionFilter};
-    view->OnNewBookmark();
-    EXPECT_EQ(view->GetBookmarkContentChoice(), 0x7F);
+    view->GetBookmarksPanel().OnNewBookmark();
+    EXPECT_EQ(view->GetBookmarksPanel().GetBookmarkContentChoice(), 0x7F);
     EXPECT_THAT(dialogCalls, ElementsAre(DialogCall{0xFFFF, false}, DialogCall{0x7F, true}));
     EXPECT_EQ(BookmarkAt({1}).settingsMask, kBookmarkExpressionFilter);
 }
@@ -288,25 +290,25 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
     Click(ItemAt({0, 5}), false, true);
     EXPECT_EQ(ModelRotation(), BookmarkAt({0, 5}).rotation);
     EXPECT_EQ(scene->GetTransition(), nullptr);
-    ASSERT_NE(view->GetSnapbackBookmark(), nullptr);
-    EXPECT_EQ(view->GetSnapbackBookmark()->settingsMask, 0xFFFF);
-    EXPECT_EQ(view->GetSnapbackBookmark()->rotation, before);
+    ASSERT_NE(view->GetBookmarksPanel().GetSnapbackBookmark(), nullptr);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->settingsMask, 0xFFFF);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, before);
     EXPECT_EQ(Update(kGoBackCommand).enabled, true);
 
     // Shift only selects.
     Click(ItemAt({0, 0}), true, false);
     EXPECT_EQ(tree->GetSelection(), ItemAt({0, 0}));
     EXPECT_EQ(ModelRotation(), BookmarkAt({0, 5}).rotation);
-    EXPECT_EQ(view->GetSnapbackBookmark()->rotation, before);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, before);
 
     // A group is no place to go.
     Click(ItemAt({0}));
-    EXPECT_EQ(view->GetSnapbackBookmark()->rotation, before);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, before);
 
     // A plain click animates.
     Click(ItemAt({0, 1}));
     EXPECT_NE(scene->GetTransition(), nullptr);
-    EXPECT_EQ(view->GetSnapbackBookmark()->rotation, BookmarkAt({0, 5}).rotation);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, BookmarkAt({0, 5}).rotation);
 
     // Beside the items the selection goes.
     ClickAt(wxPoint(5, tree->GetClientSize().y - 5));
@@ -321,7 +323,7 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
 
     // A drag that ends on another bookmark moves the bookmark and goes
     // nowhere.
-    const Bookmark* snapback = view->GetSnapbackBookmark();
+    const Bookmark* snapback = view->GetBookmarksPanel().GetSnapbackBookmark();
     const Rotation shown = ModelRotation();
     const wxPoint start = LabelCentre(ItemAt({0, 2}));
     const wxPoint end = LabelCentre(ItemAt({0, 5}));
@@ -334,9 +336,9 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
     PumpPending();
     EXPECT_TRUE(tree->moved);
     EXPECT_EQ(tree->GetItemText(ItemAt({0, 4})), "Horizontal - Dorsal to Ventral");
-    EXPECT_EQ(view->GetSnapbackBookmark(), snapback);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark(), snapback);
     EXPECT_EQ(ModelRotation(), shown);
-    EXPECT_FALSE(view->AreBookmarksModified());
+    EXPECT_FALSE(view->GetBookmarksPanel().AreBookmarksModified());
 }
 
 TEST_F(BookmarkCommandsTest, DocumentTabClickAppliesAtOnceAndGoBackAnimatesBack)
@@ -344,20 +346,20 @@ TEST_F(BookmarkCommandsTest, DocumentTabClickAppliesAtOnceAndGoBackAnimatesBack)
     CCorvaneView* view = OpenBookmarksWindow();
     ASSERT_NE(view, nullptr);
     frame->GetCommandRoute().Run(kMarkForSnapbackCommand);
-    ASSERT_NE(view->GetSnapbackBookmark(), nullptr);
-    EXPECT_EQ(view->GetSnapbackBookmark()->settingsMask, 0xFFFF);
+    ASSERT_NE(view->GetBookmarksPanel().GetSnapbackBookmark(), nullptr);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->settingsMask, 0xFFFF);
 
-    view->CreateTab(true, 0);
+    view->GetDocumentTabs().CreateTab(true, 0);
     ASSERT_FALSE(view->IsDataViewActive());
     Click(ItemAt({0, 3}));
     EXPECT_EQ(ModelRotation(), BookmarkAt({0, 3}).rotation);
     // Behind a document tab only the filter is marked.
-    EXPECT_EQ(view->GetSnapbackBookmark()->settingsMask, kBookmarkExpressionFilter);
+    EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->settingsMask, kBookmarkExpressionFilter);
 
-    view->GetTabStrip()->SelectTab(0);
+    view->GetDocumentTabs().GetStrip()->SelectTab(0);
     ASSERT_TRUE(view->IsDataViewActive());
     frame->GetCommandRoute().Run(kMarkForSnapbackCommand);
-    const Rotation marked = view->GetSnapbackBookmark()->rotation;
+    const Rotation marked = view->GetBookmarksPanel().GetSnapbackBookmark()->rotation;
     Click(ItemAt({0, 0}), false, true);
     ASSERT_TRUE(frame->GetCommandRoute().Run(kGoBackCommand));
     EXPECT_NE(view->GetSceneRenderer()->GetTransition(), nullptr);
@@ -390,11 +392,11 @@ TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyTextAndDeleteTakesTheSub
         if (const Bookmark* bookmark = GetItemBookmark(*tree, ItemAt(c.item))) {
             EXPECT_EQ(bookmark->name, c.expected);
         }
-        EXPECT_EQ(view->AreBookmarksModified(), c.modified);
+        EXPECT_EQ(view->GetBookmarksPanel().AreBookmarksModified(), c.modified);
     }
 
     // The menu's Rename puts the item into label editing.
-    menuAnswer = CCorvaneView::kRenameBookmarkCommand;
+    menuAnswer = BookmarksPanel::kRenameBookmarkCommand;
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0, 2}));
     EXPECT_EQ(menuCalls, 1);
     EXPECT_EQ(tree->GetSelection(), ItemAt({0, 2}));
@@ -407,7 +409,7 @@ TEST_F(BookmarkCommandsTest, RenameTakesOnlyANewNonEmptyTextAndDeleteTakesTheSub
     // without an item there is no menu.
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, wxTreeItemId());
     EXPECT_EQ(menuCalls, 1);
-    menuAnswer = CCorvaneView::kDeleteBookmarkCommand;
+    menuAnswer = BookmarksPanel::kDeleteBookmarkCommand;
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0, 1}));
     EXPECT_EQ(Texts().size(), kViews.size() - 1);
     SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, ItemAt({0}));
@@ -426,7 +428,7 @@ TEST_F(BookmarkCommandsTest, ABookmarkAddedInOneWindowShowsInTheNext)
     CCorvaneView* view = OpenBookmarksWindow();
     ASSERT_NE(view, nullptr);
     tree->Collapse(ItemAt({0}));
-    EXPECT_TRUE(view->AreBookmarksModified());
+    EXPECT_TRUE(view->GetBookmarksPanel().AreBookmarksModified());
     tree->Unselect();
     frame->GetCommandRoute().Run(kNewBookmarkCommand);
     CloseWindow();
@@ -439,7 +441,7 @@ TEST_F(BookmarkCommandsTest, ABookmarkAddedInOneWindowShowsInTheNext)
     EXPECT_EQ(Texts(), expected);
     EXPECT_FALSE(tree->IsExpanded(ItemAt({0})));
     EXPECT_EQ(BookmarkAt({1}).settingsMask, kBookmarkZoom | kBookmarkViewAngle);
-    EXPECT_FALSE(view->AreBookmarksModified());
+    EXPECT_FALSE(view->GetBookmarksPanel().AreBookmarksModified());
 }
 
 TEST_F(BookmarkCommandsTest, BookmarksAreWrittenOnceAfterAChangeOrAMove)
@@ -447,11 +449,11 @@ TEST_F(BookmarkCommandsTest, BookmarksAreWrittenOnceAfterAChangeOrAMove)
     CCorvaneView* view = OpenBookmarksWindow();
     ASSERT_NE(view, nullptr);
     tree->moved = true;
-    view->SaveAndReleaseBookmarks();
+    view->GetBookmarksPanel().SaveAndReleaseBookmarks();
     ASSERT_TRUE(fs::exists(UserFile()));
     EXPECT_TRUE(Texts().empty());
-    EXPECT_FALSE(view->AreBookmarksModified());
-    EXPECT_EQ(view->GetBookmarkContentChoice(), 0xFFFF);
+    EXPECT_FALSE(view->GetBookmarksPanel().AreBookmarksModified());
+    EXPECT_EQ(view->GetBookmarksPanel().GetBookmarkContentChoice(), 0xFFFF);
 
     // Closing after the release writes no emptied tree over the file.
     const std::string written = ReadWholeFile(UserFile());

@@ -5,7 +5,9 @@
 #include "app/glwindow/CGLView.h"
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListDialogs.h"
+#include "app/lists/DataListPanel.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
@@ -82,7 +84,7 @@ protected:
         ASSERT_NE(OpenAtlasWindow(atlasId), nullptr);
         view = ViewOf();
         model = ModelOf();
-        list = dynamic_cast<DataListCtrl*>(view->GetDataList());
+        list = view->GetDataListPanel().GetList();
         ASSERT_NE(list, nullptr);
         model->AddListener(&log);
         // Clicks on one place follow closely: none may count as a double
@@ -128,7 +130,7 @@ protected:
     }
 
     std::string Current() const { return model->GetCurrentGene() ? model->GetCurrentGene()->symbol : "none"; }
-    std::vector<int> Selected() const { return view->GetSelectedDataListRows(); }
+    std::vector<int> Selected() const { return view->GetDataListPanel().GetSelectedRows(); }
     CommandRoute Route() const { return frame->GetCommandRoute(); }
 
     // A real click at `x` pixels from the row's right edge (its middle when
@@ -207,7 +209,7 @@ TEST_F(DataListTest, ClosingRowsTwoAndFiveOfSevenRemovesFiveFirstAndSelectsTheNe
     Open(9001);
     AddDataSets(7);
     EXPECT_EQ(RowTexts(), Symbols());
-    view->SelectDataListItem(2);
+    view->GetDataListPanel().SelectItem(2);
     list->Select(list->GetRowItem(5));
     ASSERT_EQ(Selected(), (std::vector<int>{2, 5}));
     log.events.clear();
@@ -230,7 +232,7 @@ TEST_F(DataListTest, ClosingTheLastRowSelectsTheNewLastAndClosingAllLeavesNoSele
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
     EXPECT_EQ(Current(), "G1");
 
-    view->SelectAllDataListRows();
+    view->GetDataListPanel().SelectAllRows();
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(Route().Run(kCloseDataSet));
     EXPECT_EQ(model->GetGeneCount(), 0);
@@ -271,7 +273,7 @@ TEST_F(DataListTest, SelectingARowFromTheProgramMakesItsDataSetCurrentOnce)
     ClickRow(2, -1, true);
     ASSERT_EQ(Selected(), (std::vector<int>{0, 2}));
     log.events.clear();
-    view->SelectDataListItem(1);
+    view->GetDataListPanel().SelectItem(1);
     Settle();
     EXPECT_EQ(log.ParametersOf(kEventCurrentGeneChanged).size(), 1u);
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
@@ -287,8 +289,8 @@ TEST_F(DataListTest, SelectingARowFromTheProgramMakesItsDataSetCurrentOnce)
 
     // Indices outside the list change nothing.
     log.events.clear();
-    view->SelectDataListItem(5);
-    view->SelectDataListItem(-1);
+    view->GetDataListPanel().SelectItem(5);
+    view->GetDataListPanel().SelectItem(-1);
     EXPECT_EQ(Selected(), (std::vector<int>{4}));
     EXPECT_TRUE(log.events.empty());
 }
@@ -301,7 +303,7 @@ TEST_F(DataListTest, RowsMadeWithTheWindowShowTheSymbolAndLaterRowsTheTitle)
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"G0 (E13.5)"}));
     view->OnUpdate(nullptr, CCorvaneDoc::kHintModelReleasing);
     view->OnUpdate(nullptr, CCorvaneDoc::kHintModelSet);
-    list = dynamic_cast<DataListCtrl*>(view->GetDataList());
+    list = view->GetDataListPanel().GetList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"G0"}));
 }
@@ -311,9 +313,9 @@ TEST_F(DataListTest, CopyTextListsTheSelectedRowsUnderTheAtlasKindLabel)
     Open(9001);
     AddDataSets(1);
     Add("Gad1", 42);
-    EXPECT_EQ(view->GetDataListCopyText(), "Symbol\tName\tImage Series\r\nGad1\tname of Gad1\t42\r\n");
-    view->SelectAllDataListRows();
-    EXPECT_EQ(view->GetDataListCopyText(),
+    EXPECT_EQ(view->GetDataListPanel().GetCopyText(), "Symbol\tName\tImage Series\r\nGad1\tname of Gad1\t42\r\n");
+    view->GetDataListPanel().SelectAllRows();
+    EXPECT_EQ(view->GetDataListPanel().GetCopyText(),
               "Symbol\tName\tImage Series\r\nG0\tname of G0\t40\r\nGad1\tname of Gad1\t42\r\n");
 }
 
@@ -321,7 +323,7 @@ TEST_F(DataListTest, FindSimilarOnAnAtlasThatIsNotMouseOpensTheCorrelationPage)
 {
     Open(9001);
     Add("Gad1", 42);
-    EXPECT_TRUE(view->HasSelectedDataInfo());
+    EXPECT_TRUE(view->GetDataListPanel().HasSelectedDataInfo());
     // This atlas has no graph tabs: as a graph, the same page.
     EXPECT_TRUE(Route().Run(kFindSimilar));
     EXPECT_TRUE(Route().Run(kFindSimilarAsGraph));
@@ -333,19 +335,19 @@ TEST_F(DataListTest, FindSimilarOnAMouseAtlasSearchesOrSaysTheSeriesIsMissing)
 {
     Open(350);
     GeneExpression* withoutSearch = Add("Pvalb", 0);
-    EXPECT_FALSE(view->HasSelectedDataInfo());
+    EXPECT_FALSE(view->GetDataListPanel().HasSelectedDataInfo());
     EXPECT_FALSE(Route().IsEnabled(kFindSimilar));
-    view->OnFindSimilarDataSet(false);
+    view->GetDataListPanel().OnFindSimilarDataSet(false);
     ASSERT_EQ(messageBoxes->shown.size(), 1u);
     EXPECT_EQ(messageBoxes->shown[0].text,
               "Not enough information to find similar data sets. The image series ID is missing.");
     EXPECT_EQ(withoutSearch->symbol, "Pvalb");
 
     Add("Gad1", 42);
-    EXPECT_TRUE(view->HasSelectedDataInfo());
+    EXPECT_TRUE(view->GetDataListPanel().HasSelectedDataInfo());
     EXPECT_TRUE(Route().Run(kFindSimilar));
-    ASSERT_NE(view->GetCurrentGeneList(), nullptr);
-    EXPECT_TRUE(view->GetCurrentGeneList()->IsCorrelationList());
+    ASSERT_NE(view->GetDocumentTabs().GetCurrentGeneList(), nullptr);
+    EXPECT_TRUE(view->GetDocumentTabs().GetCurrentGeneList()->IsCorrelationList());
     EXPECT_TRUE(browser->opened.empty());
     EXPECT_EQ(messageBoxes->shown.size(), 1u);
 }
@@ -358,7 +360,7 @@ TEST_F(DataListTest, FindSimilarAsGraphFollowsFindSimilarsRuleAndGrowsAGraphTab)
     Add("Gad1", 42);
     EXPECT_TRUE(Route().IsEnabled(kFindSimilarAsGraph));
     EXPECT_TRUE(Route().Run(kFindSimilarAsGraph));
-    TabControlRenderer* tabs = view->GetTabStrip();
+    TabControlRenderer* tabs = view->GetDocumentTabs().GetStrip();
     auto* tab = static_cast<BrainDocTab*>(tabs->GetTabData(tabs->GetSelectedTab()));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->GetKind(), BrainDocTab::kGraph);
@@ -372,7 +374,7 @@ TEST_F(DataListTest, GetInfoOpensEachPageHalfASecondAfterTheOneBefore)
     auto timed = std::make_shared<TimedUrlLauncher>();
     SetUrlLauncher(timed);
     AddDataSets(3);
-    view->SelectAllDataListRows();
+    view->GetDataListPanel().SelectAllRows();
     // The window's first frames take their time on a software display.
     WaitUntilResponsive();
     EXPECT_TRUE(Route().Run(kGetInfo));
@@ -414,7 +416,7 @@ TEST_F(DataListTest, ClicksOnTheCheckBoxAndTheMarkerSwitchVisibilityAndAskForACo
 
     // Cancelled: nothing changes.
     SetDataSetColorChooser([](wxWindow&, const wxColour&, wxColour&) { return false; });
-    view->SetDataSetColor(1);
+    view->GetDataListPanel().SetDataSetColor(1);
     EXPECT_EQ(model->GetGene(1)->color, (std::array<float, 3>{1.0f, 0.2f, 0.0f}));
 }
 
@@ -432,7 +434,7 @@ TEST_F(DataListTest, OnTheProbeAtlasRowsHaveNoIconsAndClicksOnTheirRightEndOnlyS
     EXPECT_EQ(Current(), "G0");
     EXPECT_TRUE(model->GetGene(0)->visible);
     EXPECT_EQ(chooserCalls, 0);
-    EXPECT_EQ(view->GetDataListCopyText(), "Symbol\tName\tProbe\r\nG0\tname of G0\t40\r\n");
+    EXPECT_EQ(view->GetDataListPanel().GetCopyText(), "Symbol\tName\tProbe\r\nG0\tname of G0\t40\r\n");
 }
 
 TEST_F(DataListTest, RightClickOffersTheMenuAndRunsTheChosenCommand)
@@ -514,7 +516,7 @@ TEST_F(DataListTest, ProbeAtlasRowsDrawNoMarker)
     Open(351);
     Add("Probe", 1);
     model->SetGeneColor(0, 1.0f, 0.0f, 0.0f);
-    view->SelectDataListItem(-1);
+    view->GetDataListPanel().SelectItem(-1);
     ClickRow(0, -1);
     const wxRect cell = list->GetRowScreenRect(0);
     const wxPoint centre(cell.width - view->GetIconWidth() * 3 / 2 - 18, cell.height / 2);

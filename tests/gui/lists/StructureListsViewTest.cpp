@@ -3,6 +3,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureRows.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CCorvaneView.h"
@@ -237,14 +238,14 @@ TEST_F(StructureListsViewTest, TheListsHoldEveryRowInOrderWithItsTicks)
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
     for (const char* findText : {"", "thal", "AREA", "(", "nothing like it"}) {
         SCOPED_TRACE(findText);
-        view->GetFindField()->SetValue(findText);
+        view->GetStructureLists().GetFindField()->SetValue(findText);
         std::vector<std::string> expected;
         for (int i = 0; i < ontology->GetStructureCount(); ++i) {
             const BrainStructure* structure = ontology->GetStructureByAlphabeticalIndex(i);
             if (Lower(structure->name + "\n" + structure->acronym).find(Lower(findText)) != std::string::npos)
                 expected.push_back(ExpectedRow(structure->name, structure));
         }
-        EXPECT_EQ(ShownRows(view->GetAlphabeticalTree()), expected);
+        EXPECT_EQ(ShownRows(view->GetStructureLists().GetAlphabeticalTree()), expected);
     }
 
     std::vector<std::string> expected;
@@ -255,7 +256,7 @@ TEST_F(StructureListsViewTest, TheListsHoldEveryRowInOrderWithItsTicks)
     };
     add(ontology->GetStructureByIndex(1));
     add(ontology->GetStructureByIndex(0));
-    EXPECT_EQ(ShownRows(view->GetHierarchicalTree()), expected);
+    EXPECT_EQ(ShownRows(view->GetStructureLists().GetHierarchicalTree()), expected);
 }
 
 // A change of the model's sets shows in every visible row at once, not only
@@ -264,7 +265,7 @@ TEST_F(StructureListsViewTest, TicksShowTheModelAtOnceInEveryRow)
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     model->SetExpressionFilter(ontology->CreateStructureMask(), true);
     ClickCell(hierarchy, S("TH"), StructureRows::kNameColumn);
     Settle();
@@ -282,7 +283,7 @@ TEST_F(StructureListsViewTest, TicksShowTheModelAtOnceInEveryRow)
     // Show Outer Structures ticks "A" of the outer structures in the
     // alphabetical list.
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
-    StructureTreeCtrl* list = view->GetAlphabeticalTree();
+    StructureTreeCtrl* list = view->GetStructureLists().GetAlphabeticalTree();
     model->SetAtlasStructures(ontology->CreateStructureMask(), true);
     Settle();
     const std::vector<const BrainStructure*> outer = {S("CB"), S("CTX")};
@@ -296,8 +297,8 @@ TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
-    EXPECT_EQ(view->GetActiveStructureTree(), hierarchy);
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
+    EXPECT_EQ(view->GetStructureLists().GetActiveStructureTree(), hierarchy);
     // The root record leads, No Annotation follows the whole tree.
     EXPECT_EQ(hierarchy->GetTopLevel(),
               (std::vector<const BrainStructure*>{ontology->GetStructureByIndex(1), ontology->GetStructureByIndex(0)}));
@@ -305,25 +306,25 @@ TEST_F(StructureListsViewTest, FindTreeItemSelectsInTheActiveListOnly)
     // The demo atlas keeps display level 3.
     EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("TH"))));
     EXPECT_FALSE(hierarchy->IsExpanded(hierarchy->ItemOf(S("VIS"))));
-    EXPECT_TRUE(view->FindTreeItem(S("VIS4-6")));
+    EXPECT_TRUE(view->GetStructureLists().FindTreeItem(S("VIS4-6")));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("VIS4-6"));
     EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("VIS"))));
-    EXPECT_TRUE(view->FindTreeItem(nullptr));
+    EXPECT_TRUE(view->GetStructureLists().FindTreeItem(nullptr));
     EXPECT_EQ(hierarchy->GetSelectedStructure(), nullptr);
 
     // Filtered out of the alphabetical list: not found.
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
-    view->GetFindField()->SetValue("thal");
-    EXPECT_EQ(RowsOf(view->GetAlphabeticalTree()), (std::vector<std::string>{"HY", "HYl", "HYm", "TH", "THpm", "THsm"}));
-    EXPECT_FALSE(view->FindTreeItem(S("MO")));
-    EXPECT_TRUE(view->FindTreeItem(S("THsm")));
-    EXPECT_EQ(view->GetSelectedStructureText(), "Thalamus, sensory-motor part (THsm)");
+    view->GetStructureLists().GetFindField()->SetValue("thal");
+    EXPECT_EQ(RowsOf(view->GetStructureLists().GetAlphabeticalTree()), (std::vector<std::string>{"HY", "HYl", "HYm", "TH", "THpm", "THsm"}));
+    EXPECT_FALSE(view->GetStructureLists().FindTreeItem(S("MO")));
+    EXPECT_TRUE(view->GetStructureLists().FindTreeItem(S("THsm")));
+    EXPECT_EQ(view->GetStructureLists().GetSelectedStructureText(), "Thalamus, sensory-motor part (THsm)");
 
     // No list in the bookmarks mode: nothing to do, and no failure.
     view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
-    EXPECT_EQ(view->GetActiveStructureTree(), nullptr);
-    EXPECT_TRUE(view->FindTreeItem(S("MO")));
-    EXPECT_EQ(view->GetSelectedStructureText(), "");
+    EXPECT_EQ(view->GetStructureLists().GetActiveStructureTree(), nullptr);
+    EXPECT_TRUE(view->GetStructureLists().FindTreeItem(S("MO")));
+    EXPECT_EQ(view->GetStructureLists().GetSelectedStructureText(), "");
 }
 
 // The hierarchy lays out each structure below its parent in the ontology's
@@ -334,7 +335,7 @@ TEST_F(StructureListsViewTest, TheHierarchyLaysOutItsRowsOpenDownToTheDisplayLev
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     ASSERT_TRUE(PumpUntil([&] { return hierarchy->IsShownOnScreen(); }));
     std::vector<const BrainStructure*> expected;
     std::function<void(const BrainStructure*)> add = [&](const BrainStructure* structure) {
@@ -371,14 +372,14 @@ TEST_F(StructureListsViewTest, SwitchingFromTheAlphabeticalListRevealsTheSelecti
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
-    StructureTreeCtrl* list = view->GetAlphabeticalTree();
+    StructureTreeCtrl* list = view->GetStructureLists().GetAlphabeticalTree();
     const std::set<std::string> shown = AcronymsIn(model->GetAtlasStructures());
     ClickCell(list, S("AUD4-6"), StructureRows::kNameColumn);
     ASSERT_TRUE(PumpUntil([&] { return model->GetHighlightedStructure() == S("AUD4-6"); }));
     // A click on the name only selects.
     EXPECT_EQ(AcronymsIn(model->GetAtlasStructures()), shown);
 
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     ASSERT_FALSE(hierarchy->IsExpanded(hierarchy->ItemOf(S("AUD"))));
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     EXPECT_EQ(hierarchy->GetSelectedStructure(), S("AUD4-6"));
@@ -390,7 +391,7 @@ TEST_F(StructureListsViewTest, CheckBoxClicksSwitchTheModelAfterTheClick)
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     const StructureMask atlasBefore = model->GetAtlasStructures();
     const bool thalamusShown = atlasBefore.Intersects(S("TH")->selfMask);
 
@@ -427,12 +428,12 @@ TEST_F(StructureListsViewTest, AClickInAWhileAnotherRendererIsInFrontDoesNothing
 {
     Open(9001);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     ClearingRenderer other;
     view->ActivateRenderer(&other);
     ASSERT_FALSE(view->IsDataViewActive());
     model->SetHighlightedStructure(S("CTX"), true);
-    view->FindTreeItem(S("CTX"));
+    view->GetStructureLists().FindTreeItem(S("CTX"));
     const StructureMask before = model->GetAtlasStructures();
 
     ClickCell(hierarchy, S("TH"), StructureRows::kShowStructureColumn);
@@ -462,7 +463,7 @@ TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)
 {
     Open(351);
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
-    StructureTreeCtrl* hierarchy = view->GetHierarchicalTree();
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
     const BrainStructure* first = ontology->GetStructureByIndex(1);
     const std::set<std::string> before = AcronymsIn(model->GetAtlasStructures());
     ClickCell(hierarchy, first, StructureRows::kShowStructureColumn);
@@ -474,7 +475,7 @@ TEST_F(StructureListsViewTest, TheMicroarrayAtlasNeverSwitchesMeshesByClick)
 TEST_F(StructureListsViewTest, TheHeaderNamesItsColumnsAndExplainsTheBoxes)
 {
     Open(9001);
-    OntologyViewHeaderControl* header = view->GetHeader();
+    OntologyViewHeaderControl* header = view->GetStructureLists().GetHeader();
     ASSERT_EQ(header->GetColumnCount(), 4u);
     const char* titles[] = {"Structure", "", "A", "D"};
     for (unsigned i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #include "../AtlasWindowFixture.h"
 
 #include "app/frame/CMainFrame.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
@@ -38,7 +39,7 @@ TEST_F(AtlasWindowEventsTest, BarsAndStructureListFollowTheModelAndOtherEventsLe
     EXPECT_EQ(opacity->GetValue(), 30);
     const BrainStructure* thalamus = ontology->FindStructureByAcronym("TH");
     model->SetHighlightedStructure(thalamus, true);
-    EXPECT_EQ(view->GetHierarchicalTree()->GetSelectedStructure(), thalamus);
+    EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree()->GetSelectedStructure(), thalamus);
 
     // Changed without telling, then events the view does not follow.
     model->SetZoom(80.0f, false);
@@ -49,7 +50,7 @@ TEST_F(AtlasWindowEventsTest, BarsAndStructureListFollowTheModelAndOtherEventsLe
         model->NotifyListeners(event, 0);
     EXPECT_EQ(zoom->GetValue(), 57);
     EXPECT_EQ(opacity->GetValue(), 30);
-    EXPECT_EQ(view->GetHierarchicalTree()->GetSelectedStructure(), thalamus);
+    EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree()->GetSelectedStructure(), thalamus);
 }
 
 TEST_F(AtlasWindowEventsTest, MenuItemsTakeTheirStateFromTheWindowsHandlers)

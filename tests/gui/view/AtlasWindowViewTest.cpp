@@ -1,14 +1,19 @@
 #include "../AtlasWindowFixture.h"
 
+#include "app/bookmarks/BookmarksPanel.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "app/document/BrainDocTab.h"
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
+#include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
 #include "app/lists/OntologyViewHeaderControl.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
 #include "app/view/CViewControls.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "core/UserPreferences.h"
@@ -144,11 +149,11 @@ TEST_F(AtlasWindowViewTest, ADemoAtlasWindowDrawsItsStructuresBesideTheSidePanel
     ASSERT_NE(view->GetGLView(), nullptr);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     EXPECT_TRUE(view->IsDataViewActive());
-    EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
+    EXPECT_EQ(view->GetDocumentTabs().GetStrip()->GetTabCount(), 1);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 375, 25));
-    EXPECT_EQ(view->GetFindField()->GetHint(), "Find Structure");
+    EXPECT_EQ(view->GetStructureLists().GetFindField()->GetHint(), "Find Structure");
     // Four pixels between the find field's border and its text on either side.
-    auto* findEntry = static_cast<GtkWidget*>(view->GetFindField()->GetHandle());
+    auto* findEntry = static_cast<GtkWidget*>(view->GetStructureLists().GetFindField()->GetHandle());
     GtkStyleContext* findStyle = gtk_widget_get_style_context(findEntry);
     GtkBorder findPadding{};
     gtk_style_context_get_padding(findStyle, gtk_style_context_get_state(findStyle), &findPadding);
@@ -194,31 +199,31 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
     InstallAtlases({9001});
     CCorvaneView* view = OpenDemoWindow();
     ASSERT_NE(view, nullptr);
-    wxTextCtrl* findField = view->GetFindField();
+    wxTextCtrl* findField = view->GetStructureLists().GetFindField();
     ModelOf()->SelectBasicStructures();
     const double shown = StructureColouredShare(view);
     EXPECT_GT(shown, 0.2);
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
-    view->GetTabStrip()->AddTab("Untitled", true, tab);
-    view->GetTabStrip()->SelectTab(1);
+    view->GetDocumentTabs().GetStrip()->AddTab("Untitled", true, tab);
+    view->GetDocumentTabs().GetStrip()->SelectTab(1);
     EXPECT_FALSE(view->IsDataViewActive());
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelReleasing);
     EXPECT_EQ(tabsEnded, 1);
     EXPECT_EQ(view->GetGLView(), nullptr);
-    EXPECT_EQ(view->GetTabStrip(), nullptr);
+    EXPECT_EQ(view->GetDocumentTabs().GetStrip(), nullptr);
     EXPECT_EQ(view->GetSceneRenderer(), nullptr);
-    EXPECT_EQ(view->GetHierarchicalTree(), nullptr);
+    EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree(), nullptr);
     EXPECT_EQ(view->GetZoomBar(), nullptr);
     EXPECT_EQ(view->GetSidePanelButton(0), nullptr);
     EXPECT_TRUE(view->IsDataViewActive());
-    EXPECT_EQ(view->GetFindField(), findField);
+    EXPECT_EQ(view->GetStructureLists().GetFindField(), findField);
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelSet);
     ASSERT_NE(view->GetGLView(), nullptr);
     PumpUntil([&] { return view->GetGLView()->GetWidth() > 0; });
-    EXPECT_EQ(view->GetFindField(), findField);
+    EXPECT_EQ(view->GetStructureLists().GetFindField(), findField);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     EXPECT_GT(StructureColouredShare(view), shown - 0.01);
     ASSERT_TRUE(view->GetGLView()->MakeCurrent());
@@ -240,14 +245,14 @@ TEST_F(AtlasWindowViewTest, EscapeLeavesTheExpandedViewAndFullScreenAndElseDoesN
     EXPECT_TRUE(view->IsExpandedView());
     EXPECT_EQ(Update(kExpandedViewCommand).checked, true);
     EXPECT_EQ(view->GetGLView()->GetRect(), Expected(view, 0, 25));
-    EXPECT_FALSE(view->GetHierarchicalTree()->IsShown());
-    EXPECT_FALSE(view->GetDataList()->IsShown());
+    EXPECT_FALSE(view->GetStructureLists().GetHierarchicalTree()->IsShown());
+    EXPECT_FALSE(view->GetDataListPanel().GetList()->IsShown());
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kEscapeCommand));
     EXPECT_FALSE(view->IsExpandedView());
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_EQ(view->GetGLView()->GetRect(), normal);
-    EXPECT_TRUE(view->GetHierarchicalTree()->IsShown());
+    EXPECT_TRUE(view->GetStructureLists().GetHierarchicalTree()->IsShown());
 
     EXPECT_TRUE(frame->GetCommandRoute().Run(kFullScreenCommand));
     EXPECT_TRUE(frame->IsFullScreen());
@@ -276,12 +281,12 @@ TEST_F(AtlasWindowViewTest, TheStoredSidePanelModeLightsItsButtonAndShowsItsList
         EXPECT_EQ(view->GetSidePanelMode(), c.mode);
         for (int button = 0; button < 3; ++button)
             EXPECT_EQ(view->GetSidePanelButton(button)->GetValue(), button == c.mode) << button;
-        EXPECT_EQ(view->GetAlphabeticalTree()->IsShown(), c.alphabetical);
-        EXPECT_EQ(view->GetHierarchicalTree()->IsShown(), c.hierarchical);
-        EXPECT_EQ(view->GetBookmarksTree()->IsShown(), c.bookmarks);
-        EXPECT_EQ(view->GetFindField()->IsShown(), c.findField);
-        EXPECT_EQ(view->GetHeader()->IsShown(), c.header);
-        EXPECT_TRUE(view->GetDataList()->IsShown());
+        EXPECT_EQ(view->GetStructureLists().GetAlphabeticalTree()->IsShown(), c.alphabetical);
+        EXPECT_EQ(view->GetStructureLists().GetHierarchicalTree()->IsShown(), c.hierarchical);
+        EXPECT_EQ(view->GetBookmarksPanel().GetTree()->IsShown(), c.bookmarks);
+        EXPECT_EQ(view->GetStructureLists().GetFindField()->IsShown(), c.findField);
+        EXPECT_EQ(view->GetStructureLists().GetHeader()->IsShown(), c.header);
+        EXPECT_TRUE(view->GetDataListPanel().GetList()->IsShown());
         frame->Close(true);
         PumpPending();
     }
@@ -330,8 +335,8 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
 
     int tabsEnded = 0;
     auto* tab = new BrainDocTab(nullptr, std::make_unique<CountedRenderer>(&tabsEnded), BrainDocTab::kPrimaryList);
-    view->GetTabStrip()->AddTab("Untitled", true, tab);
-    view->GetTabStrip()->SelectTab(1);
+    view->GetDocumentTabs().GetStrip()->AddTab("Untitled", true, tab);
+    view->GetDocumentTabs().GetStrip()->SelectTab(1);
     EXPECT_TRUE(view->IsDocumentTabSelected());
     EXPECT_FALSE(bar->IsShown());
     EXPECT_FALSE(view->GetZoomBar()->IsEnabled());
@@ -343,12 +348,12 @@ TEST_F(AtlasWindowViewTest, TheImageBarShowsOnlyOnAnAtlasWithImageControlsAndSte
     // Back in the Data View the bar returns, and stays however often the
     // Data View is chosen again.
     for (int again = 0; again < 2; ++again) {
-        view->GetTabStrip()->SelectTab(0);
+        view->GetDocumentTabs().GetStrip()->SelectTab(0);
         EXPECT_TRUE(bar->IsShown()) << again;
         EXPECT_TRUE(view->GetZoomBar()->IsEnabled());
         EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     }
-    view->GetTabStrip()->RemoveTab(1);
+    view->GetDocumentTabs().GetStrip()->RemoveTab(1);
     EXPECT_EQ(tabsEnded, 1);
     EXPECT_TRUE(bar->IsShown());
 }

@@ -5,6 +5,7 @@
 #include "app/glwindow/CGLView.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
@@ -56,7 +57,7 @@ protected:
     static std::vector<int> Kinds(CCorvaneView* view)
     {
         std::vector<int> kinds;
-        TabControlRenderer* strip = view->GetTabStrip();
+        TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
         for (int i = 1; i < strip->GetTabCount(); ++i)
             kinds.push_back(static_cast<BrainDocTab*>(strip->GetTabData(i))->GetKind());
         return kinds;
@@ -64,7 +65,7 @@ protected:
 
     static BrainDocTab* TabAt(CCorvaneView* view, int index)
     {
-        return static_cast<BrainDocTab*>(view->GetTabStrip()->GetTabData(index));
+        return static_cast<BrainDocTab*>(view->GetDocumentTabs().GetStrip()->GetTabData(index));
     }
 };
 
@@ -72,30 +73,30 @@ TEST_F(DocumentTabsTest, AGeneSearchMakesThePrimaryListTabOnceAndBringsItBackLat
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
     const int structureId = SomeStructureId();
 
     // Structure id 0 asks for nothing.
-    view->StartListSearch("", 0, 0, 0);
+    view->GetDocumentTabs().StartListSearch("", 0, 0, 0);
     EXPECT_EQ(strip->GetTabCount(), 1);
     EXPECT_TRUE(view->IsDataViewActive());
 
-    view->StartListSearch("", 0, structureId, 0);
+    view->GetDocumentTabs().StartListSearch("", 0, structureId, 0);
     ASSERT_EQ(strip->GetTabCount(), 2);
     EXPECT_EQ(strip->GetSelectedTab(), 1);
     BrainDocTab* tab = TabAt(view, 1);
     EXPECT_EQ(tab->GetKind(), BrainDocTab::kPrimaryList);
     ASSERT_NE(tab->GetGeneList(), nullptr);
-    EXPECT_EQ(view->GetCurrentGeneList(), tab->GetGeneList());
+    EXPECT_EQ(view->GetDocumentTabs().GetCurrentGeneList(), tab->GetGeneList());
     EXPECT_NE(dynamic_cast<BrainThumbnailRenderer*>(tab->GetRenderer()), nullptr);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), tab->GetRenderer());
     EXPECT_FALSE(view->IsDataViewActive());
     EXPECT_FALSE(view->GetZoomBar()->IsEnabled());
 
     strip->SelectTab(0);
-    EXPECT_EQ(view->GetCurrentGeneList(), nullptr);
+    EXPECT_EQ(view->GetDocumentTabs().GetCurrentGeneList(), nullptr);
     EXPECT_TRUE(view->GetZoomBar()->IsEnabled());
-    view->StartListSearch("", 0, structureId, 0);
+    view->GetDocumentTabs().StartListSearch("", 0, structureId, 0);
     EXPECT_EQ(strip->GetTabCount(), 2);
     EXPECT_EQ(strip->GetSelectedTab(), 1);
 
@@ -103,7 +104,7 @@ TEST_F(DocumentTabsTest, AGeneSearchMakesThePrimaryListTabOnceAndBringsItBackLat
     Run(kNewTabCommand);
     ASSERT_EQ(strip->GetTabCount(), 3);
     EXPECT_EQ(strip->GetSelectedTab(), 2);
-    view->StartListSearch("", 0, structureId, 0);
+    view->GetDocumentTabs().StartListSearch("", 0, structureId, 0);
     EXPECT_EQ(strip->GetTabCount(), 3);
     EXPECT_EQ(strip->GetSelectedTab(), 2);
 }
@@ -112,34 +113,34 @@ TEST_F(DocumentTabsTest, GraphAndSecondaryTabsAreRememberedApartFromTheListTab)
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
-    view->FindSimilar("Gad1", "", 1, SomeStructureId(), 0, true);
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
+    view->GetDocumentTabs().FindSimilar("Gad1", "", 1, SomeStructureId(), 0, true);
     ASSERT_EQ(strip->GetTabCount(), 2);
     EXPECT_EQ(TabAt(view, 1)->GetKind(), BrainDocTab::kGraph);
     EXPECT_EQ(TabAt(view, 1)->GetGeneList(), nullptr);
     EXPECT_NE(dynamic_cast<GeneRelationGraphRenderer*>(TabAt(view, 1)->GetRenderer()), nullptr);
-    EXPECT_EQ(view->GetCurrentGeneList(), nullptr);
+    EXPECT_EQ(view->GetDocumentTabs().GetCurrentGeneList(), nullptr);
     EXPECT_TRUE(view->IsDocumentTabSelected());
 
-    view->ShowSecondaryListTab();
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowSecondaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     EXPECT_EQ(Kinds(view), (std::vector<int>{2, 1, 0}));
-    view->ShowGraphTab();
-    view->ShowSecondaryListTab();
+    view->GetDocumentTabs().ShowGraphTab();
+    view->GetDocumentTabs().ShowSecondaryListTab();
     EXPECT_EQ(strip->GetTabCount(), 4);
     EXPECT_EQ(strip->GetSelectedTab(), 2);
-    EXPECT_EQ(view->FindTabIndex(TabAt(view, 3)), 3);
-    EXPECT_EQ(view->FindTabIndex(nullptr), -1);
+    EXPECT_EQ(view->GetDocumentTabs().FindTabIndex(TabAt(view, 3)), 3);
+    EXPECT_EQ(view->GetDocumentTabs().FindTabIndex(nullptr), -1);
 }
 
 TEST_F(DocumentTabsTest, ClosingTheRememberedListTabRemembersTheNearestListTabTheLeftOneOnATie)
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
     // Tabs 1 to 4: list, list, secondary list, list.
     for (int kind : {0, 0, 1, 0})
-        view->CreateTab(false, kind);
+        view->GetDocumentTabs().CreateTab(false, kind);
     ASSERT_EQ(Kinds(view), (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ(strip->GetSelectedTab(), 0);
     BrainDocTab* left = TabAt(view, 1);
@@ -152,20 +153,20 @@ TEST_F(DocumentTabsTest, ClosingTheRememberedListTabRemembersTheNearestListTabTh
     strip->RemoveTab(2);
     ASSERT_EQ(Kinds(view), (std::vector<int>{0, 1, 0}));
     strip->SelectTab(0);
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     EXPECT_EQ(strip->GetSelectedTab(), 1);
     EXPECT_EQ(TabAt(view, 1), left);
 
     // Alone to the right, the list tab there is taken.
     strip->SelectTab(0);
     strip->RemoveTab(1);
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     EXPECT_EQ(Kinds(view), (std::vector<int>{1, 0}));
     EXPECT_EQ(TabAt(view, strip->GetSelectedTab()), right);
 
     // Without a list tab left the next search makes one.
     strip->RemoveTab(2);
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     EXPECT_EQ(Kinds(view), (std::vector<int>{1, 0}));
     EXPECT_EQ(strip->GetSelectedTab(), 2);
 }
@@ -174,7 +175,7 @@ TEST_F(DocumentTabsTest, NewTabStopsAtFiveTabsAndNeverOpensBesideAnotherAtlas)
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
     EXPECT_FALSE(Enabled(kCloseTabCommand));
     for (int added = 1; added <= 4; ++added) {
         EXPECT_TRUE(Enabled(kNewTabCommand)) << added;
@@ -182,7 +183,7 @@ TEST_F(DocumentTabsTest, NewTabStopsAtFiveTabsAndNeverOpensBesideAnotherAtlas)
         EXPECT_EQ(strip->GetSelectedTab(), added);
         EXPECT_TRUE(Enabled(kCloseTabCommand));
     }
-    EXPECT_FALSE(view->CanAddTab());
+    EXPECT_FALSE(view->GetDocumentTabs().CanAddTab());
     EXPECT_FALSE(Enabled(kNewTabCommand));
     Run(kNewTabCommand);
     EXPECT_EQ(strip->GetTabCount(), 5);
@@ -194,24 +195,24 @@ TEST_F(DocumentTabsTest, NewTabStopsAtFiveTabsAndNeverOpensBesideAnotherAtlas)
 
     view = OpenWindow(9001);
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->CanAddTab());
+    EXPECT_FALSE(view->GetDocumentTabs().CanAddTab());
     EXPECT_FALSE(Enabled(kNewTabCommand));
     Run(kNewTabCommand);
-    EXPECT_EQ(view->GetTabStrip()->GetTabCount(), 1);
+    EXPECT_EQ(view->GetDocumentTabs().GetStrip()->GetTabCount(), 1);
 }
 
 TEST_F(DocumentTabsTest, NextAndPreviousTabWrapAndNeedTwoTabs)
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
     Run(kNextTabCommand);
     Run(kPreviousTabCommand);
     EXPECT_EQ(strip->GetSelectedTab(), 0);
     EXPECT_TRUE(view->IsDataViewActive());
 
-    view->CreateTab(false, 0);
-    view->CreateTab(false, 2);
+    view->GetDocumentTabs().CreateTab(false, 0);
+    view->GetDocumentTabs().CreateTab(false, 2);
     std::vector<int> selected;
     for (int command : {kNextTabCommand, kNextTabCommand, kNextTabCommand, kPreviousTabCommand, kPreviousTabCommand}) {
         Run(command);
@@ -225,8 +226,8 @@ TEST_F(DocumentTabsTest, CtrlTabReachesTheTabsPastTheToolkitsFocusKeys)
 {
     CCorvaneView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
-    TabControlRenderer* strip = view->GetTabStrip();
-    view->CreateTab(false, 0);
+    TabControlRenderer* strip = view->GetDocumentTabs().GetStrip();
+    view->GetDocumentTabs().CreateTab(false, 0);
     view->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return view->GetGLView()->HasFocus(); }));
 

@@ -3,8 +3,11 @@
 #include "app/frame/CMainFrame.h"
 #include "app/glwindow/CGLView.h"
 #include "app/lists/DataListCtrl.h"
+#include "app/lists/DataListPanel.h"
+#include "app/lists/StructureListsPanel.h"
 #include "app/lists/StructureTreeCtrl.h"
 #include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
@@ -99,7 +102,7 @@ TEST_F(ViewCommandsTest, F2TogglesTheCoronalPlaneWhichAGalleryTabDisables)
     EXPECT_EQ(Update(kCoronalSections).checked, false);
 
     Press(GDK_KEY_F2);
-    view->ShowPrimaryListTab();
+    view->GetDocumentTabs().ShowPrimaryListTab();
     ASSERT_FALSE(view->IsDataViewActive());
     RecordingCommandState inGallery = Update(kCoronalSections);
     EXPECT_EQ(inGallery.enabled, false);
@@ -157,7 +160,7 @@ TEST_F(ViewCommandsTest, EditKeysInTheFindFieldWorkOnItsText)
     CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     view->SetSidePanelMode(CCorvaneView::kAlphabeticalMode);
-    wxTextCtrl* field = view->GetFindField();
+    wxTextCtrl* field = view->GetStructureLists().GetFindField();
     field->ChangeValue("Thalamus");
     ASSERT_TRUE(Focus(field));
 
@@ -196,7 +199,7 @@ TEST_F(ViewCommandsTest, CtrlCInAStructureListCopiesTheNameAndAcronym)
     view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
     const BrainStructure* thalamus = Structure("TH");
     ModelOf()->SetHighlightedStructure(thalamus, true);
-    StructureTreeCtrl* tree = view->GetHierarchicalTree();
+    StructureTreeCtrl* tree = view->GetStructureLists().GetHierarchicalTree();
     ASSERT_EQ(tree->GetSelectedStructure(), thalamus);
     ASSERT_TRUE(Focus(tree));
     EXPECT_EQ(Update(kEditCopy).enabled, true);
@@ -216,18 +219,18 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
     CCorvaneView* view = OpenSettledAtlasWindow(9001);
     ASSERT_NE(view, nullptr);
     BrainExpressionModel* model = ModelOf();
-    auto* list = dynamic_cast<DataListCtrl*>(view->GetDataList());
+    auto* list = view->GetDataListPanel().GetList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-first.xpz")));
     ASSERT_TRUE(DocumentOf()->OnOpenDocument(DataSetFile("9001-second.xpz")));
     // Each new data set comes in as a row and is selected.
     EXPECT_EQ(list->GetRows().GetRowCount(), 2);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{1});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{1});
 
     // The probed data set's row is selected when the model tells.
     model->SetProbe(model->GetGene(0), nullptr, nullptr, false);
     model->NotifyListeners(kEventProbeChanged, 0);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{0});
 
     // The probe changed silently, then events the view does not follow:
     // the list stays as it was.
@@ -236,10 +239,10 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
                       kEventCurrentGeneChanged, kEventRefreshRequested, kEventAnnotationAlphaChanged,
                       kEventAtlasImageModeChanged, 0, 31})
         model->NotifyListeners(event, 0);
-    EXPECT_EQ(view->GetSelectedDataListRows(), std::vector<int>{0});
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), std::vector<int>{0});
     EXPECT_EQ(list->GetRows().GetRowCount(), 2);
 
-    ASSERT_TRUE(Focus(view->GetDataList()));
+    ASSERT_TRUE(Focus(view->GetDataListPanel().GetList()));
     EXPECT_EQ(Update(kEditCopy).enabled, true);
     EXPECT_EQ(Update(kEditSelectAll).enabled, true);
     // Cut and Paste belong to the find field alone.
@@ -247,10 +250,10 @@ TEST_F(ViewCommandsTest, TheDataListFollowsItsModelEventsAndItsEditKeys)
     EXPECT_FALSE(Update(kEditPaste).enabled.has_value());
 
     Press(GDK_KEY_a, GDK_CONTROL_MASK);
-    EXPECT_EQ(view->GetSelectedDataListRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(view->GetDataListPanel().GetSelectedRows(), (std::vector<int>{0, 1}));
     Press(GDK_KEY_c, GDK_CONTROL_MASK);
     ASSERT_EQ(clipboard->texts.size(), 1u);
-    EXPECT_EQ(clipboard->texts[0], view->GetDataListCopyText());
+    EXPECT_EQ(clipboard->texts[0], view->GetDataListPanel().GetCopyText());
     // A header and one line per row, with their line ends as they stand.
     const std::string& copied = clipboard->texts[0];
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3);

@@ -1,32 +1,50 @@
-#include "app/view/CCorvaneView.h"
+#include "app/view/DocumentTabs.h"
 
 #include "app/document/BrainDocTab.h"
-#include "app/document/CCorvaneDoc.h"
 #include "app/document/DocumentTabRules.h"
 #include "app/document/NearestTabOfKind.h"
 #include "app/glwindow/CGLView.h"
-#include "app/lists/StructureTreeCtrl.h"
-#include "app/view/CBasicViewControls.h"
+#include "app/view/DocumentTabsHost.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "data/BrainExpressionModel.h"
 #include "data/PagedGeneList.h"
-#include "gl/KeyListener.h"
-#include "gl/MouseListener.h"
 #include "scene/controls/TabControlRenderer.h"
 #include "scene/graph/GeneRelationGraphRenderer.h"
-#include "scene/renderer/BrainSceneRenderer.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-void CCorvaneView::FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra,
+DocumentTabs::DocumentTabs(DocumentTabsHost& host) : host(host)
+{
+}
+
+DocumentTabs::~DocumentTabs() = default;
+
+TabControlRenderer* DocumentTabs::CreateStrip()
+{
+    tabStrip = std::make_shared<TabControlRenderer>(host.GetGLView(), this);
+    tabStrip->AddTab("Detail View", false, nullptr);
+    return tabStrip.get();
+}
+
+void DocumentTabs::DestroyStrip()
+{
+    primaryListTab = nullptr;
+    secondaryListTab = nullptr;
+    graphTab = nullptr;
+    tearingDown = true;
+    tabStrip.reset();
+    tearingDown = false;
+}
+
+void DocumentTabs::FindSimilar(const char* name, const char* text, int dataSetId, int structureId, int extra,
                                bool asGraph)
 {
-    BrainExpressionModel* shown = GetModel();
+    BrainExpressionModel* shown = host.GetModel();
     const std::string geneName = name ? name : "";
     if (asGraph) {
         ShowGraphTab();
@@ -46,27 +64,29 @@ void CCorvaneView::FindSimilar(const char* name, const char* text, int dataSetId
     if (PagedGeneList* list = GetCurrentGeneList(); list && shown)
         list->SearchCorrelated(shown->GetAtlas(), text ? text : "", dataSetId, structureId, geneName, extra, 0);
     UpdateTabCaption();
-    SetFocus();
+    host.FocusView();
 }
 
-void CCorvaneView::StartListSearch(const char* project, int rootStructureId, int structureId, int c)
+void DocumentTabs::StartListSearch(const char* project, int rootStructureId, int structureId, int c)
 {
     if (structureId == 0)
         return;
     ShowPrimaryListTab();
-    BrainExpressionModel* shown = GetModel();
+    BrainExpressionModel* shown = host.GetModel();
     if (PagedGeneList* list = GetCurrentGeneList(); list && shown)
         list->SearchDifferential(shown->GetAtlas(), project ? project : "", rootStructureId, structureId, c);
     UpdateTabCaption();
-    SetFocus();
+    host.FocusView();
 }
 
-BrainDocTab* CCorvaneView::CreateTab(bool select, int kind)
+BrainDocTab* DocumentTabs::CreateTab(bool select, int kind)
 {
     if (!tabStrip)
         return nullptr;
+    CGLView* glView = host.GetGLView();
     glView->MakeCurrent();
-    auto tab = std::make_unique<BrainDocTab>(glView, GetModel(), tabStrip.get(), GetCorvaneDocument(), kind);
+    auto tab =
+        std::make_unique<BrainDocTab>(glView, host.GetModel(), tabStrip.get(), host.GetSearchController(), kind);
     const int index = tabStrip->AddTab("Untitled", true, tab.get());
     BrainDocTab* added = tab.release();
     if (select)
@@ -76,29 +96,29 @@ BrainDocTab* CCorvaneView::CreateTab(bool select, int kind)
     return added;
 }
 
-bool CCorvaneView::CanAddTab() const
+bool DocumentTabs::CanAddTab() const
 {
-    const BrainExpressionModel* shown = GetModel();
+    const BrainExpressionModel* shown = host.GetModel();
     const bool mouseAtlas = shown && shown->GetAtlas() && shown->GetAtlas()->IsMouseAtlas();
     return CanAddDocumentTab(tabStrip != nullptr, mouseAtlas, tabStrip ? tabStrip->GetTabCount() : 0);
 }
 
-void CCorvaneView::ShowPrimaryListTab()
+void DocumentTabs::ShowPrimaryListTab()
 {
     ShowRememberedTab(primaryListTab, BrainDocTab::kPrimaryList);
 }
 
-void CCorvaneView::ShowSecondaryListTab()
+void DocumentTabs::ShowSecondaryListTab()
 {
     ShowRememberedTab(secondaryListTab, BrainDocTab::kSecondaryList);
 }
 
-void CCorvaneView::ShowGraphTab()
+void DocumentTabs::ShowGraphTab()
 {
     ShowRememberedTab(graphTab, BrainDocTab::kGraph);
 }
 
-void CCorvaneView::ShowRememberedTab(BrainDocTab*& remembered, int kind)
+void DocumentTabs::ShowRememberedTab(BrainDocTab*& remembered, int kind)
 {
     if (!tabStrip)
         return;
@@ -111,7 +131,7 @@ void CCorvaneView::ShowRememberedTab(BrainDocTab*& remembered, int kind)
         tabStrip->SelectTab(index);
 }
 
-int CCorvaneView::FindTabIndex(BrainDocTab* tab) const
+int DocumentTabs::FindTabIndex(BrainDocTab* tab) const
 {
     if (!tab || !tabStrip)
         return -1;
@@ -121,43 +141,43 @@ int CCorvaneView::FindTabIndex(BrainDocTab* tab) const
     return -1;
 }
 
-BrainDocTab* CCorvaneView::GetSelectedDocTab() const
+BrainDocTab* DocumentTabs::GetSelectedDocTab() const
 {
     if (!tabStrip || tabStrip->GetSelectedTab() < 1)
         return nullptr;
     return static_cast<BrainDocTab*>(tabStrip->GetTabData(tabStrip->GetSelectedTab()));
 }
 
-bool CCorvaneView::IsDocumentTabSelected() const
+bool DocumentTabs::IsDocumentTabSelected() const
 {
     return tabStrip && tabStrip->GetSelectedTab() > 0;
 }
 
-void CCorvaneView::UpdateTabCaption()
+void DocumentTabs::UpdateTabCaption()
 {
     if (PagedGeneList* list = GetCurrentGeneList())
         tabStrip->SetTabCaption(tabStrip->GetSelectedTab(), list->GetTitle());
 }
 
-PagedGeneList* CCorvaneView::GetCurrentGeneList() const
+PagedGeneList* DocumentTabs::GetCurrentGeneList() const
 {
     const BrainDocTab* tab = GetSelectedDocTab();
     return tab ? tab->GetGeneList() : nullptr;
 }
 
-void CCorvaneView::OnNewTab()
+void DocumentTabs::OnNewTab()
 {
     if (CanAddTab())
         CreateTab(true, BrainDocTab::kPrimaryList);
 }
 
-void CCorvaneView::OnCloseTab()
+void DocumentTabs::OnCloseTab()
 {
     if (tabStrip && tabStrip->GetSelectedTab() >= 1)
         tabStrip->RemoveTab(tabStrip->GetSelectedTab());
 }
 
-void CCorvaneView::OnCycleTab(int step)
+void DocumentTabs::OnCycleTab(int step)
 {
     if (!tabStrip)
         return;
@@ -166,61 +186,20 @@ void CCorvaneView::OnCycleTab(int step)
         tabStrip->SelectTab(index);
 }
 
-void CCorvaneView::ActivateRenderer(GLRenderer* renderer)
-{
-    if (currentRenderer)
-        currentRenderer->SetActive(false);
-    bool zoomEnabled = true;
-    if (renderer && renderer != sceneRenderer.get()) {
-        currentRenderer = renderer;
-        // Only leaving the Data View remembers the bar: from one document tab
-        // to another it is hidden already.
-        if (dataViewActive) {
-            imageControlsRemembered = imageControlsShown;
-            if (imageControlsShown)
-                OnViewImageControls();
-        }
-        dataViewActive = false;
-        zoomEnabled = false;
-    } else {
-        currentRenderer = sceneRenderer.get();
-        dataViewActive = true;
-        // The remembered bar comes back once, however often the Data View is
-        // selected again.
-        if (imageControlsRemembered) {
-            imageControlsRemembered = false;
-            imageControlsShown = !imageControlsShown;
-            LayOut();
-        }
-    }
-    if (zoomBar)
-        zoomBar->Enable(zoomEnabled);
-    if (StructureTreeCtrl* tree = GetActiveStructureTree())
-        tree->Refresh();
-    if (!glView)
-        return;
-    glView->SetRenderer(currentRenderer);
-    glView->SetMouseListener(dynamic_cast<MouseListener*>(currentRenderer));
-    glView->SetKeyListener(dynamic_cast<KeyListener*>(currentRenderer));
-    if (currentRenderer)
-        currentRenderer->SetActive(true);
-    glView->Redraw();
-}
-
-void CCorvaneView::TabDeactivated(int index, void* tabData)
+void DocumentTabs::TabDeactivated(int index, void* tabData)
 {
     auto* tab = static_cast<BrainDocTab*>(tabData);
     if (index > 0 && tab && tab->GetKind() == BrainDocTab::kPrimaryList)
         primaryListTab = tab;
 }
 
-void CCorvaneView::TabSelected(int, void* tabData)
+void DocumentTabs::TabSelected(int, void* tabData)
 {
     auto* tab = static_cast<BrainDocTab*>(tabData);
-    ActivateRenderer(tab ? tab->GetRenderer() : nullptr);
+    host.ActivateRenderer(tab ? tab->GetRenderer() : nullptr);
 }
 
-void CCorvaneView::TabClosed(int index, void* tabData)
+void DocumentTabs::TabClosed(int index, void* tabData)
 {
     auto* tab = static_cast<BrainDocTab*>(tabData);
     if (!tab)
@@ -235,15 +214,14 @@ void CCorvaneView::TabClosed(int index, void* tabData)
             if (*entry == tab)
                 *entry = FindNextTabOfKind(index, kind);
     }
-    if (tab->GetRenderer() == currentRenderer)
-        currentRenderer = nullptr;
+    host.RendererClosed(tab->GetRenderer());
     // The tab's renderer frees its OpenGL objects in their own context.
-    if (glView)
+    if (CGLView* glView = host.GetGLView())
         glView->MakeCurrent();
     delete tab;
 }
 
-BrainDocTab* CCorvaneView::FindNextTabOfKind(int start, int kind) const
+BrainDocTab* DocumentTabs::FindNextTabOfKind(int start, int kind) const
 {
     if (!tabStrip)
         return nullptr;

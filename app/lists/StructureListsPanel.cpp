@@ -1,11 +1,11 @@
-#include "app/view/CCorvaneView.h"
+#include "app/lists/StructureListsPanel.h"
 
-#include "app/frame/CMainFrame.h"
 #include "app/lists/OntologyViewHeaderControl.h"
 #include "app/lists/StructureListRules.h"
+#include "app/lists/StructureListsHost.h"
 #include "app/lists/StructureTreeCtrl.h"
-#include "app/lists/StructureTreeListener.h"
 #include "app/widgets/GuardedHandler.h"
+#include "app/widgets/WidgetCss.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
 #include "data/BrainExpressionModel.h"
@@ -21,29 +21,64 @@ constexpr int kFindAfferentProjectionsCommand = 32909;
 
 }
 
-class CCorvaneView::StructureTreeHandler : public StructureTreeListener
+StructureListsPanel::StructureListsPanel(StructureListsHost& host, const StructureIconColumns& columns)
+    : host(host), columns(columns)
 {
-public:
-    explicit StructureTreeHandler(CCorvaneView* view) : view(view) {}
+    BuildStructureMenu();
+}
 
-    StructureRowChecks GetRowChecks(const BrainStructure& structure) const override
-    {
-        return view->GetStructureRowChecks(structure);
-    }
+StructureListsPanel::~StructureListsPanel() = default;
 
-    void StructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure, StructureIconColumn column,
-                              bool ctrl) override
-    {
-        view->OnStructureIconClicked(tree, structure, column, ctrl);
-    }
-
-private:
-    CCorvaneView* view;
-};
-
-void CCorvaneView::FillStructureTree(StructureTreeCtrl* tree, bool alphabetical)
+void StructureListsPanel::CreateFindField(int id, const wxFont& font)
 {
-    BrainExpressionModel* model = GetModel();
+    if (findField)
+        return;
+    findField = new wxTextCtrl(&host.GetPanelParent(), id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxBORDER_THEME);
+    findField->Hide();
+    findField->SetFont(font);
+    findField->SetHint("Find Structure");
+    // GTK 3 ignores the toolkit's text margins: the field's padding is the
+    // space between its border and the text.
+    AddWidgetCss(static_cast<GtkWidget*>(findField->GetHandle()), "entry { padding-left: 4px; padding-right: 4px; }");
+    findField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { RunGuardedHandler([this] { OnFindTextChanged(); }); });
+}
+
+void StructureListsPanel::CreateLists(int hierarchicalId, int alphabeticalId, int startSize)
+{
+    if (!hierarchicalTree) {
+        hierarchicalTree = CreateStructureTree(hierarchicalId, true);
+        hierarchicalTree->Hide();
+        hierarchicalTree->SetSize(startSize, startSize);
+    }
+    if (!alphabeticalTree) {
+        alphabeticalTree = CreateStructureTree(alphabeticalId, false);
+        alphabeticalTree->Hide();
+        alphabeticalTree->SetSize(startSize, startSize);
+    }
+}
+
+void StructureListsPanel::DestroyLists()
+{
+    for (StructureTreeCtrl** tree : {&hierarchicalTree, &alphabeticalTree}) {
+        if (*tree) {
+            (*tree)->Destroy();
+            *tree = nullptr;
+        }
+    }
+}
+
+void StructureListsPanel::DestroyHeader()
+{
+    if (header) {
+        header->Destroy();
+        header = nullptr;
+    }
+}
+
+void StructureListsPanel::FillStructureTree(StructureTreeCtrl* tree, bool alphabetical)
+{
+    BrainExpressionModel* model = host.GetModel();
     if (!tree || !model)
         return;
     Atlas* atlas = model->GetAtlas();
@@ -60,16 +95,20 @@ void CCorvaneView::FillStructureTree(StructureTreeCtrl* tree, bool alphabetical)
     tree->ShowStructures(roots, StructureExpandLevel(atlas->GetDefaultOntologyDisplayLevel(), atlas->GetId()));
 }
 
-StructureTreeCtrl* CCorvaneView::GetActiveStructureTree() const
+StructureTreeCtrl* StructureListsPanel::GetActiveStructureTree() const
 {
-    if (sidePanelMode == kAlphabeticalMode)
+    switch (host.GetShownStructureList()) {
+    case ShownStructureList::Alphabetical:
         return alphabeticalTree;
-    if (sidePanelMode == kHierarchicalMode)
+    case ShownStructureList::Hierarchical:
         return hierarchicalTree;
+    case ShownStructureList::None:
+        break;
+    }
     return nullptr;
 }
 
-bool CCorvaneView::FindTreeItem(const BrainStructure* structure)
+bool StructureListsPanel::FindTreeItem(const BrainStructure* structure)
 {
     StructureTreeCtrl* tree = GetActiveStructureTree();
     if (!tree)
@@ -81,48 +120,46 @@ bool CCorvaneView::FindTreeItem(const BrainStructure* structure)
     return tree->SelectStructure(structure);
 }
 
-void CCorvaneView::InvalidateTreeIconColumns()
+void StructureListsPanel::InvalidateTreeIconColumns()
 {
     if (StructureTreeCtrl* tree = GetActiveStructureTree())
         tree->RefreshCheckBoxes();
 }
 
-std::string CCorvaneView::GetSelectedStructureText() const
+std::string StructureListsPanel::GetSelectedStructureText() const
 {
     const StructureTreeCtrl* tree = GetActiveStructureTree();
     const BrainStructure* structure = tree ? tree->GetSelectedStructure() : nullptr;
     return structure ? StructureRowText(structure->name, structure->acronym) : std::string();
 }
 
-StructureTreeCtrl* CCorvaneView::CreateStructureTree(int id, bool hierarchical)
+StructureTreeCtrl* StructureListsPanel::CreateStructureTree(int id, bool hierarchical)
 {
-    if (!structureTreeHandler)
-        structureTreeHandler = std::make_shared<StructureTreeHandler>(this);
-    auto* tree = new StructureTreeCtrl(this, id, hierarchical, structureTreeHandler.get(), GetStructureIconColumns());
-    tree->Bind(wxEVT_KEY_DOWN, &CCorvaneView::OnStructureKeyDown, this);
-    tree->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CCorvaneView::OnStructureSelectionChanged, this);
-    tree->Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, &CCorvaneView::OnStructureExpanding, this);
-    tree->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CCorvaneView::OnStructureContextMenu, this);
+    auto* tree = new StructureTreeCtrl(&host.GetPanelParent(), id, hierarchical, this, columns);
+    tree->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { OnStructureKeyDown(event); });
+    tree->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& event) { OnStructureSelectionChanged(event); });
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, [this](wxDataViewEvent& event) { OnStructureExpanding(event); });
+    tree->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent& event) { OnStructureContextMenu(event); });
     FillStructureTree(tree, !hierarchical);
     return tree;
 }
 
-void CCorvaneView::CreateHeader()
+void StructureListsPanel::CreateHeader(int id)
 {
     if (header)
         return;
-    header = new OntologyViewHeaderControl(this, kHeaderId);
+    header = new OntologyViewHeaderControl(&host.GetPanelParent(), id);
     if (hierarchicalTree)
         header->SetFont(hierarchicalTree->GetFont());
-    const StructureIconColumns columns = GetStructureIconColumns();
     const int iconColumnWidth = GetIconColumnWidth(columns);
     header->SetIconColumnWidth(iconColumnWidth);
     header->AppendFixedColumn("Structure", columns.nameColumnWidth, wxALIGN_LEFT);
     for (const char* title : {"", "A", "D"})
         header->AppendFixedColumn(title, iconColumnWidth, wxALIGN_CENTER);
+    header->Hide();
 }
 
-void CCorvaneView::BuildStructureMenu()
+void StructureListsPanel::BuildStructureMenu()
 {
     structureMenu = std::make_unique<wxMenu>();
     structureMenuCommands.clear();
@@ -132,49 +169,44 @@ void CCorvaneView::BuildStructureMenu()
         structureMenuCommands.emplace_back(structureMenu->Append(wxID_ANY, text)->GetId(), command);
 }
 
-void CCorvaneView::OnFindTextChanged()
+void StructureListsPanel::OnFindTextChanged()
 {
     RunGuardedHandler([this] { FillStructureTree(alphabeticalTree, true); });
 }
 
-StructureIconColumns CCorvaneView::GetStructureIconColumns() const
+StructureRowChecks StructureListsPanel::GetRowChecks(const BrainStructure& structure) const
 {
-    return StructureIconColumns{nameColumnWidth, iconWidth, iconHeight};
-}
-
-StructureRowChecks CCorvaneView::GetStructureRowChecks(const BrainStructure& structure) const
-{
-    const BrainExpressionModel* model = GetModel();
+    const BrainExpressionModel* model = host.GetModel();
     if (!model)
         return {};
     StructureRowChecks checks;
     checks.shownAsMesh = model->GetAtlasStructures().Intersects(structure.selfMask);
-    checks.meshSwitchEnabled = StructureDisplayFlag(model->GetAtlas()->GetId()) && dataViewActive;
+    checks.meshSwitchEnabled = StructureDisplayFlag(model->GetAtlas()->GetId()) && host.IsDataViewActive();
     checks.dataShownInside = model->GetExpressionFilter().Intersects(structure.selfMask);
     return checks;
 }
 
-void CCorvaneView::OnStructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure,
-                                          StructureIconColumn column, bool ctrl)
+void StructureListsPanel::StructureIconClicked(StructureTreeCtrl& tree, const BrainStructure* structure,
+                                               StructureIconColumn column, bool ctrl)
 {
     RunGuardedHandler([&] {
-        const BrainExpressionModel* model = GetModel();
+        const BrainExpressionModel* model = host.GetModel();
         if (!model)
             return;
-        const StructureClick click = DecideStructureClick(column, dataViewActive, structure,
+        const StructureClick click = DecideStructureClick(column, host.IsDataViewActive(), structure,
                                                           StructureDisplayFlag(model->GetAtlas()->GetId()));
         if (click.selectsRow && structure)
             SelectStructureRow(tree, *structure);
         if (click.togglesAtlasStructure)
-            PostStructureToggle(tree, *structure, ctrl, &CCorvaneView::ToggleStructureVisible);
+            PostStructureToggle(tree, *structure, ctrl, &StructureListsPanel::ToggleStructureVisible);
         if (click.togglesExpressionFilter)
-            PostStructureToggle(tree, *structure, ctrl, &CCorvaneView::ToggleStructureFilter);
+            PostStructureToggle(tree, *structure, ctrl, &StructureListsPanel::ToggleStructureFilter);
     });
 }
 
 // The toggles run after the click or key, which the list is still handling;
 // posted to the list, they go with it when it is destroyed first.
-void CCorvaneView::PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
+void StructureListsPanel::PostStructureToggle(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl,
                                        StructureToggleHandler toggle)
 {
     StructureTreeCtrl* target = &tree;
@@ -184,9 +216,9 @@ void CCorvaneView::PostStructureToggle(StructureTreeCtrl& tree, const BrainStruc
     });
 }
 
-void CCorvaneView::ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl)
+void StructureListsPanel::ToggleStructureVisible(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl)
 {
-    BrainExpressionModel* model = GetModel();
+    BrainExpressionModel* model = host.GetModel();
     if (!model)
         return;
     const StructureToggle toggle = ToggleAtlasStructure(model->GetAtlasStructures(), structure,
@@ -198,9 +230,9 @@ void CCorvaneView::ToggleStructureVisible(StructureTreeCtrl& tree, const BrainSt
         model->SetAtlasStructures(toggle.set, true);
 }
 
-void CCorvaneView::ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl)
+void StructureListsPanel::ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStructure& structure, bool ctrl)
 {
-    BrainExpressionModel* model = GetModel();
+    BrainExpressionModel* model = host.GetModel();
     if (!model)
         return;
     const StructureToggle toggle =
@@ -213,71 +245,71 @@ void CCorvaneView::ToggleStructureFilter(StructureTreeCtrl& tree, const BrainStr
 
 // A selection made by the program raises no selection event, so the model
 // is told here as it is for the user's own.
-void CCorvaneView::SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure)
+void StructureListsPanel::SelectStructureRow(StructureTreeCtrl& tree, const BrainStructure& structure)
 {
     if (!tree.SelectStructure(&structure))
         return;
-    BrainExpressionModel* model = GetModel();
+    BrainExpressionModel* model = host.GetModel();
     if (model && model->GetHighlightedStructure() != &structure)
         model->SetHighlightedStructure(&structure, true);
 }
 
-void CCorvaneView::OnStructureKeyDown(wxKeyEvent& event)
+void StructureListsPanel::OnStructureKeyDown(wxKeyEvent& event)
 {
     auto* tree = dynamic_cast<StructureTreeCtrl*>(event.GetEventObject());
     event.Skip();
     if (!tree)
         return;
     // Typed keys search the list's names only while the scene is in front.
-    tree->SetIncrementalSearch(dataViewActive);
+    tree->SetIncrementalSearch(host.IsDataViewActive());
     const BrainStructure* selected = tree->GetSelectedStructure();
-    if (dataViewActive && event.GetKeyCode() == WXK_SPACE && selected)
-        PostStructureToggle(*tree, *selected, event.ControlDown(), &CCorvaneView::ToggleStructureVisible);
+    if (host.IsDataViewActive() && event.GetKeyCode() == WXK_SPACE && selected)
+        PostStructureToggle(*tree, *selected, event.ControlDown(), &StructureListsPanel::ToggleStructureVisible);
 }
 
-void CCorvaneView::OnStructureSelectionChanged(wxDataViewEvent& event)
+void StructureListsPanel::OnStructureSelectionChanged(wxDataViewEvent& event)
 {
     RunGuardedHandler([&] {
         const auto* tree = dynamic_cast<StructureTreeCtrl*>(event.GetEventObject());
         const BrainStructure* structure = tree ? tree->StructureOf(event.GetItem()) : nullptr;
-        BrainExpressionModel* model = GetModel();
+        BrainExpressionModel* model = host.GetModel();
         if (structure && model)
             model->SetHighlightedStructure(structure, true);
     });
 }
 
-void CCorvaneView::OnStructureExpanding(wxDataViewEvent& event)
+void StructureListsPanel::OnStructureExpanding(wxDataViewEvent& event)
 {
     if (StructureTreeCtrl* tree = GetActiveStructureTree())
         tree->Refresh();
     event.Skip();
 }
 
-void CCorvaneView::OnStructureContextMenu(wxDataViewEvent& event)
+void StructureListsPanel::OnStructureContextMenu(wxDataViewEvent& event)
 {
     if (!event.GetItem().IsOk() || !structureMenu)
         return;
-    const BrainExpressionModel* model = GetModel();
+    const BrainExpressionModel* model = host.GetModel();
     const BrainStructure* highlighted = model ? model->GetHighlightedStructure() : nullptr;
     if (!highlighted || highlighted->annotationId == 0)
         return;
     RunGuardedHandler([this] {
         EnableStructureMenu();
-        const int command = GetStructureMenuCommand(GetPopupMenuSelectionFromUser(*structureMenu));
-        CMainFrame* frame = GetMainFrame();
-        if (command && frame)
-            frame->GetCommandRoute().Run(command);
+        const int command =
+            GetStructureMenuCommand(host.GetPanelParent().GetPopupMenuSelectionFromUser(*structureMenu));
+        if (command)
+            host.RunCommand(command);
     });
 }
 
-void CCorvaneView::EnableStructureMenu()
+void StructureListsPanel::EnableStructureMenu()
 {
-    const StructureMenuState state = GetStructureMenuState(*GetModel()->GetAtlas());
+    const StructureMenuState state = GetStructureMenuState(*host.GetModel()->GetAtlas());
     for (auto [item, command] : structureMenuCommands)
         structureMenu->Enable(item, command == kFindGenesCommand ? state.findGenes : state.findProjections);
 }
 
-int CCorvaneView::GetStructureMenuCommand(int item) const
+int StructureListsPanel::GetStructureMenuCommand(int item) const
 {
     for (auto [menuItem, command] : structureMenuCommands)
         if (menuItem == item)

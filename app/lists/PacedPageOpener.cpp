@@ -1,4 +1,4 @@
-#include "app/view/PacedPageOpener.h"
+#include "app/lists/PacedPageOpener.h"
 
 #include "core/Browser.h"
 

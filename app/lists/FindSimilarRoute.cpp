@@ -1,4 +1,4 @@
-#include "app/document/FindSimilarRoute.h"
+#include "app/lists/FindSimilarRoute.h"
 
 FindSimilarRoute ChooseFindSimilarRoute(bool mouseAtlas, bool hasOwnCorrelationPage, bool correlationSearchAvailable)
 {

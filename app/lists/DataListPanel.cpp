@@ -1,15 +1,12 @@
-#include "app/view/CCorvaneView.h"
+#include "app/lists/DataListPanel.h"
 
-#include "app/document/CCorvaneDoc.h"
-#include "app/document/FindSimilarRoute.h"
-#include "app/docview/CommandState.h"
-#include "app/frame/CMainFrame.h"
 #include "app/lists/DataListCtrl.h"
 #include "app/lists/DataListDialogs.h"
-#include "app/lists/DataListListener.h"
+#include "app/lists/DataListPanelHost.h"
 #include "app/lists/DataListSelection.h"
 #include "app/lists/DataListTexts.h"
-#include "app/view/PacedPageOpener.h"
+#include "app/lists/FindSimilarRoute.h"
+#include "app/lists/PacedPageOpener.h"
 #include "app/widgets/GuardedHandler.h"
 #include "app/widgets/ScopedFlag.h"
 #include "atlas/Atlas.h"
@@ -17,6 +14,7 @@
 #include "core/UserMessages.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
+#include "data/SearchController.h"
 #include "platform/Clipboard.h"
 #include "scene/renderer/BrainSceneRenderer.h"
 
@@ -55,75 +53,74 @@ FindSimilarRoute FindSimilarRouteOf(const Atlas& atlas, const GeneExpression* da
 
 }
 
-// Clicks on a row's icons are acted on after the press: the list selects
-// the row first, and a colour dialog must not open inside the toolkit's
-// press handling. A view that goes first takes its queued calls with it.
-class CCorvaneView::DataListHandler : public DataListListener
+DataListPanel::DataListPanel(DataListPanelHost& host) : host(host)
 {
-public:
-    explicit DataListHandler(CCorvaneView& view) : view(view) {}
+}
 
-    void DataListIconPressed(int row, DataListIcon icon) override
-    {
-        CCorvaneView* target = &view;
-        view.CallAfter([target, row, icon] { RunGuardedHandler([&] { target->OnDataListIconPressed(row, icon); }); });
-    }
+DataListPanel::~DataListPanel() = default;
 
-private:
-    CCorvaneView& view;
-};
-
-DataListCtrl* CCorvaneView::MakeDataList(int columnWidth)
+DataListCtrl* DataListPanel::CreateList(int id, int columnWidth, DataListIconSize iconSize)
 {
-    if (!dataListHandler)
-        dataListHandler = std::make_shared<DataListHandler>(*this);
-    auto* list = new DataListCtrl(
-        this, kDataListId, columnWidth, DataListIconSize{iconWidth, iconHeight},
-        [this]() -> const BrainExpressionModel* { return GetModel(); }, dataListHandler.get());
-    list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
-               [this](wxDataViewEvent&) { RunGuardedHandler([this] { OnDataListSelectionChanged(); }); });
-    list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent& event) {
+    auto* made = new DataListCtrl(
+        &host.GetPanelParent(), id, columnWidth, iconSize,
+        [this]() -> const BrainExpressionModel* { return host.GetModel(); }, this);
+    made->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+               [this](wxDataViewEvent&) { RunGuardedHandler([this] { OnSelectionChanged(); }); });
+    made->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent& event) {
         if (event.GetItem().IsOk())
-            RunGuardedHandler([this] { OnDataListContextMenu(); });
+            RunGuardedHandler([this] { OnContextMenu(); });
     });
-    dataListSelection.clear();
+    selection.clear();
+    made->Hide();
+    made->GetRows().Fill();
+    list = made;
     return list;
 }
 
-DataListCtrl* CCorvaneView::GetDataListCtrl() const
+void DataListPanel::DestroyList()
 {
-    return static_cast<DataListCtrl*>(dataList);
+    if (list) {
+        list->Destroy();
+        list = nullptr;
+    }
 }
 
-void CCorvaneView::SelectDataListItem(int index)
+// Clicks on a row's icons are acted on after the press: the list selects
+// the row first, and a colour dialog must not open inside the toolkit's
+// press handling. A window that goes first takes its queued calls with it.
+void DataListPanel::DataListIconPressed(int row, DataListIcon icon)
 {
-    DataListCtrl* list = GetDataListCtrl();
+    host.GetPanelParent().CallAfter([this, row, icon] { RunGuardedHandler([&] { OnIconPressed(row, icon); }); });
+}
+
+void DataListPanel::SelectItem(int index)
+{
     if (!list || index < 0 || index >= list->GetRows().GetRowCount())
         return;
     {
-        ScopedFlag guard(selectingDataListItem);
+        ScopedFlag guard(selectingItem);
         const wxDataViewItem item = list->GetRowItem(index);
         list->UnselectAll();
         list->Select(item);
         list->EnsureVisible(item);
-        dataListSelection = GetSelectedDataListRows();
+        selection = GetSelectedRows();
     }
-    if (BrainExpressionModel* model = GetModel())
+    if (BrainExpressionModel* model = host.GetModel())
         model->SetCurrentGene(model->GetGene(index), true);
 }
 
-void CCorvaneView::SetDataSetColor(int index)
+void DataListPanel::SetDataSetColor(int index)
 {
-    BrainExpressionModel* model = GetModel();
+    BrainExpressionModel* model = host.GetModel();
     const GeneExpression* dataSet = model ? model->GetGene(index) : nullptr;
     if (!dataSet)
         return;
     wxColour chosen;
-    if (!ChooseDataSetColor(*this, GetDataSetMarkerColour(dataSet->color), chosen))
+    if (!ChooseDataSetColor(host.GetPanelParent(), GetDataSetMarkerColour(dataSet->color), chosen))
         return;
     // Downloads may have added or closed data sets while the dialog was up:
     // the colour goes to the data set it was chosen for, wherever it is now.
-    model = GetModel();
+    model = host.GetModel();
     int now = -1;
     for (int each = 0; model && each < model->GetGeneCount(); ++each)
         if (model->GetGene(each) == dataSet)
@@ -133,18 +130,17 @@ void CCorvaneView::SetDataSetColor(int index)
     model->SetGeneColor(now, chosen.Red() / 255.0f, chosen.Green() / 255.0f, chosen.Blue() / 255.0f);
 }
 
-bool CCorvaneView::HasSelectedDataInfo() const
+bool DataListPanel::HasSelectedDataInfo() const
 {
-    const BrainExpressionModel* model = GetModel();
-    const std::vector<int> rows = GetSelectedDataListRows();
+    const BrainExpressionModel* model = host.GetModel();
+    const std::vector<int> rows = GetSelectedRows();
     const GeneExpression* dataSet = model && !rows.empty() ? model->GetGene(rows.front()) : nullptr;
     return dataSet && FindSimilarRouteOf(*model->GetAtlas(), dataSet) != FindSimilarRoute::MissingSeriesMessage;
 }
 
-std::vector<int> CCorvaneView::GetSelectedDataListRows() const
+std::vector<int> DataListPanel::GetSelectedRows() const
 {
     std::vector<int> rows;
-    DataListCtrl* list = GetDataListCtrl();
     if (!list)
         return rows;
     wxDataViewItemArray items;
@@ -155,71 +151,69 @@ std::vector<int> CCorvaneView::GetSelectedDataListRows() const
     return rows;
 }
 
-std::string CCorvaneView::GetDataListCopyText() const
+std::string DataListPanel::GetCopyText() const
 {
-    const BrainExpressionModel* model = GetModel();
+    const BrainExpressionModel* model = host.GetModel();
     if (!model)
         return {};
     std::vector<DataListCopyRow> rows;
-    for (int row : GetSelectedDataListRows())
+    for (int row : GetSelectedRows())
         if (const GeneExpression* dataSet = model->GetGene(row))
             rows.push_back({dataSet->symbol, dataSet->name, dataSet->GetId()});
     return FormatDataListCopyText(model->GetAtlas()->GetDataSetKindLabel(), rows);
 }
 
-void CCorvaneView::SelectAllDataListRows()
+void DataListPanel::SelectAllRows()
 {
-    DataListCtrl* list = GetDataListCtrl();
     if (!list)
         return;
     list->SelectAll();
-    OnDataListSelectionChanged();
+    OnSelectionChanged();
 }
 
 // Rows that come or go move the selected rows without the user choosing
 // other data sets.
-void CCorvaneView::ChangeDataListRows(const std::function<void(DataListModel&)>& change)
+void DataListPanel::ChangeRows(const std::function<void(DataListModel&)>& change)
 {
-    DataListCtrl* list = GetDataListCtrl();
     if (!list)
         return;
-    ScopedFlag guard(selectingDataListItem);
+    ScopedFlag guard(selectingItem);
     change(list->GetRows());
-    dataListSelection = GetSelectedDataListRows();
+    selection = GetSelectedRows();
 }
 
-void CCorvaneView::OnDataSetAdded(int index)
+void DataListPanel::OnDataSetAdded(int index)
 {
-    ChangeDataListRows([index](DataListModel& rows) { rows.InsertRow(index); });
-    SelectDataListItem(index);
+    ChangeRows([index](DataListModel& rows) { rows.InsertRow(index); });
+    SelectItem(index);
 }
 
 // The model takes care of its current data set itself.
-void CCorvaneView::OnDataSetRemoving(int index)
+void DataListPanel::OnDataSetRemoving(int index)
 {
-    ChangeDataListRows([index](DataListModel& rows) { rows.DeleteRow(index); });
+    ChangeRows([index](DataListModel& rows) { rows.DeleteRow(index); });
 }
 
-void CCorvaneView::RefreshDataList()
+void DataListPanel::Refresh()
 {
-    if (dataList)
-        dataList->Refresh();
+    if (list)
+        list->Refresh();
 }
 
-void CCorvaneView::OnDataListSelectionChanged()
+void DataListPanel::OnSelectionChanged()
 {
-    const std::vector<int> before = std::exchange(dataListSelection, GetSelectedDataListRows());
-    if (selectingDataListItem)
+    const std::vector<int> before = std::exchange(selection, GetSelectedRows());
+    if (selectingItem)
         return;
-    const CurrentRowChange change = GetCurrentRowAfterSelection(before, dataListSelection);
-    BrainExpressionModel* model = GetModel();
+    const CurrentRowChange change = GetCurrentRowAfterSelection(before, selection);
+    BrainExpressionModel* model = host.GetModel();
     if (change.changes && model)
         model->SetCurrentGene(model->GetGene(change.row), true);
 }
 
-void CCorvaneView::OnDataListIconPressed(int row, DataListIcon icon)
+void DataListPanel::OnIconPressed(int row, DataListIcon icon)
 {
-    BrainExpressionModel* model = GetModel();
+    BrainExpressionModel* model = host.GetModel();
     const GeneExpression* dataSet = model ? model->GetGene(row) : nullptr;
     // The microarray probes of the human atlas have neither box nor marker.
     if (!dataSet || model->GetAtlas()->IsHumanAtlas())
@@ -230,8 +224,9 @@ void CCorvaneView::OnDataListIconPressed(int row, DataListIcon icon)
         SetDataSetColor(row);
 }
 
-void CCorvaneView::OnDataListContextMenu()
+void DataListPanel::OnContextMenu()
 {
+    BrainSceneRenderer* scene = host.GetSceneRenderer();
     wxMenu menu;
     std::vector<std::pair<int, int>> itemCommands;
     const std::pair<int, const char*> entries[] = {{kGetInfoCommand, "&Get Info"},
@@ -252,9 +247,9 @@ void CCorvaneView::OnDataListContextMenu()
         if (command == kFindSimilarCommand || command == kFindSimilarAsGraphCommand)
             menu.Enable(item, HasSelectedDataInfo());
         else if (command == kViewImagesCommand)
-            menu.Enable(item, sceneRenderer && sceneRenderer->HasSectionImage());
+            menu.Enable(item, scene && scene->HasSectionImage());
     }
-    const int chosen = ChooseDataListMenuItem(*this, menu);
+    const int chosen = ChooseDataListMenuItem(host.GetPanelParent(), menu);
     const auto picked = std::find_if(itemCommands.begin(), itemCommands.end(),
                                      [chosen](const std::pair<int, int>& entry) { return entry.first == chosen; });
     if (picked == itemCommands.end())
@@ -262,41 +257,40 @@ void CCorvaneView::OnDataListContextMenu()
     // A right click selects the row without giving the list the keyboard,
     // and Edit/Copy goes by the keyboard: the menu's Copy is the list's.
     if (picked->second == kCopyCommand) {
-        CopyDataListInfo();
+        CopyInfo();
         return;
     }
-    if (CMainFrame* frame = GetMainFrame())
-        frame->GetCommandRoute().Run(picked->second);
+    host.RunCommand(picked->second);
 }
 
-void CCorvaneView::CopyDataListInfo()
+void DataListPanel::CopyInfo()
 {
-    const std::string text = GetDataListCopyText();
+    const std::string text = GetCopyText();
     if (!text.empty())
         GetClipboard().PutText(text);
 }
 
-void CCorvaneView::OnCloseDataSets()
+void DataListPanel::OnCloseDataSets()
 {
-    BrainExpressionModel* model = GetModel();
-    const std::vector<int> rows = GetSelectedDataListRows();
+    BrainExpressionModel* model = host.GetModel();
+    const std::vector<int> rows = GetSelectedRows();
     if (!model || rows.empty())
         return;
     // Highest first, so that the indices still to go stay valid.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         if (*row < model->GetGeneCount())
             model->RemoveGene(*row);
-    if (DataListCtrl* list = GetDataListCtrl())
-        SelectDataListItem(GetRowToSelectAfterClosing(rows, list->GetRows().GetRowCount()));
+    if (list)
+        SelectItem(GetRowToSelectAfterClosing(rows, list->GetRows().GetRowCount()));
 }
 
-void CCorvaneView::OnGetInfo()
+void DataListPanel::OnGetInfo()
 {
-    const BrainExpressionModel* model = GetModel();
+    const BrainExpressionModel* model = host.GetModel();
     if (!model)
         return;
     std::vector<GeneExpression*> dataSets;
-    for (int row : GetSelectedDataListRows())
+    for (int row : GetSelectedRows())
         if (GeneExpression* dataSet = model->GetGene(row))
             dataSets.push_back(dataSet);
     std::vector<std::string> links;
@@ -306,16 +300,17 @@ void CCorvaneView::OnGetInfo()
     infoPages->Open(links);
 }
 
-void CCorvaneView::OnViewImages()
+void DataListPanel::OnViewImages()
 {
-    if (GetModel() && !GetSelectedDataListRows().empty() && sceneRenderer && sceneRenderer->HasSectionImage())
-        sceneRenderer->ViewImages();
+    BrainSceneRenderer* scene = host.GetSceneRenderer();
+    if (host.GetModel() && !GetSelectedRows().empty() && scene && scene->HasSectionImage())
+        scene->ViewImages();
 }
 
-void CCorvaneView::OnFindSimilarDataSet(bool asGraph)
+void DataListPanel::OnFindSimilarDataSet(bool asGraph)
 {
-    const BrainExpressionModel* model = GetModel();
-    const std::vector<int> rows = GetSelectedDataListRows();
+    const BrainExpressionModel* model = host.GetModel();
+    const std::vector<int> rows = GetSelectedRows();
     const GeneExpression* dataSet = model && !rows.empty() ? model->GetGene(rows.front()) : nullptr;
     if (!dataSet)
         return;
@@ -328,7 +323,7 @@ void CCorvaneView::OnFindSimilarDataSet(bool asGraph)
         break;
     }
     case FindSimilarRoute::CorrelationSearch:
-        if (SearchController* searches = GetCorvaneDocument()) {
+        if (SearchController* searches = host.GetSearchController()) {
             if (asGraph)
                 searches->FindSimilarAsGraph(dataSet->symbol.c_str(), dataSet->project.c_str(), dataSet->GetId());
             else
@@ -339,21 +334,4 @@ void CCorvaneView::OnFindSimilarDataSet(bool asGraph)
         ShowErrorMessage("Not enough information to find similar data sets. The image series ID is missing.");
         break;
     }
-}
-
-void CCorvaneView::AddDataListCommandHandlers()
-{
-    auto whileRowsSelected = [this](int, CommandState& state) { state.Enable(!GetSelectedDataListRows().empty()); };
-    OnCommand(kCloseDataSetCommand, [this](int) { OnCloseDataSets(); });
-    OnUpdateCommand(kCloseDataSetCommand, whileRowsSelected);
-    OnCommand(kGetInfoCommand, [this](int) { OnGetInfo(); });
-    OnUpdateCommand(kGetInfoCommand, whileRowsSelected);
-    OnCommand(kViewImagesCommand, [this](int) { OnViewImages(); });
-    OnUpdateCommand(kViewImagesCommand,
-                    [this](int, CommandState& state) { state.Enable(sceneRenderer && sceneRenderer->HasSectionImage()); });
-    auto whileSimilarCanBeFound = [this](int, CommandState& state) { state.Enable(HasSelectedDataInfo()); };
-    OnCommand(kFindSimilarCommand, [this](int) { OnFindSimilarDataSet(false); });
-    OnUpdateCommand(kFindSimilarCommand, whileSimilarCanBeFound);
-    OnCommand(kFindSimilarAsGraphCommand, [this](int) { OnFindSimilarDataSet(true); });
-    OnUpdateCommand(kFindSimilarAsGraphCommand, whileSimilarCanBeFound);
 }
