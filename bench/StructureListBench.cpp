@@ -7,9 +7,9 @@
 
 #include "BenchSupport.h"
 
-#include "app/lists/StructureListRules.h"
-#include "app/lists/StructureTreeCtrl.h"
-#include "app/lists/StructureTreeListener.h"
+#include "app/structures/StructureListRules.h"
+#include "app/structures/StructureTreeCtrl.h"
+#include "app/structures/StructureTreeListener.h"
 #include "atlas/BrainOntology.h"
 
 #include <wx/app.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/bookmarks/BookmarksPanelHost.h"
+#include "app/datalist/DataListPanelHost.h"
 #include "app/docview/View.h"
-#include "app/lists/DataListPanelHost.h"
-#include "app/lists/StructureListsHost.h"
+#include "app/structures/StructureListsHost.h"
 #include "app/view/AtlasWindowLayout.h"
 #include "app/view/DocumentTabsHost.h"
 #include "data/BrainExpressionModelListener.h"

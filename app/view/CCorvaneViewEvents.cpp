@@ -1,7 +1,7 @@
 #include "app/view/CCorvaneView.h"
 
-#include "app/lists/DataListPanel.h"
-#include "app/lists/StructureListsPanel.h"
+#include "app/datalist/DataListPanel.h"
+#include "app/structures/StructureListsPanel.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CViewControls.h"
 #include "app/widgets/GuardedHandler.h"

@@ -1,8 +1,8 @@
 #include "../AtlasWindowFixture.h"
 
 #include "app/frame/CMainFrame.h"
-#include "app/lists/StructureListsPanel.h"
-#include "app/lists/StructureTreeCtrl.h"
+#include "app/structures/StructureListsPanel.h"
+#include "app/structures/StructureTreeCtrl.h"
 #include "app/view/CBasicViewControls.h"
 #include "app/view/CCorvaneView.h"
 #include "app/view/CViewControls.h"
