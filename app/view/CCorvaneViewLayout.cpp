@@ -21,14 +21,23 @@
 #include <wx/tglbtn.h>
 #include <wx/wupdlock.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 void Place(wxWindow* window, const ChildPlacement& placement)
 {
     if (!window)
         return;
+    const bool appearing = placement.shown && !window->IsShown();
     window->SetSize(placement.x, placement.y, placement.width, placement.height, wxSIZE_ALLOW_MINUS_ONE);
     window->Show(placement.shown);
+    // GTK never asks the view's children for their sizes, so a resize that
+    // one of them queued while hidden stays pending and swallows the one
+    // queued when it shows: without a fresh layout from the top the window
+    // keeps a 1x1 allocation and shows nothing until the frame is resized.
+    if (appearing)
+        gtk_widget_queue_resize(gtk_widget_get_toplevel(window->GetHandle()));
 }
 
 }
