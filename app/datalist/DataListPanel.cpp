@@ -1,5 +1,6 @@
 #include "app/datalist/DataListPanel.h"
 
+#include "app/datalist/DataListCommands.h"
 #include "app/datalist/DataListCtrl.h"
 #include "app/datalist/DataListDialogs.h"
 #include "app/datalist/DataListPanelHost.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-constexpr int kCloseDataSetCommand = 32815;
-constexpr int kGetInfoCommand = 32795;
-constexpr int kViewImagesCommand = 32866;
-constexpr int kFindSimilarCommand = 32838;
-constexpr int kFindSimilarAsGraphCommand = 32839;
 constexpr int kCopyCommand = 57634;
 constexpr std::chrono::milliseconds kInfoPagePause(500);
 

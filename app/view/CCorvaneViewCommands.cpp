@@ -1,6 +1,7 @@
 #include "app/view/CCorvaneView.h"
 
 #include "app/bookmarks/BookmarksPanel.h"
+#include "app/datalist/DataListCommands.h"
 #include "app/datalist/DataListCtrl.h"
 #include "app/datalist/DataListPanel.h"
 #include "app/docview/CommandState.h"
@@ -37,11 +38,6 @@ constexpr int kNewBookmarkCommand = 32819;
 constexpr int kNewGroupCommand = 32820;
 constexpr int kMarkForSnapbackCommand = 32822;
 constexpr int kGoBackCommand = 32823;
-constexpr int kCloseDataSetCommand = 32815;
-constexpr int kGetInfoCommand = 32795;
-constexpr int kViewImagesCommand = 32866;
-constexpr int kFindSimilarCommand = 32838;
-constexpr int kFindSimilarAsGraphCommand = 32839;
 constexpr int kSaveDataSetCommand = 32808;
 constexpr int kEditCopyCommand = 57634;
 constexpr int kEditCutCommand = 57635;
