@@ -7,19 +7,61 @@
 #include <cstdlib>
 #include <cstring>
 
-// Under AddressSanitizer big buffers come from its allocator, so that reads
-// and writes past their end are still caught; only the speed differs.
 #if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_HEAP_ONLY 1
+#define CORVANE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define CORVANE_HEAP_ONLY 1
+#define CORVANE_ADDRESS_SANITIZER 1
 #endif
+#endif
+
+#ifdef CORVANE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace large_buffer {
 
 namespace {
+
+// AddressSanitizer knows nothing of memory mapped here; the sanitized
+// builds run the same mappings and tell it and its leak checker about them.
+// The mapping keeps room after the buffer, poisoned, so that a read or write
+// past the end is caught as on the heap; and the buffer is a root of the leak
+// checker, which does not look into mappings it did not make, so that the
+// heap memory its records point to counts as reached.
+#ifdef CORVANE_ADDRESS_SANITIZER
+constexpr std::size_t kGuardBytes = 4096;
+#else
+constexpr std::size_t kGuardBytes = 0;
+#endif
+
+void Track(void* memory, std::size_t bytes, std::size_t mappedBytes)
+{
+#ifdef CORVANE_ADDRESS_SANITIZER
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(memory) + bytes, mappedBytes - bytes);
+    __lsan_register_root_region(memory, bytes);
+#else
+    (void)memory;
+    (void)bytes;
+    (void)mappedBytes;
+#endif
+}
+
+// Before the pages go or move: a mapping made later at these addresses must
+// not find them poisoned.
+void Untrack(void* memory, std::size_t bytes, std::size_t mappedBytes)
+{
+#ifdef CORVANE_ADDRESS_SANITIZER
+    __lsan_unregister_root_region(memory, bytes);
+    ASAN_UNPOISON_MEMORY_REGION(memory, mappedBytes);
+#else
+    (void)memory;
+    (void)bytes;
+    (void)mappedBytes;
+#endif
+}
 
 void AdviseHugePages(void* memory, std::size_t bytes)
 {
@@ -27,10 +69,9 @@ void AdviseHugePages(void* memory, std::size_t bytes)
     madvise(memory, bytes, MADV_HUGEPAGE);
 }
 
-#ifndef CORVANE_HEAP_ONLY
-std::size_t RoundUpToHugePage(std::size_t bytes)
+std::size_t MappedBytes(std::size_t bytes)
 {
-    return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    return (bytes + kGuardBytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
 
 // Maps one huge page more than asked and trims both ends, which leaves a
@@ -51,7 +92,6 @@ void* MapAligned(std::size_t mappedBytes)
         munmap(reinterpret_cast<void*>(alignedStart + mappedBytes), tail);
     return reinterpret_cast<void*>(alignedStart);
 }
-#endif
 
 }
 
@@ -63,61 +103,54 @@ void* Allocate(std::size_t bytes)
             throw std::bad_alloc();
         return memory;
     }
-    if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePageBytes)
+    if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePageBytes - kGuardBytes)
         throw std::bad_alloc();
-#ifdef CORVANE_HEAP_ONLY
-    void* memory = nullptr;
-    if (posix_memalign(&memory, kHugePageBytes, bytes) != 0)
-        throw std::bad_alloc();
-    AdviseHugePages(memory, bytes);
-    std::memset(memory, 0, bytes);
-    return memory;
-#else
-    const std::size_t mappedBytes = RoundUpToHugePage(bytes);
+    const std::size_t mappedBytes = MappedBytes(bytes);
     void* memory = MapAligned(mappedBytes);
     AdviseHugePages(memory, mappedBytes);
+    Track(memory, bytes, mappedBytes);
     return memory;
-#endif
 }
 
 void Release(void* memory, std::size_t bytes) noexcept
 {
     if (memory == nullptr)
         return;
-#ifdef CORVANE_HEAP_ONLY
-    (void)bytes;
-    std::free(memory);
-#else
-    if (bytes < kHugePageBytes)
+    if (bytes < kHugePageBytes) {
         std::free(memory);
-    else
-        munmap(memory, RoundUpToHugePage(bytes));
-#endif
+        return;
+    }
+    Untrack(memory, bytes, MappedBytes(bytes));
+    munmap(memory, MappedBytes(bytes));
 }
 
 void* Grow(void* memory, std::size_t oldBytes, std::size_t newBytes)
 {
     if (memory == nullptr)
         return Allocate(newBytes);
-#ifndef CORVANE_HEAP_ONLY
     if (oldBytes >= kHugePageBytes) {
-        const std::size_t oldMapped = RoundUpToHugePage(oldBytes);
-        const std::size_t newMapped = RoundUpToHugePage(newBytes);
-        if (newMapped == oldMapped)
-            return memory;
-        if (newBytes > static_cast<std::size_t>(-1) - 2 * kHugePageBytes)
+        const std::size_t oldMapped = MappedBytes(oldBytes);
+        if (newBytes > static_cast<std::size_t>(-1) - 2 * kHugePageBytes - kGuardBytes)
             throw std::bad_alloc();
+        const std::size_t newMapped = MappedBytes(newBytes);
+        if (newMapped == oldMapped) {
+            Untrack(memory, oldBytes, oldMapped);
+            Track(memory, newBytes, newMapped);
+            return memory;
+        }
         // The new mapping keeps the 2 MiB alignment; the old pages take the
         // place of its first part.
         void* grown = MapAligned(newMapped);
         AdviseHugePages(grown, newMapped);
+        Untrack(memory, oldBytes, oldMapped);
         if (mremap(memory, oldMapped, oldMapped, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+            Track(memory, oldBytes, oldMapped);
             munmap(grown, newMapped);
             throw std::bad_alloc();
         }
+        Track(grown, newBytes, newMapped);
         return grown;
     }
-#endif
     void* grown = Allocate(newBytes);
     std::memcpy(grown, memory, oldBytes);
     Release(memory, oldBytes);

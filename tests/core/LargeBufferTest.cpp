@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -53,21 +59,55 @@ TEST(LargeBuffer, GrowingKeepsTheValuesAndAddsZeros)
 TEST(LargeBuffer, GrowMovesTheBytesAndAddsZerosOnAlignedMemory)
 {
     const std::size_t huge = large_buffer::kHugePageBytes;
-    // Heap to huge pages, within one mapping's rounding, and to a larger mapping.
-    const std::size_t sizes[] = {1000, huge + 1, huge + 5000, 5 * huge};
-    auto* memory = static_cast<unsigned char*>(large_buffer::Allocate(sizes[0]));
-    for (std::size_t i = 0; i < sizes[0]; ++i)
+    // Heap to huge pages, within one mapping's rounding (where the memory
+    // stays), and to a larger mapping.
+    const struct {
+        std::size_t bytes;
+        bool staysInPlace;
+    } steps[] = {{1000, false}, {huge + 1, false}, {huge + 5000, true}, {5 * huge, false}};
+    auto* memory = static_cast<unsigned char*>(large_buffer::Allocate(steps[0].bytes));
+    for (std::size_t i = 0; i < steps[0].bytes; ++i)
         memory[i] = static_cast<unsigned char>(i * 7 + 1);
-    for (std::size_t step = 1; step < std::size(sizes); ++step) {
-        const std::size_t kept = sizes[step - 1];
-        memory = static_cast<unsigned char*>(large_buffer::Grow(memory, kept, sizes[step]));
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % huge, 0u) << sizes[step];
+    for (std::size_t step = 1; step < std::size(steps); ++step) {
+        const std::size_t kept = steps[step - 1].bytes;
+        const std::size_t bytes = steps[step].bytes;
+        unsigned char* before = memory;
+        memory = static_cast<unsigned char*>(large_buffer::Grow(memory, kept, bytes));
+        EXPECT_EQ(memory == before, steps[step].staysInPlace) << bytes;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % huge, 0u) << bytes;
         for (std::size_t i = 0; i < kept; ++i)
-            ASSERT_EQ(memory[i], i < sizes[0] ? static_cast<unsigned char>(i * 7 + 1) : 0xCD) << i;
-        EXPECT_TRUE(std::all_of(memory + kept, memory + sizes[step], [](unsigned char b) { return b == 0; }));
-        std::fill(memory + kept, memory + sizes[step], 0xCD);
+            ASSERT_EQ(memory[i], i < steps[0].bytes ? static_cast<unsigned char>(i * 7 + 1) : 0xCD) << i;
+        EXPECT_TRUE(std::all_of(memory + kept, memory + bytes, [](unsigned char b) { return b == 0; }));
+        std::fill(memory + kept, memory + bytes, 0xCD);
+    }
+    large_buffer::Release(memory, steps[std::size(steps) - 1].bytes);
+}
+
+// The sanitized builds run on the same mappings: a byte past a buffer's end
+// is poisoned, also when the buffer's size is a whole number of huge pages
+// and after it grew in place or moved, and heap memory that only a mapped
+// buffer points to is no leak.
+TEST(LargeBuffer, TheAddressSanitizerSeesIntoTheMappings)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const std::size_t huge = large_buffer::kHugePageBytes;
+    const std::size_t sizes[] = {huge, huge + 5000, 5 * huge};
+    auto* memory = static_cast<unsigned char*>(large_buffer::Allocate(sizes[0]));
+    for (std::size_t step = 0; step < std::size(sizes); ++step) {
+        if (step > 0)
+            memory = static_cast<unsigned char*>(large_buffer::Grow(memory, sizes[step - 1], sizes[step]));
+        EXPECT_EQ(__asan_region_is_poisoned(memory, sizes[step]), nullptr) << sizes[step];
+        EXPECT_TRUE(__asan_address_is_poisoned(memory + sizes[step])) << sizes[step];
     }
     large_buffer::Release(memory, sizes[std::size(sizes) - 1]);
+
+    LargeVector<std::string> names(huge / sizeof(std::string));
+    for (std::string& name : names)
+        name.assign(40, 'n');
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "only builds with the AddressSanitizer tell it about the mappings";
+#endif
 }
 
 TEST(LargeBuffer, AbsurdCountsAreRefused)

@@ -365,9 +365,7 @@ TEST_F(NetFileTest, ClaimedLengthIsNotTakenAsMemoryToReserve)
 {
     RecordingListener listener;
     NetFile::Open(server.Url("/claims-a-petabyte"), &listener, true);
-    // The largest reservation, which AddressSanitizer builds fill up front:
-    // seconds on a busy machine.
-    ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
+    ASSERT_TRUE(PumpUntilFinished(listener));
     EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "failed"}));
     EXPECT_EQ(listener.contentLength, 0);
     EXPECT_EQ(listener.dataBytes, 10);
