@@ -5,12 +5,21 @@
 
 namespace GeneRelation {
 
+class GraphNode;
+
+// Orders a node's neighbours by id, so that the layout adds their pulls in
+// the same order whatever addresses the allocator gave the nodes.
+struct NeighbourOrder
+{
+    bool operator()(const GraphNode* a, const GraphNode* b) const;
+};
+
 // One gene (data set) of a relation graph: its weighted edges, its place in
 // the layout and what the view needs to draw and label it.
 class GraphNode
 {
 public:
-    using NeighbourMap = std::map<GraphNode*, float>;
+    using NeighbourMap = std::map<GraphNode*, float, NeighbourOrder>;
 
     // The position starts at a pseudo-random point of [-0.5, 0.5]^2 drawn
     // from the layout's seedable engine.
@@ -53,5 +62,10 @@ private:
     std::string symbol;
     GraphNode* nearestNeighbour = nullptr;
 };
+
+inline bool NeighbourOrder::operator()(const GraphNode* a, const GraphNode* b) const
+{
+    return a->GetId() < b->GetId();
+}
 
 }

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 using namespace GeneRelation;
 
@@ -57,13 +57,24 @@ protected:
 
     // 160 genes in four groups of 40, each tied to a few of its own group
     // and now and then to another; one gene is tied to itself and one edge
-    // weighs nothing. Nodes are made in ascending id, so that their
-    // neighbours, kept in address order, come in that order too.
-    void MakeReferenceGraph()
+    // weighs nothing. Each node starts where the engine's first draws, in
+    // ascending id, put it, in whatever order the nodes are made.
+    void MakeReferenceGraph(bool descendingIds)
     {
         constexpr int kGenes = 160;
-        for (int id = 1; id <= kGenes; ++id)
-            graph.GetOrAddNode(id, 0, "", "");
+        SeedRelationRandom(7);
+        std::vector<std::pair<float, float>> starts;
+        RelationGraph drawn;
+        for (int id = 1; id <= kGenes; ++id) {
+            const float* start = drawn.GetOrAddNode(id, 0, "", "")->GetPosition();
+            starts.emplace_back(start[0], start[1]);
+        }
+        for (int made = 0; made < kGenes; ++made) {
+            int id = descendingIds ? kGenes - made : made + 1;
+            float* position = graph.GetOrAddNode(id, 0, "", "")->GetPosition();
+            position[0] = starts[id - 1].first;
+            position[1] = starts[id - 1].second;
+        }
         for (int id = 1; id <= kGenes; ++id) {
             int group = (id - 1) / 40;
             for (int k = 1; k <= 3; ++k) {
@@ -219,32 +230,39 @@ std::uint32_t Bits(float value)
 
 // The reference holds, for each gene, the bits of its position and size as
 // the layout gave them before it was made faster: it must not move by a bit.
+// Nodes made in descending id lie, on most heaps, at addresses that fall as
+// the ids rise; the layout must come out the same.
 TEST_F(GraphLayout, PositionsAndSizesKeepTheirBits)
 {
     if (!HasEightLanes())
         GTEST_SKIP() << "the reference was laid out with powers taken eight lanes at a time";
-    MakeReferenceGraph();
-    const GraphNode* previous = nullptr;
-    for (auto it = graph.Begin(); it != graph.End(); previous = it->second, ++it)
-        ASSERT_TRUE(std::less<const GraphNode*>()(previous, it->second)) << "addresses must rise with the ids";
-    graph.Layout();
-
+    struct Expected
+    {
+        int id;
+        std::uint32_t x;
+        std::uint32_t y;
+        std::uint32_t size;
+    };
+    std::vector<Expected> expected;
     std::ifstream reference(FixturePath("graph_layout_reference.txt"));
     ASSERT_TRUE(reference) << "the reference layout is missing";
-    int compared = 0;
-    int id;
-    std::uint32_t x;
-    std::uint32_t y;
-    std::uint32_t size;
-    while (reference >> std::dec >> id >> std::hex >> x >> y >> size) {
-        const GraphNode* node = graph.FindNode(id);
-        ASSERT_NE(node, nullptr) << id;
-        EXPECT_EQ(Bits(node->GetPosition()[0]), x) << "x of " << id;
-        EXPECT_EQ(Bits(node->GetPosition()[1]), y) << "y of " << id;
-        EXPECT_EQ(Bits(node->GetSize()), size) << "size of " << id;
-        ++compared;
+    for (Expected e{}; reference >> std::dec >> e.id >> std::hex >> e.x >> e.y >> e.size;)
+        expected.push_back(e);
+
+    for (bool descendingIds : {false, true}) {
+        SCOPED_TRACE(descendingIds ? "nodes made in descending id" : "nodes made in ascending id");
+        graph.Clear();
+        MakeReferenceGraph(descendingIds);
+        graph.Layout();
+        for (const Expected& e : expected) {
+            const GraphNode* node = graph.FindNode(e.id);
+            ASSERT_NE(node, nullptr) << e.id;
+            EXPECT_EQ(Bits(node->GetPosition()[0]), e.x) << "x of " << e.id;
+            EXPECT_EQ(Bits(node->GetPosition()[1]), e.y) << "y of " << e.id;
+            EXPECT_EQ(Bits(node->GetSize()), e.size) << "size of " << e.id;
+        }
+        EXPECT_EQ(static_cast<int>(expected.size()), graph.GetNodeCount());
     }
-    EXPECT_EQ(compared, graph.GetNodeCount());
 }
 
 // Checks, at every tree, that the eight-lane walk gives the energies of
