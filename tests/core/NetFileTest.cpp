@@ -137,6 +137,15 @@ protected:
                                               return sink.write(std::string(100, 'x').data(), 100);
                                           });
         });
+        handlers.Get("/pauses", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(body.size(), "application/octet-stream",
+                                          [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset > 0)
+                                                  server.Hold("pauses");
+                                              std::size_t length = offset == 0 ? 100 : body.size() - offset;
+                                              return sink.write(body.data() + offset, length);
+                                          });
+        });
         handlers.Get("/claims-a-petabyte", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(1'000'000'000'000'000, "application/octet-stream",
                                           [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -347,18 +356,28 @@ TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
 
 TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
 {
+    // The worker waits for the GUI thread to take each report, and that time
+    // is no stall. The GUI thread takes longer than the stall time-out over
+    // the headers and over the first bytes, each time while the worker is
+    // sure to wait on it, and only then lets the server send the rest: the
+    // network's own pauses (the answer's start, a batch's 50 ms) stay far
+    // below the time-out.
     HttpTimeouts timeouts;
-    timeouts.stall = 200ms;
+    timeouts.stall = 2s;
     CurlTransfer::SetTimeouts(timeouts);
+    const auto busy = timeouts.stall + 500ms;
     RecordingListener listener;
-    NetFile::Open(server.Url("/fixed"), &listener, true);
-    for (int turn = 0; turn < 4 && !listener.Finished(); ++turn) {
-        std::this_thread::sleep_for(300ms);
-        guiLoop->Pump();
+    NetFile::Open(server.Url("/pauses"), &listener, true);
+    for (int report = 1; report <= 2; ++report) {
+        ASSERT_TRUE(guiLoop->WaitForCall(60s)) << report;
+        std::this_thread::sleep_for(busy);
+        if (report == 2)
+            server.Release("pauses");
+        EXPECT_EQ(guiLoop->Pump(), 1) << report;
     }
     ASSERT_TRUE(PumpUntilFinished(listener));
-    EXPECT_EQ(listener.events.back(), "complete");
-    EXPECT_EQ(listener.completeLength, 100'000);
+    EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "complete"}));
+    EXPECT_TRUE(listener.body == body);
 }
 
 TEST_F(NetFileTest, ClaimedLengthIsNotTakenAsMemoryToReserve)
