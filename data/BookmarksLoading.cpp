@@ -90,6 +90,8 @@ LoadedBookmarks RecoverUsersFile(const std::string& userFile, BookmarksIOAdapter
         return loaded;
     try {
         BookmarksReader reader(backup.c_str(), adapter, ontology);
+        // Should that fail, the tree holds the backup's bookmarks still, and
+        // the first save writes them as the user's file.
         RestoreBookmarksBackup(folder.string());
         loaded.source = BookmarksSource::Backup;
         loaded.path = backup;
