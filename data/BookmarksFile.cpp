@@ -30,18 +30,23 @@ bool WriteWithCrLf(std::fstream& file, const std::string& text)
     return !file.fail();
 }
 
-// The current file kept as the backup while it still stands as the user's
-// file: a second name for the same bytes, or a copy on the disk where the
-// file system has no links.
-bool KeepBackup(const fs::path& current, const fs::path& backup)
+// A second name for the same bytes, or a copy on the disk where the file
+// system has no links; the second name must be free.
+bool KeepUnderSecondName(const fs::path& file, const fs::path& secondName)
 {
     std::error_code error;
+    if (::link(file.c_str(), secondName.c_str()) == 0)
+        return true;
+    return fs::copy_file(file, secondName, fs::copy_options::none, error) && !error && SyncFileToDisk(secondName);
+}
+
+// The current file kept as the backup while it still stands as the user's
+// file.
+bool KeepBackup(const fs::path& current, const fs::path& backup)
+{
     if (EntryExists(backup) && !RemoveFile(backup.c_str()))
         return false;
-    if (::link(current.c_str(), backup.c_str()) == 0)
-        return true;
-    return fs::copy_file(current, backup, fs::copy_options::overwrite_existing, error) && !error
-           && SyncFileToDisk(backup);
+    return KeepUnderSecondName(current, backup);
 }
 
 }
@@ -74,4 +79,13 @@ bool SaveBookmarksFile(const std::string& folder, const std::string& text)
 bool SaveBookmarks(const BookmarksTree& tree, const BrainOntology* ontology)
 {
     return SaveBookmarksFile(GetUserDataDirectory(), ComposeBookmarksXml(tree, ontology));
+}
+
+bool RestoreBookmarksBackup(const std::string& folder)
+{
+    const fs::path base = fs::path(folder) / "Bookmarks";
+    const fs::path userFile = base.string() + ".xml";
+    if (folder.empty() || EntryExists(userFile))
+        return false;
+    return KeepUnderSecondName(base.string() + ".bak", userFile) && SyncFolderToDisk(folder);
 }

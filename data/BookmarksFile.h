@@ -12,5 +12,10 @@ class BrainOntology;
 // file in place, when any step fails.
 bool SaveBookmarksFile(const std::string& folder, const std::string& text);
 
+// "Bookmarks.bak" in the folder made the user's "Bookmarks.xml" as well, so
+// that the next start and every other window read it; the backup stays as it
+// is. False when a "Bookmarks.xml" stands there still or the copy fails.
+bool RestoreBookmarksBackup(const std::string& folder);
+
 // The whole tree saved as the user's file in the user data folder.
 bool SaveBookmarks(const BookmarksTree& tree, const BrainOntology* ontology);

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/Folders.h"
 #include "data/Bookmark.h"
+#include "data/BookmarksFile.h"
 #include "data/BookmarksIOAdapter.h"
 #include "data/BookmarksReader.h"
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "Bookmarks.xml";
+constexpr const char* kBackupFileName = "Bookmarks.bak";
 constexpr const char* kNoAdapter = "A bookmark adapter is required to read bookmarks.";
 
 const char* const kViewNames[6] = {
@@ -29,37 +31,77 @@ LoadedBookmarks FindFile(const BookmarksFolders& folders)
     if (!folders.userData.empty()) {
         std::string userFile = (fs::path(folders.userData) / kFileName).string();
         if (FileExists(userFile.c_str()))
-            return {BookmarksSource::UserFile, userFile, ""};
+            return {BookmarksSource::UserFile, userFile, "", ""};
         // Older releases named the file after the folder, beside it.
         std::string oldFile = folders.userData + kFileName;
         if (FileExists(oldFile.c_str())) {
             EnsureDirectory(folders.userData);
             if (!RenameFile(oldFile.c_str(), userFile.c_str()))
                 throw std::runtime_error("Bookmarks file could not be moved.");
-            return {BookmarksSource::MovedOldFile, userFile, ""};
+            return {BookmarksSource::MovedOldFile, userFile, "", ""};
         }
     }
     if (!folders.programData.empty()) {
         std::string defaultFile = (fs::path(folders.programData) / kFileName).string();
         if (FileExists(defaultFile.c_str()))
-            return {BookmarksSource::DefaultFile, defaultFile, ""};
-    }
-    return {BookmarksSource::BuiltInViews, "", ""};
-}
-
-// Moves the user's file that failed to "Unreadable Bookmarks.xml" beside it
-// (numbered when that name is taken); the new name, or empty when it stays.
-std::string KeepUnreadableFile(const std::string& path)
-{
-    const fs::path folder = fs::path(path).parent_path();
-    for (int number = 1; number < 1000; ++number) {
-        const std::string suffix = number == 1 ? "" : " " + std::to_string(number);
-        const fs::path aside = folder / ("Unreadable Bookmarks" + suffix + ".xml");
-        if (EntryExists(aside))
-            continue;
-        return RenameFile(path.c_str(), aside.c_str()) ? aside.string() : std::string();
+            return {BookmarksSource::DefaultFile, defaultFile, "", ""};
     }
     return {};
+}
+
+// "Unreadable Bookmarks" beside the user's file, numbered when a file kept
+// aside before has that name, for the file and for its backup; empty when
+// every number is taken.
+fs::path FreeAsideName(const fs::path& folder)
+{
+    for (int number = 1; number < 1000; ++number) {
+        const std::string suffix = number == 1 ? "" : " " + std::to_string(number);
+        const fs::path aside = folder / ("Unreadable Bookmarks" + suffix);
+        if (!EntryExists(aside.string() + ".xml") && !EntryExists(aside.string() + ".bak"))
+            return aside;
+    }
+    return {};
+}
+
+// Moves a file that failed to the name aside with the extension; the new
+// name, or empty when it stays.
+std::string KeepAside(const std::string& path, const fs::path& aside, const char* extension)
+{
+    if (aside.empty())
+        return {};
+    const std::string keptAs = aside.string() + extension;
+    return RenameFile(path.c_str(), keptAs.c_str()) ? keptAs : std::string();
+}
+
+// The user's file failed and is moved aside, as the built-in views would be
+// saved over it and, a save later, over its backup too. The backup is often
+// the last copy of the user's bookmarks that reads: when it does, it is read
+// and becomes the user's file again; when it does not, it goes aside as well,
+// where no save of any window, now or after a restart, can reach it.
+LoadedBookmarks RecoverUsersFile(const std::string& userFile, BookmarksIOAdapter* adapter,
+                                 const BrainOntology* ontology, const std::function<void()>& removeAdded)
+{
+    const fs::path folder = fs::path(userFile).parent_path();
+    const std::string backup = (folder / kBackupFileName).string();
+    const fs::path aside = FreeAsideName(folder);
+    LoadedBookmarks loaded;
+    loaded.unreadableKeptAs = KeepAside(userFile, aside, ".xml");
+    if (!FileExists(backup.c_str()))
+        return loaded;
+    try {
+        BookmarksReader reader(backup.c_str(), adapter, ontology);
+        // Should that fail, the tree holds the backup's bookmarks still, and
+        // the first save writes them as the user's file.
+        RestoreBookmarksBackup(folder.string());
+        loaded.source = BookmarksSource::Backup;
+        loaded.path = backup;
+        return loaded;
+    } catch (const std::exception&) {
+        if (removeAdded)
+            removeAdded();
+    }
+    loaded.unreadableBackupKeptAs = KeepAside(backup, aside, ".bak");
+    return loaded;
 }
 
 }
@@ -93,7 +135,7 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
 {
     if (!adapter)
         throw std::invalid_argument(kNoAdapter);
-    LoadedBookmarks found{BookmarksSource::BuiltInViews, "", ""};
+    LoadedBookmarks found;
     try {
         found = FindFile(folders);
         if (found.source != BookmarksSource::BuiltInViews) {
@@ -104,11 +146,12 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
         if (removeAdded)
             removeAdded();
     }
-    LoadedBookmarks builtIn{BookmarksSource::BuiltInViews, "", ""};
-    // The next save would replace the user's file, and the one after that
-    // its backup.
-    if (found.source == BookmarksSource::UserFile || found.source == BookmarksSource::MovedOldFile)
-        builtIn.unreadableKeptAs = KeepUnreadableFile(found.path);
+    LoadedBookmarks loaded;
+    if (found.source == BookmarksSource::UserFile || found.source == BookmarksSource::MovedOldFile) {
+        loaded = RecoverUsersFile(found.path, adapter, ontology, removeAdded);
+        if (loaded.source == BookmarksSource::Backup)
+            return loaded;
+    }
     InsertDefaultBookmarks(adapter, rotations);
-    return builtIn;
+    return loaded;
 }

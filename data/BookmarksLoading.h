@@ -26,18 +26,23 @@ enum class BookmarksSource
     MovedOldFile,
     // The program's own default file, read in place.
     DefaultFile,
+    // The backup of the user's file, read after the user's file failed; it
+    // stands as the user's file again as well.
+    Backup,
     // The built-in views: no file was found, or the one found failed.
     BuiltInViews,
 };
 
 struct LoadedBookmarks
 {
-    BookmarksSource source;
+    BookmarksSource source = BookmarksSource::BuiltInViews;
     // The file read; empty for the built-in views.
     std::string path;
     // Where the user's file that could not be read was moved, so that no
     // save replaces it; empty when nothing was moved.
     std::string unreadableKeptAs;
+    // Where its backup was moved when that could not be read either.
+    std::string unreadableBackupKeptAs;
 };
 
 // The folders that the bookmarks are looked for in: the user's own (empty
@@ -53,9 +58,11 @@ struct BookmarksFolders
 
 // Fills the adapter from the first of the user's file, the old-location file
 // and the default file that exists, or with the built-in views. When reading
-// or moving fails, `removeAdded` takes back whatever the adapter was given
-// and the built-in views come instead; a user's file that failed is moved
-// aside under a name of its own first. Nothing is shown to the user.
+// or moving fails, `removeAdded` takes back whatever the adapter was given.
+// A user's file that failed is moved aside under a name of its own and its
+// backup read in its place; when the backup fails too, it is moved aside
+// beside it and the built-in views come instead. Nothing is shown to the
+// user.
 LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* ontology,
                               const ViewRotations& rotations, const std::function<void()>& removeAdded,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());

@@ -144,17 +144,29 @@ LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, c
 void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree)
 {
     Atlas* atlas = model ? model->GetAtlas() : nullptr;
-    const LoadedBookmarks loaded = LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr);
-    if (loaded.unreadableKeptAs.empty())
+    const std::string text = LoadedBookmarksMessage(LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr));
+    if (text.empty())
         return;
-    // Once the window stands; the moved file is not found again, so no other
-    // window repeats the message.
-    tree.CallAfter([text = UnreadableBookmarksMessage(loaded.unreadableKeptAs)] { ShowErrorMessage(text); });
+    // Once the window stands; a file that failed is no longer where the next
+    // window looks, so no other window repeats the message.
+    tree.CallAfter([text] { ShowErrorMessage(text); });
 }
 
-std::string UnreadableBookmarksMessage(const std::string& keptAs)
+std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded)
 {
-    return "Your bookmarks could not be read. The file was kept as \"" + keptAs
+    if (loaded.source == BookmarksSource::Backup) {
+        std::string text = "Your bookmarks could not be read, so they were loaded from their backup \"" + loaded.path
+                           + "\".";
+        if (!loaded.unreadableKeptAs.empty())
+            text += " The unreadable file was kept as \"" + loaded.unreadableKeptAs + "\".";
+        return text;
+    }
+    if (loaded.unreadableKeptAs.empty())
+        return {};
+    if (!loaded.unreadableBackupKeptAs.empty())
+        return "Neither your bookmarks nor their backup could be read. They were kept as \"" + loaded.unreadableKeptAs
+               + "\" and \"" + loaded.unreadableBackupKeptAs + "\"; the built-in views are shown instead.";
+    return "Your bookmarks could not be read. The file was kept as \"" + loaded.unreadableKeptAs
            + "\"; the built-in views are shown instead.";
 }
 

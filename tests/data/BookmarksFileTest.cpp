@@ -346,33 +346,89 @@ TEST_F(BookmarksLoadingTest, FileThatFailsHalfWayIsTakenBackForTheBuiltInViews)
     EXPECT_EQ(adapter.calls[0].name, "Views");
 }
 
+TEST_F(BookmarksLoadingTest, BackupOfAUsersFileThatFailsIsReadInItsPlace)
+{
+    const fs::path userFolder = folders.userData;
+    const fs::path userFile = userFolder / "Bookmarks.xml";
+    const fs::path backupFile = userFolder / "Bookmarks.bak";
+    const std::string broken = "<Bookmarks><Bookmark name=\"\x01\"/></Bookmarks>";
+    // As a save writes it, but written here byte by byte.
+    const std::string backup = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                               "<Bookmarks>\r\n"
+                               "    <BookmarkGroup name=\"Mine\" expanded=\"true\">\r\n"
+                               "        <Bookmark name=\"Cortex\">\r\n"
+                               "            <Zoom>12</Zoom>\r\n"
+                               "        </Bookmark>\r\n"
+                               "    </BookmarkGroup>\r\n"
+                               "</Bookmarks>\r\n";
+    root.Write(userFile.lexically_relative(root.Path()), broken);
+    root.Write(backupFile.lexically_relative(root.Path()), backup);
+    // The program's default file is no stand-in for the user's own.
+    root.Write("Data/Bookmarks.xml", FileWith("default"));
+
+    LoadedBookmarks loaded = Load();
+    EXPECT_EQ(loaded.source, BookmarksSource::Backup);
+    EXPECT_EQ(loaded.path, backupFile.string());
+    EXPECT_THAT(Names(), ElementsAre("Mine", "Cortex"));
+    EXPECT_EQ(adapter.calls[1].bookmark.zoom, 12.0f);
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks.xml").string());
+    EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), broken);
+    EXPECT_EQ(loaded.unreadableBackupKeptAs, "");
+    // The backup stands as the user's file too, so that the next start and
+    // every other window read it, and the saves keep it as their backup.
+    EXPECT_EQ(ReadWholeFile(userFile), backup);
+    EXPECT_EQ(ReadWholeFile(backupFile), backup);
+
+    adapter.calls.clear();
+    loaded = Load();
+    EXPECT_EQ(loaded.source, BookmarksSource::UserFile);
+    EXPECT_EQ(loaded.unreadableKeptAs, "");
+    EXPECT_THAT(Names(), ElementsAre("Mine", "Cortex"));
+
+    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("changed")));
+    EXPECT_EQ(ReadWholeFile(backupFile), backup);
+    EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
+}
+
 TEST_F(BookmarksLoadingTest, UsersFileThatFailsIsKeptAsideWhereNoSaveReplacesIt)
 {
     const fs::path userFolder = folders.userData;
     const std::string broken = "<Bookmarks><Bookmark name=\"\x01\"/></Bookmarks>";
+    // Broken after a group and a bookmark were read.
+    const std::string brokenBackup = "<Bookmarks><BookmarkGroup name=\"G\"><Bookmark name=\"A\"/></Bookm";
     root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.xml", broken);
-    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.bak", FileWith("backup"));
+    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.bak", brokenBackup);
 
     LoadedBookmarks loaded = Load();
     EXPECT_EQ(loaded.source, BookmarksSource::BuiltInViews);
-    EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks.xml").string());
-    EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), broken);
+    EXPECT_EQ(removals, 2);
     EXPECT_EQ(adapter.calls.size(), 7u);
+    EXPECT_EQ(adapter.calls[0].name, "Views");
+    EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks.xml").string());
+    EXPECT_EQ(loaded.unreadableBackupKeptAs, (userFolder / "Unreadable Bookmarks.bak").string());
+    EXPECT_FALSE(fs::exists(userFolder / "Bookmarks.xml"));
+    EXPECT_FALSE(fs::exists(userFolder / "Bookmarks.bak"));
 
-    // The next two saves leave the kept file and the backup alone.
+    // The next two saves, the second of which replaces the backup, leave
+    // both kept files as they were.
     ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
     ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
     EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
-    EXPECT_EQ(ReadWholeFile(userFolder / "Bookmarks.bak"), FileWith("views"));
+    EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.bak"), brokenBackup);
 
-    // A second failure takes a name of its own; the first stays.
+    // A second failure takes a name of its own, for the file and its backup
+    // alike; the first ones stay.
     root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.xml", "<Bookmarks>");
+    root.Write(userFolder.lexically_relative(root.Path()) / "Bookmarks.bak", "<Bookmarks>\r\n");
     adapter.calls.clear();
     loaded = Load();
     EXPECT_EQ(loaded.unreadableKeptAs, (userFolder / "Unreadable Bookmarks 2.xml").string());
+    EXPECT_EQ(loaded.unreadableBackupKeptAs, (userFolder / "Unreadable Bookmarks 2.bak").string());
     EXPECT_EQ(ReadWholeFile(loaded.unreadableKeptAs), "<Bookmarks>");
+    EXPECT_EQ(ReadWholeFile(loaded.unreadableBackupKeptAs), "<Bookmarks>\r\n");
     EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
-    EXPECT_FALSE(fs::exists(userFolder / "Bookmarks.xml"));
+    EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.bak"), brokenBackup);
 }
 
 TEST_F(BookmarksLoadingTest, FilesThatAreNotTheUsersStayWhereTheyAre)

@@ -192,6 +192,60 @@ TEST_F(BookmarksTreeFileTest, FileBrokenHalfWayLeavesOnlyTheViews)
     EXPECT_EQ(Summarise(*tree), kViewsTree);
 }
 
+TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
+{
+    const std::string broken = "<Bookmarks><Bookmark name=\"\x01\"/></Bookmarks>";
+    const fs::path folder = folders.userData;
+    const std::string keptFile = (folder / "Unreadable Bookmarks.xml").string();
+    const std::string keptBackup = (folder / "Unreadable Bookmarks.bak").string();
+    struct Case
+    {
+        const char* name;
+        // No backup when empty.
+        std::string backup;
+        std::vector<std::string> expected;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no backup", "", kViewsTree,
+         "Your bookmarks could not be read. The file was kept as \"" + keptFile
+             + "\"; the built-in views are shown instead."},
+        {"backup that reads", kNestedFile, kNestedTree,
+         "Your bookmarks could not be read, so they were loaded from their backup \""
+             + (folder / "Bookmarks.bak").string() + "\". The unreadable file was kept as \"" + keptFile + "\"."},
+        {"backup that fails", "<Bookmarks>", kViewsTree,
+         "Neither your bookmarks nor their backup could be read. They were kept as \"" + keptFile + "\" and \""
+             + keptBackup + "\"; the built-in views are shown instead."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        WriteFile(userFile, broken);
+        if (!c.backup.empty())
+            WriteFile(folder / "Bookmarks.bak", c.backup);
+        messageBoxes->shown.clear();
+        tree->DeleteAllItems();
+
+        LoadBookmarks(nullptr, *tree);
+        EXPECT_EQ(Summarise(*tree), c.expected);
+        // Only once the window stands.
+        EXPECT_TRUE(messageBoxes->shown.empty());
+        PumpUntil([&] { return !messageBoxes->shown.empty(); });
+        EXPECT_THAT(messageBoxes->shown,
+                    ElementsAre(ScriptedMessageBoxes::Shown{ScriptedMessageBoxes::Shown::Kind::Error, c.message}));
+
+        // Another window, or the next start, finds nothing to tell.
+        wxTreeCtrl* another = NewTree();
+        LoadBookmarks(nullptr, *another);
+        EXPECT_EQ(Summarise(*another), c.expected);
+        bool queuedBefore = false;
+        another->CallAfter([&] { queuedBefore = true; });
+        PumpUntil([&] { return queuedBefore; });
+        EXPECT_EQ(messageBoxes->shown.size(), 1u);
+        another->Destroy();
+    }
+}
+
 TEST_F(BookmarksTreeFileTest, SavedTreeHoldsItsGroupsAsTheyStandAndReadsBack)
 {
     WriteFile(userFile, kNestedFile);
