@@ -6,6 +6,7 @@
 #include "atlas/VoxelCount.h"
 #include "core/IOStream.h"
 #include "core/UserPreferences.h"
+#include "data/DataSetDefaults.h"
 #include "data/DataSetErrors.h"
 #include "data/ExpressorFiller.h"
 
@@ -31,9 +32,16 @@ constexpr float kExpressionThreshold = 6.0f;
 
 void GeneExpression::LoadLegacy(IOStream& stream)
 {
-    AtlasSpace* space = AtlasSet::FindSpace("0310", "P56");
-    if (!space)
-        throw std::runtime_error(kAtlasNotAvailable);
+    AtlasSpace* space = AtlasSet::FindSpace(kAdultProject, kAdultSpace);
+    if (!space) {
+        // The layout has no header: without its atlas only the fixed grid's
+        // sizes tell such a file from one of another kind (a picture, say).
+        const auto size = static_cast<std::uint64_t>(stream.Size());
+        const std::size_t fixedGridVoxels = CheckedVoxelCount(kFixedGridDimensions, sizeof(float));
+        if (size != fixedGridVoxels && size != fixedGridVoxels * sizeof(float))
+            throw std::runtime_error(kNotDataSetFile);
+        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace));
+    }
     AddSpace(space);
 
     unsigned dims[3];

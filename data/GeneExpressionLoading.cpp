@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/ZipReader.h"
 #include "data/ArchiveEntries.h"
+#include "data/DataSetDefaults.h"
 #include "data/DataSetErrors.h"
 
 #include <boost/algorithm/string/join.hpp>
@@ -138,7 +139,7 @@ bool GeneExpression::ReadSeriesMetadata(const std::string& document, Atlas* atla
         space = atlas ? atlas->FindSpace(spaceName) : AtlasSet::FindSpace(reader.projectCode, spaceName);
     }
     if (!space)
-        throw std::runtime_error(kAtlasNotAvailable);
+        throw std::runtime_error(AtlasNotAvailableFor(reader.projectCode, isProjection ? "P56" : spaceName));
     AddSpace(space);
 
     if (isProjection) {
@@ -174,9 +175,9 @@ void GeneExpression::ReadDataSetMetadata(const std::string& document)
     symbol = reader.geneSymbol;
     id = reader.imageSeriesId;
     entrezId = reader.entrezId;
-    AtlasSpace* space = AtlasSet::FindSpace("0310", "P56");
+    AtlasSpace* space = AtlasSet::FindSpace(kAdultProject, kAdultSpace);
     if (!space)
-        throw std::runtime_error(kAtlasNotAvailable);
+        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace));
     AddSpace(space);
     title = (boost::format("%1% (%2%)") % symbol % reader.age).str();
     imageSeries.Load(reader);

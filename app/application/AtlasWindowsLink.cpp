@@ -3,6 +3,7 @@
 #include "app/application/UrlProtocolParser.h"
 #include "app/document/CCorvaneDoc.h"
 #include "atlas/Atlas.h"
+#include "atlas/AtlasProductNames.h"
 #include "atlas/AtlasSet.h"
 #include "core/UserMessages.h"
 #include "core/Utf16Text.h"
@@ -16,28 +17,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-namespace {
-
-// The product name of an atlas that a link may ask for before it is
-// installed.
-const char* AtlasDisplayName(unsigned atlasId)
-{
-    switch (atlasId) {
-    case 310:
-        return "Corvane Adult Mouse Brain Atlas";
-    case 350:
-        return "Corvane Developing Mouse Brain Atlas";
-    case 351:
-        return "Corvane Human Brain Atlas";
-    case 378:
-        return "Corvane Mouse Connectivity Atlas";
-    default:
-        return "Corvane Brain Atlas";
-    }
-}
-
-}
 
 void AtlasWindows::OpenUrl(const std::u16string& url)
 {
@@ -94,7 +73,7 @@ void AtlasWindows::RunLink(const std::string& link, std::optional<std::string>& 
 void AtlasWindows::OfferDownload(unsigned atlasId)
 {
     const std::string question =
-        (boost::format("%1% files are needed to view this data. Download now?") % AtlasDisplayName(atlasId)).str();
+        (boost::format("%1% files are needed to view this data. Download now?") % AtlasProductName(atlasId)).str();
     if (AskYesNo(question)) {
         if (downloadAtlases)
             downloadAtlases();

@@ -9,6 +9,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -84,7 +85,7 @@ UrlProtocolParser::UrlProtocolParser(const std::string& link)
 
 std::invalid_argument UrlProtocolParser::Rejected(const std::string& text) const
 {
-    if (text.empty())
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
         return std::invalid_argument((boost::format("Invalid URL: %1%") % link).str());
     return std::invalid_argument(text);
 }

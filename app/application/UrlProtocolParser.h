@@ -40,8 +40,9 @@ private:
     std::string DataSetAddressTemplate() const;
     void FetchDataSets(SearchController* controller, int queued);
     void FetchWholeLink(SearchController* controller, int queued);
-    // The error for the offending text; for an empty one, the whole link
-    // rejected, so that the user never sees an empty message.
+    // The error for the offending text; for one that is empty or only
+    // blanks, the whole link rejected, so that the user never sees a message
+    // that looks empty.
     std::invalid_argument Rejected(const std::string& text) const;
 
     // The link as given.

@@ -9,6 +9,7 @@
 #include "core/UserMessages.h"
 #include "gl/GLBeginEndScope.h"
 #include "gl/GLDisplay.h"
+#include "gl/GLTextBox.h"
 #include "scene/common/SceneRenderer.h"
 #include "scene/tiles/SectionViewerUrl.h"
 #include "scene/tiles/TileCaches.h"
@@ -29,6 +30,7 @@ constexpr float kOverviewMicronsPerPixel = 60.8f;
 constexpr int kImageTag = 0;
 constexpr int kOverlayTag = 1;
 constexpr int kOverviewTag = 2;
+constexpr int kNoticeMargin = 10;
 
 std::string FormatUrl(const std::string& urlTemplate, const std::string& value)
 {
@@ -290,6 +292,7 @@ void TiledImage::ReceiveTile(Tile* tile, ZoomifyTileFetcher* fetcher, bool overl
     // would never be copied: it leaves the pending count too.
     fetcher->RemoveFromCache();
     tile->requested = false;
+    ++missingCount;
     fetcher->Cancel();
     CancelPending(overlay ? tile->imageFetcher : tile->overlayFetcher);
 }
@@ -315,6 +318,8 @@ void TiledImage::TileFailed(ZoomifyTileFetcher* fetcher, const std::string&)
         tile->overlayReady = false;
     CancelPending(tile->imageFetcher);
     CancelPending(tile->overlayFetcher);
+    if (tile->requested)
+        ++missingCount;
     tile->requested = false;
     RepaintAndTrim();
 }
@@ -346,6 +351,7 @@ void TiledImage::CancelFetches()
     progressCounter = 0;
     receivedCount = 0;
     pendingCount = 0;
+    missingCount = 0;
     lastRepaintTime = 0;
     lastProgressTime = 0;
     FillPanelTextures();
@@ -363,6 +369,15 @@ void TiledImage::ShowPlaceholder()
     placeholder = true;
     CancelFetches();
     Repaint();
+}
+
+std::string TiledImage::GetNotice() const
+{
+    if (!visible || placeholder || pendingCount > 0 || missingCount == 0)
+        return std::string();
+    if (missingCount >= layout.TileCount())
+        return "The section image could not be loaded from the image server.";
+    return "Part of the section image could not be loaded from the image server.";
 }
 
 bool TiledImage::HasImage() const
@@ -472,6 +487,7 @@ void TiledImage::DrawPanel(float overlayAlpha)
         }
     }
     DrawRuler();
+    DrawNotice();
 }
 
 void TiledImage::DrawRuler()
@@ -551,6 +567,30 @@ void TiledImage::DrawOverview()
     }
     glPopMatrix();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void TiledImage::DrawNotice()
+{
+    const std::string notice = GetNotice();
+    if (notice.empty())
+        return;
+    GLDisplay* display = renderer ? renderer->GetDisplay() : nullptr;
+    if (!noticeText && display) {
+        noticeText = display->CreateTextBox(panelWidth - 2 * kNoticeMargin, 3, false, 1);
+        if (noticeText)
+            noticeText->SetBackground(true);
+    }
+    if (!noticeText)
+        return;
+    if (notice != noticeShown) {
+        noticeText->SetText(notice);
+        noticeShown = notice;
+    }
+    // The glyphs carry their coverage in colour and alpha alike.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    noticeText->Draw(kNoticeMargin, (panelHeight - noticeText->GetHeight()) / 2);
+    glDisable(GL_BLEND);
 }
 
 void TiledImage::DrawProgress()

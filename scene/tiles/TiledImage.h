@@ -14,6 +14,7 @@
 #include <vector>
 
 class AtlasSpace;
+class GLTextBox;
 class SceneRenderer;
 class ZoomifyInfoFetcher;
 struct SectionImage;
@@ -96,6 +97,9 @@ public:
     const TiledImageLayout& GetLayout() const { return layout; }
     int GetPendingCount() const { return pendingCount; }
     int GetReceivedCount() const { return receivedCount; }
+    // The sentence the panel shows once loading ended with tiles missing;
+    // empty otherwise.
+    std::string GetNotice() const;
     bool IsOverviewShown() const { return overviewShown; }
 
 private:
@@ -114,6 +118,7 @@ private:
     void DrawRuler();
     void DrawOverview();
     void DrawProgress();
+    void DrawNotice();
     bool InsidePanel(int x, int y) const;
 
     Clock clock;
@@ -150,6 +155,12 @@ private:
     TiledImageLayout layout;
     int pendingCount = 0;
     int receivedCount = 0;
+    // Tiles that could not be fetched or decoded since the last request:
+    // their area stays white.
+    int missingCount = 0;
+    // Made at the first draw that needs it, where the context is current.
+    std::shared_ptr<GLTextBox> noticeText;
+    std::string noticeShown;
     double lastRepaintTime = 0;
     double lastProgressTime = 0;
     int progressCounter = 0;

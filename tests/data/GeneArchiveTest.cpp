@@ -1,8 +1,14 @@
 #include "DataSetFixture.h"
 
 #include "atlas/Atlas.h"
+#include "atlas/AtlasSet.h"
 #include "atlas/AtlasSpace.h"
 #include "data/GeneExpression.h"
+#include "support/ProcessState.h"
+#include "support/TemporaryFolder.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -99,7 +105,8 @@ TEST_F(GeneArchiveTest, DamagedOrForeignFilesFailWithTheirSentenceAndMakeTheSetU
     const Case cases[] = {
         {"error_page.html", false, false, "Unsupported data format."},
         {"no_metadata.zip", false, false, "Expression file format not recognized."},
-        {"unknown_space.zip", false, false, "Atlas not available for this data set"},
+        {"unknown_space.zip", false, false,
+         "Atlas not available for this data set: it needs space Elsewhere of the atlas of project DEMO."},
         {"gene_no_density.zip", false, false, "Invalid density volume data."},
         {"gene_long_density.zip", false, false, "Invalid density volume data."},
         {"gene_short_intensity.zip", false, false, "Invalid intensity volume data."},
@@ -118,6 +125,36 @@ TEST_F(GeneArchiveTest, DamagedOrForeignFilesFailWithTheirSentenceAndMakeTheSetU
     GeneExpression truncated;
     EXPECT_NE(LoadError(truncated, "truncated.zip"), "");
     EXPECT_FALSE(truncated.available);
+}
+
+TEST_F(GeneArchiveTest, WithoutTheirAtlasFilesNameTheAtlasTheyNeedAndAPictureIsNoDataSetFile)
+{
+    auto errorOf = [](const char* file) {
+        GeneExpression dataSet;
+        return LoadError(dataSet, file);
+    };
+    // A JPEG picture is not a zip: read as the older headerless layout, its
+    // size fits the installed adult space's grid no more than a wrong-sized
+    // volume does.
+    EXPECT_EQ(errorOf("photo.xpz"), "File size is inconsistent with atlas space dimensions.");
+
+    TemporaryFolder noAtlases;
+    ScopedWorkingDirectory empty(noAtlases.Path().string());
+    ResetProcessState();
+    ASSERT_EQ(AtlasSet::Instance()->GetCount(), 0);
+    const std::string missing = "Atlas not available for this data set: it needs ";
+    const std::pair<const char*, std::string> cases[] = {
+        {"photo.xpz", "The file is not a data-set file."},
+        {"legacy_bad_size.xpz", "The file is not a data-set file."},
+        {"legacy_fixed_grid.xpz", missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
+        {"adult.zip", missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
+        {"projection.zip", missing + "space P56 of the Corvane Mouse Connectivity Atlas."},
+        {"gene.zip", missing + "space Reference of the atlas of project DEMO."},
+    };
+    for (const auto& [file, error] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(errorOf(file), error);
+    }
 }
 
 }

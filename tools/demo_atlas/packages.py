@@ -43,6 +43,16 @@ def program_version(cmake_lists):
     return text, build
 
 
+def offered_release(version, build, offer_build):
+    """(version text, build) that the update feed offers for the program's
+    version and build: its own, or for a later build the next minor version,
+    as a real feed never offers a newer build under the same version."""
+    if offer_build is None or offer_build <= build:
+        return version, build if offer_build is None else offer_build
+    major, minor = (int(number) for number in version.split(".")[:2])
+    return f"{major}.{minor + 1}", offer_build
+
+
 def _sources_name():
     """A name that changes with the code that writes the atlases."""
     digest = hashlib.sha256()

@@ -123,8 +123,14 @@ TEST(UrlProtocolParser, LinksBecomeDownloads)
          {"FetchDataSet http://h/a%20b%/7?q=x%20y%zz%%"},
          ""},
         // Numbers that cannot be read.
-        // An empty value names the whole link, never an empty text.
+        // An empty or blank value names the whole link, never a text that
+        // looks empty.
         {"zeph://h/d?atlas=", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?atlas=]"},
+        {"zeph://h/d?atlas= ", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?atlas= ]"},
+        {"zeph://h/d?well=\t", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?well=\t]"},
+        {"zeph://h/d?exprRange= ,1", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange= ,1]"},
+        {"zeph://h/d?exprRange=1,  ", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange=1,  ]"},
+        {"zeph://h/d?datasets=1,2( ),3", 0, {}, {}, {"FetchDataSet http://h/d/1"}, "[Invalid URL: zeph://h/d?datasets=1,2( ),3]"},
         {"zeph://h/d?structure&x=1", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?structure&x=1]"},
         {"zeph://h/d?exprRange=", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange=]"},
         {"zeph://h/d?exprRange=,1", 0, {}, {}, {}, "[Invalid URL: zeph://h/d?exprRange=,1]"},

@@ -35,7 +35,7 @@ TiledImageTest::TiledImageTest()
     SetMessageBoxes(messageBoxes);
 
     auto& handlers = server.Handlers();
-    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken)/(.*))",
+    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken|gappy)/(.*))",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      const std::string name = request.matches[1];
                      const std::string file = request.matches[2];
@@ -49,8 +49,9 @@ TiledImageTest::TiledImageTest()
                      }
                      if (name == "held")
                          server.Hold(file);
-                     const fs::path path = Pyramid(name == "held" ? "section256" : name) / file;
-                     if (!fs::exists(path)) {
+                     const bool section256 = name == "held" || name == "gappy";
+                     const fs::path path = Pyramid(section256 ? "section256" : name) / file;
+                     if (!fs::exists(path) || (name == "gappy" && file == "TileGroup/2-1-1.jpg")) {
                          response.status = 404;
                          return;
                      }

@@ -44,8 +44,8 @@ public:
 
 // An image server on the loopback serving the pyramids under
 // /atlas/9001/zoomify/<name>/, the overview JPEG for every region, bytes
-// that are no JPEG under .../broken/ and the 256 pyramid's tiles held until
-// released under .../held/. The demo atlas points at it; the tile caches
+// that are no JPEG under .../broken/, the 256 pyramid's tiles held until
+// released under .../held/ and the same without tile 2-1-1 under .../gappy/. The demo atlas points at it; the tile caches
 // exist and the GUI loop is pumped by the test.
 class TiledImageTest : public ::testing::Test
 {

@@ -214,6 +214,7 @@ TEST_F(TiledImagePanel, TilesThatDoNotDecodeLeaveTheCache)
     EXPECT_FALSE(ImageTileCache()->Get(kImageKey, 0, 0, 0, &bytes));
     EXPECT_EQ(panel->GetReceivedCount(), 0);
     EXPECT_TRUE(AllWhite(panel->GetImageTexture()));
+    EXPECT_EQ(panel->GetNotice(), "The section image could not be loaded from the image server.");
     Drain();
 
     // Cached: forgotten at once, so the next show downloads the tile.
@@ -227,6 +228,53 @@ TEST_F(TiledImagePanel, TilesThatDoNotDecodeLeaveTheCache)
     ASSERT_TRUE(PumpUntilLoaded(*panel));
     EXPECT_EQ(panel->GetReceivedCount(), 1);
     EXPECT_TRUE(ImageTileCache()->Get(kImageKey, 0, 0, 0, &bytes));
+}
+
+TEST_F(TiledImagePanel, TilesThatCannotBeFetchedAreSaidInThePanel)
+{
+    const std::string none = "The section image could not be loaded from the image server.";
+    const std::string part = "Part of the section image could not be loaded from the image server.";
+
+    // While tiles are held nothing is said; one tile missing is said as part.
+    ShowRegion(*panel, "held", 2);
+    ASSERT_TRUE(server.WaitForHeldArrivals(4, 5s));
+    EXPECT_EQ(panel->GetNotice(), "");
+    ShowRegion(*panel, "gappy", 2);
+    ASSERT_TRUE(PumpUntilLoaded(*panel));
+    EXPECT_EQ(panel->GetReceivedCount(), 3);
+    EXPECT_EQ(panel->GetNotice(), part);
+    server.ReleaseAll();
+    Drain();
+
+    // The service down: every tile fails, and the panel says so on a dark
+    // band across its middle instead of staying blank white. Fresh caches
+    // hold none of the tiles that arrived.
+    panel.reset();
+    DestroyTileCaches();
+    CreateTileCaches();
+    panel = MakePanel();
+    server.Stop();
+    ShowRegion(*panel, "section256", 2);
+    ASSERT_TRUE(Pump([&] { return panel->GetPendingCount() == 0; }));
+    EXPECT_EQ(panel->GetReceivedCount(), 0);
+    EXPECT_TRUE(AllWhite(panel->GetImageTexture()));
+    EXPECT_EQ(panel->GetNotice(), none);
+    OffscreenFramebuffer framebuffer(600, 300);
+    UseWindowCoordinates(framebuffer);
+    panel->Draw(0.5f);
+    // Panel pixel (x, y), y upwards, is framebuffer row 299 - y; the band
+    // lies below the text, which is centred on the panel.
+    const std::uint32_t band = framebuffer.ReadPixels()[(299 - 121) * 600 + 20];
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_LT(static_cast<int>(band >> (8 * channel) & 0xFF), 128) << "channel " << channel;
+
+    // A placeholder or a hidden panel says nothing.
+    panel->ShowPlaceholder();
+    EXPECT_EQ(panel->GetNotice(), "");
+    ShowRegion(*panel, "section256", 2);
+    ASSERT_TRUE(Pump([&] { return panel->GetPendingCount() == 0; }));
+    panel->Clear();
+    EXPECT_EQ(panel->GetNotice(), "");
 }
 
 TEST_F(TiledImagePanel, AnOverlayTileThatDoesNotDecodeEndsTheWaitForItsImageTile)
@@ -313,6 +361,7 @@ TEST_F(TiledImagePanel, DrawsTheImageTheFrameAndTheOverview)
         const std::uint8_t* bgra = &texture.pixels[(y * kPanel + x) * 4];
         EXPECT_EQ(rgb(at(x, 44 + y)), bgra[2] | bgra[1] << 8 | bgra[0] << 16u) << x << "," << y;
     }
+    EXPECT_EQ(panel->GetNotice(), "");
     // The cyan frame along the bottom, no progress blocks, the overview box.
     EXPECT_EQ(rgb(at(128, 299)), 0xFFFF00u);
     EXPECT_NE(rgb(at(20, 295)), 0x00FF00u);
