@@ -6,8 +6,11 @@
 // whose time is what starting cat costs: the medians of the rounds compare
 // our read with cat's whole run and with its own work (the difference).
 //
-// Tubes: compiled and drawn, and drawn again, lit at 1000 x 700 on llvmpipe,
-// against the same triangles drawn from vertex buffers, one call each.
+// Tubes, lit at 1000 x 700 on llvmpipe, with the mesh in memory and in
+// buffer objects: the first build of a freshly read set with its draw, a
+// rebuild of a built set with its draw, and a draw alone, against the same
+// triangles drawn from vertex buffers, one call each. The first build fills
+// fresh memory and a rebuild reuses it, so they are timed apart.
 //
 // The file is made once with numpy and kept in a cache folder under /tmp.
 #include "BenchSupport.h"
@@ -243,22 +246,89 @@ private:
     std::vector<Chunk> chunks;
 };
 
-void RegisterTubes(DrawableStreamLines& lines, TubeFloor& floor)
+struct TubeSource
 {
-    benchmark::RegisterBenchmark("Tubes/compile_and_draw", [&lines](benchmark::State& state) {
-        for (auto _ : state) {
-            TubeView();
-            lines.Draw(true, nullptr);
-            glFinish();
+    const char* name;
+    StreamLineMeshSource source;
+};
+
+constexpr TubeSource kTubeSources[] = {{"memory", StreamLineMeshSource::ClientMemory},
+                                       {"buffers", StreamLineMeshSource::BufferObjects}};
+
+std::string TubeBenchmark(const TubeSource& source, const char* measure)
+{
+    return std::string("Tubes/") + source.name + "/" + measure;
+}
+
+double DrawnTubeSeconds(DrawableStreamLines& lines, bool rebuild)
+{
+    return Seconds([&] {
+        TubeView();
+        lines.Draw(rebuild, nullptr);
+        glFinish();
+    });
+}
+
+std::unique_ptr<DrawableStreamLines> ReadTubes(MemoryStream& file, StreamLineMeshSource source)
+{
+    file.Seek(0);
+    auto lines = std::make_unique<DrawableStreamLines>();
+    lines->SetMeshSource(source);
+    lines->Read(file);
+    return lines;
+}
+
+// The set of a source that is rebuilt and drawn, read and built on first use.
+class BuiltTubes
+{
+public:
+    BuiltTubes(MemoryStream& file, StreamLineMeshSource source) : file(file), source(source) {}
+
+    DrawableStreamLines& Get()
+    {
+        if (!lines) {
+            lines = ReadTubes(file, source);
+            DrawnTubeSeconds(*lines, false);
         }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-    benchmark::RegisterBenchmark("Tubes/draw", [&lines](benchmark::State& state) {
-        for (auto _ : state) {
-            TubeView();
-            lines.Draw(false, nullptr);
-            glFinish();
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+        return *lines;
+    }
+
+private:
+    MemoryStream& file;
+    StreamLineMeshSource source;
+    std::unique_ptr<DrawableStreamLines> lines;
+};
+
+// Per source: a freshly read set for each first build (the read untimed),
+// and one built set rebuilt and drawn.
+void RegisterTubes(MemoryStream& file, std::vector<std::unique_ptr<BuiltTubes>>& built, TubeFloor& floor)
+{
+    for (const TubeSource& source : kTubeSources) {
+        built.push_back(std::make_unique<BuiltTubes>(file, source.source));
+        BuiltTubes& tubes = *built.back();
+        auto firstBuild = [&file, source](benchmark::State& state) {
+            for (auto _ : state) {
+                std::unique_ptr<DrawableStreamLines> lines = ReadTubes(file, source.source);
+                state.SetIterationTime(DrawnTubeSeconds(*lines, false));
+            }
+        };
+        benchmark::RegisterBenchmark(TubeBenchmark(source, "first_build_and_draw").c_str(), firstBuild)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+        auto rebuild = [&tubes](benchmark::State& state) {
+            for (auto _ : state)
+                state.SetIterationTime(DrawnTubeSeconds(tubes.Get(), true));
+        };
+        benchmark::RegisterBenchmark(TubeBenchmark(source, "rebuild_and_draw").c_str(), rebuild)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+        auto draw = [&tubes, source](benchmark::State& state) {
+            for (auto _ : state)
+                state.SetIterationTime(DrawnTubeSeconds(tubes.Get(), false));
+            if (source.source == StreamLineMeshSource::BufferObjects && !tubes.Get().DrawsFromBufferObjects())
+                state.SkipWithError("The mesh did not go into buffer objects.");
+        };
+        benchmark::RegisterBenchmark(TubeBenchmark(source, "draw").c_str(), draw)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+    }
     benchmark::RegisterBenchmark("Tubes/one_buffer", [&floor](benchmark::State& state) {
         for (auto _ : state) {
             TubeView();
@@ -311,14 +381,13 @@ int main(int argc, char** argv)
 
     OffscreenGLContext context;
     OffscreenFramebuffer framebuffer(kWidth, kHeight);
-    DrawableStreamLines lines;
-    memory.Seek(0);
-    lines.Read(memory);
     std::unique_ptr<TubeFloor> floor;
+    std::vector<std::unique_ptr<BuiltTubes>> built;
     if (benchmark::GetBenchmarkFilter().find("Read") == std::string::npos) {
-        floor = std::make_unique<TubeFloor>(lines);
-        std::printf("%zu lines, %zu tube triangles\n", lines.GetLines().size(), floor->Triangles());
-        RegisterTubes(lines, *floor);
+        std::unique_ptr<DrawableStreamLines> lines = ReadTubes(memory, StreamLineMeshSource::ByRenderer);
+        floor = std::make_unique<TubeFloor>(*lines);
+        std::printf("%zu lines, %zu tube triangles\n", lines->GetLines().size(), floor->Triangles());
+        RegisterTubes(memory, built, *floor);
     }
 
     MedianRecorder recorder;
@@ -327,14 +396,38 @@ int main(int argc, char** argv)
 
     PrintReadRatios();
     double floorTime = recorder.MedianSeconds("Tubes/one_buffer");
-    double compile = recorder.MedianSeconds("Tubes/compile_and_draw");
-    double draw = recorder.MedianSeconds("Tubes/draw");
     if (floorTime > 0) {
-        std::printf("\nTubes of the 100 MB file, lit at %d x %d:\n", kWidth, kHeight);
-        std::printf("%-60s %8.3f\n", "seconds to compile (compile and draw - draw)", compile - draw);
+        struct TubeTimes
+        {
+            double firstBuild;
+            double rebuild;
+            double draw;
+        };
+        std::vector<TubeTimes> times;
+        for (const TubeSource& source : kTubeSources)
+            times.push_back({recorder.MedianSeconds(TubeBenchmark(source, "first_build_and_draw")),
+                             recorder.MedianSeconds(TubeBenchmark(source, "rebuild_and_draw")),
+                             recorder.MedianSeconds(TubeBenchmark(source, "draw"))});
+        auto row = [&times](const char* label, double (*value)(const TubeTimes&)) {
+            std::printf("%-48s", label);
+            for (const TubeTimes& t : times)
+                std::printf(" %10.3f", value(t));
+            std::printf("\n");
+        };
+        std::printf("\nTubes of the 100 MB file, lit at %d x %d, medians in seconds:\n", kWidth, kHeight);
+        std::printf("%-48s %10s %10s\n", "", "memory", "buffers");
+        row("first build and draw", [](const TubeTimes& t) { return t.firstBuild; });
+        row("rebuild and draw", [](const TubeTimes& t) { return t.rebuild; });
+        row("draw", [](const TubeTimes& t) { return t.draw; });
+        row("first build (first build and draw - draw)", [](const TubeTimes& t) { return t.firstBuild - t.draw; });
+        row("rebuild (rebuild and draw - draw)", [](const TubeTimes& t) { return t.rebuild - t.draw; });
         std::printf("\nRatios (1 is as fast as the same triangles from vertex buffers):\n");
-        bench::PrintRatio("tubes compiled and drawn", compile, floorTime);
-        bench::PrintRatio("tubes drawn", draw, floorTime);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const std::string name = std::string("tubes from ") + kTubeSources[i].name;
+            bench::PrintRatio(name + ", first built and drawn", times[i].firstBuild, floorTime);
+            bench::PrintRatio(name + ", rebuilt and drawn", times[i].rebuild, floorTime);
+            bench::PrintRatio(name + ", drawn", times[i].draw, floorTime);
+        }
     }
     return 0;
 }

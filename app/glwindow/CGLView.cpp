@@ -16,6 +16,7 @@
 #include "gl/GLExtensionSet.h"
 #include "gl/GLNames.h"
 #include "gl/GLRenderer.h"
+#include "gl/SoftwareRenderer.h"
 #include "gl/GlewEntryPoints.h"
 
 #include <GL/glew.h>

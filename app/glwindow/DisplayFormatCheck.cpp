@@ -15,15 +15,6 @@ void CheckWindowFormat(const WindowFormatSupport& support)
         throw std::runtime_error("Error initializing OpenGL: the display does not support double-buffering.");
 }
 
-bool IsSoftwareRenderer(const std::string& glRenderer)
-{
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
-        if (glRenderer.find(name) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 std::vector<std::string> SlowDisplayWarnings(bool softwareRenderer, bool fullColor)
 {
     std::vector<std::string> warnings;

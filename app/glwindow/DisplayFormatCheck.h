@@ -18,9 +18,6 @@ struct WindowFormatSupport
 // carry the window at all; a display without full colour is only slow.
 void CheckWindowFormat(const WindowFormatSupport& support);
 
-// Mesa's software rasterisers, by their GL_RENDERER names.
-bool IsSoftwareRenderer(const std::string& glRenderer);
-
 // The reasons the display will be slow, in the order they are checked.
 std::vector<std::string> SlowDisplayWarnings(bool softwareRenderer, bool fullColor);
 // The Yes/No question that lists them.

@@ -1,11 +1,14 @@
 #include "scene/layers/DrawableStreamLines.h"
 
+#include "gl/SoftwareRenderer.h"
 #include "scene/layers/StreamLineTube.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <span>
@@ -57,29 +60,92 @@ void DrawableStreamLines::Build(const float* rgb)
     }
     vertices.resize(written * kTubeSegmentVertices);
     indices.resize(written * kTubeSegmentIndices);
+    indexCount = indices.size();
+    if (UsesBufferObjects())
+        Upload();
+    else
+        ReleaseBuffers();
+}
+
+bool DrawableStreamLines::UsesBufferObjects() const
+{
+    switch (meshSource) {
+    case StreamLineMeshSource::ClientMemory:
+        return false;
+    case StreamLineMeshSource::BufferObjects:
+        return true;
+    case StreamLineMeshSource::ByRenderer:
+        break;
+    }
+    return !IsCurrentRendererSoftware();
+}
+
+void DrawableStreamLines::Upload()
+{
+    if (indices.empty()) {
+        ReleaseBuffers();
+        return;
+    }
+    for (GLName* buffer : {&vertexBuffer, &elementBuffer}) {
+        if (!*buffer) {
+            GLuint name = 0;
+            glGenBuffers(1, &name);
+            buffer->Reset(name);
+        }
+    }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StreamLineTubeVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer.Get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glPopClientAttrib();
+    // A driver that has no room for a mesh this size keeps drawing it from
+    // memory.
+    bool outOfMemory = false;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    if (!vertexBuffer || !elementBuffer || outOfMemory) {
+        ReleaseBuffers();
+        return;
+    }
+    LargeVector<StreamLineTubeVertex>().swap(vertices);
+    LargeVector<std::uint32_t>().swap(indices);
+}
+
+void DrawableStreamLines::ReleaseBuffers()
+{
+    vertexBuffer.Reset();
+    elementBuffer.Reset();
 }
 
 void DrawableStreamLines::DrawMesh() const
 {
-    if (indices.empty())
+    if (indexCount == 0)
         return;
     // The colour array leaves the current colour undefined.
     glPushAttrib(GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer.Get());
+    // Offsets into the bound buffers, or addresses where none is bound.
+    auto vertexStart = reinterpret_cast<std::uintptr_t>(vertexBuffer ? nullptr : vertices.data());
+    auto indexStart = reinterpret_cast<std::uintptr_t>(elementBuffer ? nullptr : indices.data());
+    auto at = [](std::uintptr_t start, std::size_t offset) { return reinterpret_cast<const void*>(start + offset); };
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     constexpr GLsizei stride = sizeof(StreamLineTubeVertex);
-    glColorPointer(3, GL_FLOAT, stride, vertices.data()->color);
-    glNormalPointer(GL_FLOAT, stride, vertices.data()->normal);
-    glVertexPointer(3, GL_FLOAT, stride, vertices.data()->position);
+    glColorPointer(3, GL_FLOAT, stride, at(vertexStart, offsetof(StreamLineTubeVertex, color)));
+    glNormalPointer(GL_FLOAT, stride, at(vertexStart, offsetof(StreamLineTubeVertex, normal)));
+    glVertexPointer(3, GL_FLOAT, stride, at(vertexStart, offsetof(StreamLineTubeVertex, position)));
     // One call unless the count passes what a call can take.
     constexpr std::size_t kMostIndices = INT_MAX / 3 * 3;
-    for (std::size_t first = 0; first < indices.size(); first += kMostIndices) {
-        std::size_t count = std::min(kMostIndices, indices.size() - first);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices.data() + first);
+    for (std::size_t first = 0; first < indexCount; first += kMostIndices) {
+        std::size_t count = std::min(kMostIndices, indexCount - first);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       at(indexStart, first * sizeof(std::uint32_t)));
     }
     glPopClientAttrib();
     glPopAttrib();

@@ -2,6 +2,7 @@
 
 #include "core/LargeBuffer.h"
 #include "data/ProjectionStreamLines.h"
+#include "gl/GLNames.h"
 #include "scene/layers/StreamLineTubeMesh.h"
 
 #include <cstddef>
@@ -11,11 +12,16 @@
 // line up to 100000, then every (count / 100000)th.
 std::size_t StreamLineDrawStep(std::size_t count);
 
+// Where the tube mesh is drawn from. Mesa's software renderers copy a buffer
+// object's data, page by page into fresh memory, so there the mesh stays in
+// large-buffer memory, from where the driver reads it; a hardware driver
+// would pull that memory across the bus every frame, so there it goes into
+// buffer objects once. `ByRenderer` chooses by the current context's
+// renderer; tests and benchmarks force either.
+enum class StreamLineMeshSource { ByRenderer, ClientMemory, BufferObjects };
+
 // The stream lines of a projection data set, drawn as lit tubes: one indexed
-// mesh of all the drawn lines in large-buffer memory, drawn with one call.
-// The mesh stays in that memory, from where the driver reads it: a copy of
-// it in a GL buffer would cost the driver as much fresh memory again, page
-// by page.
+// mesh of all the drawn lines, drawn with one call.
 class DrawableStreamLines : public ProjectionStreamLines
 {
 public:
@@ -25,11 +31,24 @@ public:
     // Draws the lines directly, line by line, thinned when there are many.
     virtual void DrawLines(const float* rgb);
 
+    // Takes effect at the next build.
+    void SetMeshSource(StreamLineMeshSource source) { meshSource = source; }
+    // Whether the built mesh is drawn from buffer objects.
+    bool DrawsFromBufferObjects() const { return static_cast<bool>(vertexBuffer); }
+
 private:
     void Build(const float* rgb);
+    bool UsesBufferObjects() const;
+    void Upload();
+    void ReleaseBuffers();
     void DrawMesh() const;
 
+    StreamLineMeshSource meshSource = StreamLineMeshSource::ByRenderer;
+    // The mesh in memory, emptied once it is in the buffer objects.
     LargeVector<StreamLineTubeVertex> vertices;
     LargeVector<std::uint32_t> indices;
+    GLName vertexBuffer{GLNameKind::Buffer};
+    GLName elementBuffer{GLNameKind::Buffer};
+    std::size_t indexCount = 0;
     bool built = false;
 };

@@ -3,6 +3,7 @@
 #include "app/glwindow/MultisampleChoice.h"
 
 #include "core/UserPreferences.h"
+#include "gl/SoftwareRenderer.h"
 
 #include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"

@@ -5,7 +5,9 @@
 #include "atlas/BrainStructure.h"
 #include "core/MemoryStreamRef.h"
 #include "gl/GLLines.h"
+#include "gl/GLNames.h"
 #include "gl/GLVertexColoredMesh.h"
+#include "gl/SoftwareRenderer.h"
 #include "scene/layers/BrainMeshSet.h"
 #include "scene/layers/DrawableStreamLines.h"
 #include "scene/layers/StreamLineTube.h"
@@ -182,20 +184,24 @@ std::vector<unsigned char> TwoLines()
     return bytes;
 }
 
-TEST(StreamLineDrawing, ColourIsBakedIntoTheListUntilRebuilt)
+TEST(StreamLineDrawing, ColourIsBakedIntoTheMeshUntilRebuilt)
 {
     std::vector<unsigned char> file = TwoLines();
-    DrawableStreamLines lines;
-    MemoryStreamRef stream(file.data(), static_cast<std::int64_t>(file.size()));
-    lines.Read(stream);
     const float red[3] = {1, 0, 0};
     const float green[3] = {0, 1, 0};
-    struct Step { const float* rgb; bool rebuild; std::uint32_t expected; };
-    for (Step step : {Step{red, false, 0xFF0000FFu}, Step{green, false, 0xFF0000FFu}, Step{green, true, 0xFF00FF00u}}) {
-        Drawing drawing;
-        lines.Draw(step.rebuild, step.rgb);
-        EXPECT_EQ(drawing.At(8, 7), step.expected);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (StreamLineMeshSource source : {StreamLineMeshSource::ClientMemory, StreamLineMeshSource::BufferObjects}) {
+        DrawableStreamLines lines;
+        lines.SetMeshSource(source);
+        MemoryStreamRef stream(file.data(), static_cast<std::int64_t>(file.size()));
+        lines.Read(stream);
+        struct Step { const float* rgb; bool rebuild; std::uint32_t expected; };
+        for (Step step :
+             {Step{red, false, 0xFF0000FFu}, Step{green, false, 0xFF0000FFu}, Step{green, true, 0xFF00FF00u}}) {
+            Drawing drawing;
+            lines.Draw(step.rebuild, step.rgb);
+            EXPECT_EQ(drawing.At(8, 7), step.expected) << static_cast<int>(source);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
     }
 }
 
@@ -226,16 +232,18 @@ std::vector<unsigned char> TangledLines()
     return bytes;
 }
 
-// The tubes from their buffers light the same pixels, to the bit, as the
-// lines sent vertex by vertex, with depth test and lighting on.
-TEST(StreamLineDrawing, TubesFromBuffersMatchTheLinesSentOneByOne)
+// The tube mesh, from memory and from buffer objects alike, lights the same
+// pixels, to the bit, as the lines sent vertex by vertex, with depth test and
+// lighting on, and leaves the buffer bindings as it found them. The software
+// renderer of the tests keeps the mesh in memory unless told otherwise.
+TEST(StreamLineDrawing, TubeMeshFromEitherSourceMatchesTheLinesSentOneByOne)
 {
     std::vector<unsigned char> file = TangledLines();
     DrawableStreamLines lines;
     MemoryStreamRef stream(file.data(), static_cast<std::int64_t>(file.size()));
     lines.Read(stream);
     const float rgb[3] = {0.2f, 0.5f, 0.9f};
-    auto render = [&](bool buffers) {
+    auto render = [&](bool mesh) {
         OffscreenFramebuffer framebuffer(96, 96);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -250,7 +258,7 @@ TEST(StreamLineDrawing, TubesFromBuffersMatchTheLinesSentOneByOne)
         glEnable(GL_LIGHT0);
         glEnable(GL_COLOR_MATERIAL);
         glColor3f(0.5f, 0.25f, 0.125f);
-        if (buffers)
+        if (mesh)
             lines.Draw(true, rgb);
         else
             lines.DrawLines(rgb);
@@ -265,10 +273,28 @@ TEST(StreamLineDrawing, TubesFromBuffersMatchTheLinesSentOneByOne)
         return framebuffer.ReadPixels();
     };
     std::vector<std::uint32_t> expected = render(false);
-    std::vector<std::uint32_t> drawn = render(true);
     auto lit = std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
     EXPECT_GT(lit, 96 * 96 / 10);
-    EXPECT_EQ(drawn, expected);
+
+    ASSERT_TRUE(IsCurrentRendererSoftware());
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    GLName elsewhere(GLNameKind::Buffer, name);
+    struct Case { StreamLineMeshSource source; bool fromBuffers; };
+    for (Case c : {Case{StreamLineMeshSource::ClientMemory, false}, Case{StreamLineMeshSource::BufferObjects, true},
+                   Case{StreamLineMeshSource::ByRenderer, false}}) {
+        lines.SetMeshSource(c.source);
+        glBindBuffer(GL_ARRAY_BUFFER, elsewhere.Get());
+        EXPECT_EQ(render(true), expected) << static_cast<int>(c.source);
+        EXPECT_EQ(lines.DrawsFromBufferObjects(), c.fromBuffers) << static_cast<int>(c.source);
+        GLint arrayBuffer = 0;
+        GLint elementBuffer = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+        EXPECT_EQ(arrayBuffer, static_cast<GLint>(elsewhere.Get()));
+        EXPECT_EQ(elementBuffer, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
 }
 
 class MeshSetDrawing : public MeshSetTest
