@@ -110,8 +110,11 @@ CMainFrame::CMainFrame()
     }
     Create(nullptr, wxID_ANY, wxString::FromUTF8(ComposeTitle(std::string())), position, wxDefaultSize);
     SetSizeHints(kMinimumWidth, kMinimumHeight);
+    // Before the bars exist the client area is the whole window inside the
+    // window manager's frame, and a client size set before the toolkit
+    // learns the frame's size is kept when it does.
     if (placement)
-        SetInnerSize(size);
+        SetClientSize(size);
     else
         SetSize(wxSize(kMinimumWidth, kMinimumHeight));
     RememberNormalRect();
@@ -218,19 +221,19 @@ void CMainFrame::RememberNormalRect()
         normalRect = ToWindowRect(wxRect(GetPosition(), InnerSize()));
 }
 
+// The stored size is the window inside the window manager's frame, as
+// stored files have it. The toolkit's public sizes take the frame in
+// (GetSize, GetRect) or leave the menu, tool and status bars out
+// (GetClientSize, whose sum with the bars' sizes lags while they are first
+// laid out), and GTK's own size of the window lags a resize the toolkit has
+// asked for: the size inside the frame is the toolkit's own measure, used
+// here alone.
 wxSize CMainFrame::InnerSize() const
 {
     int width = 0;
     int height = 0;
     GTKDoGetSize(&width, &height);
     return {width, height};
-}
-
-void CMainFrame::SetInnerSize(wxSize size)
-{
-    // Decorations not known yet count as none; the toolkit keeps the inner
-    // size when it learns them.
-    SetSize(size.x + m_decorSize.left + m_decorSize.right, size.y + m_decorSize.top + m_decorSize.bottom);
 }
 
 WindowShowState CMainFrame::CurrentShowState() const

@@ -74,7 +74,6 @@ private:
     // stored and restored, so a window opens as large as it closed. Menu,
     // tool and status bars count in.
     wxSize InnerSize() const;
-    void SetInnerSize(wxSize size);
     WindowShowState CurrentShowState() const;
 
     void OnCharHook(wxKeyEvent& event);

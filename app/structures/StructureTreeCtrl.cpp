@@ -18,14 +18,15 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
     : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxDV_NO_HEADER | wxDV_SINGLE | wxBORDER_SUNKEN),
       listener(listener), hierarchical(hierarchical), columns(columns),
       hierarchy(hierarchical ? new StructureHierarchyModel(listener) : nullptr),
-      rows(hierarchy ? static_cast<StructureRows*>(hierarchy) : new StructureListModel(listener))
+      rows(hierarchy ? static_cast<StructureRows*>(hierarchy) : new StructureListModel(listener)),
+      indexedModel(nullptr)
 {
     AssociateModel(rows->GetModel());
     rows->GetModel()->DecRef();
     AddColumns();
     GtkTreeView* treeView = GTK_TREE_VIEW(GtkGetTreeView());
-    if (hierarchy)
-        AnswerRowLookupsFromIndex(gtk_tree_view_get_model(treeView), &hierarchy->GetIndex());
+    if (hierarchy && AnswerRowLookupsFromIndex(gtk_tree_view_get_model(treeView), &hierarchy->GetIndex()))
+        indexedModel = gtk_tree_view_get_model(treeView);
     // The hierarchy draws its lines; the flat list needs no room for
     // expanders.
     gtk_tree_view_set_enable_tree_lines(treeView, hierarchical);
@@ -38,8 +39,8 @@ StructureTreeCtrl::StructureTreeCtrl(wxWindow* parent, int id, bool hierarchical
 
 StructureTreeCtrl::~StructureTreeCtrl()
 {
-    if (hierarchy)
-        StopAnsweringRowLookups(gtk_tree_view_get_model(GTK_TREE_VIEW(GtkGetTreeView())));
+    if (indexedModel)
+        StopAnsweringRowLookups(indexedModel);
     g_signal_handlers_disconnect_by_data(GtkGetTreeView(), this);
 }
 
@@ -62,11 +63,15 @@ void StructureTreeCtrl::AddColumns()
 void StructureTreeCtrl::ShowStructures(std::vector<const BrainStructure*> topLevel, int expandLevel)
 {
     Freeze();
+    if (indexedModel)
+        SuspendRowLookups(indexedModel);
     rows->SetTopLevel(std::move(topLevel));
-    if (hierarchy) {
-        BuildGlueBranches(gtk_tree_view_get_model(GTK_TREE_VIEW(GtkGetTreeView())), hierarchy->GetIndex());
+    // Clearing the rows is where another glue could replace its model or
+    // its stamp: when a check fails, the glue answers for good.
+    if (indexedModel && !ResumeRowLookups(GTK_TREE_VIEW(GtkGetTreeView()), indexedModel))
+        indexedModel = nullptr;
+    if (hierarchy)
         ExpandFromLevel(expandLevel);
-    }
     Thaw();
 }
 

@@ -63,4 +63,8 @@ private:
     // model serves in constant time a row where a tree model searches its
     // siblings. Held by the control through AssociateModel.
     StructureRows* rows;
+    // The tree view's model while the hierarchy's index answers its row
+    // lookups; null in the alphabetical list and once the toolkit's glue
+    // answers them itself.
+    struct _GtkTreeModel* indexedModel;
 };

@@ -9,34 +9,43 @@
 
 namespace {
 
-// The glue's own functions, shared by every model of its type.
+// The glue's own functions, shared by every model of its type, and that
+// type: only one type's table is taken over.
 GtkTreeModelIface glue;
+GType glueType = 0;
 
 struct IndexedModel
 {
     GtkTreeModel* model;
     const StructureTreeIndex* index;
-    // What every iterator of the model bears; 0 until first known. The
-    // glue sets it once for the model's life.
+    // Whether the rows have passed the checks since they last changed.
+    bool checked;
+    // What every iterator of the model bears, as the glue's first row bore
+    // it at the last check; known once a check has seen a row.
+    bool stampKnown;
     gint stamp;
 };
 std::vector<IndexedModel> indexed;
 
-// The index of a model that has one, and the model's stamp, which the
-// glue's own first row carries. Before the model has rows, neither the glue
-// nor the index has anything to answer.
+bool failGlueChecks = false;
+
+IndexedModel* EntryOf(GtkTreeModel* model)
+{
+    for (IndexedModel& entry : indexed)
+        if (entry.model == model)
+            return &entry;
+    return nullptr;
+}
+
+// The index of a model whose rows have passed the checks, and the stamp
+// of its iterators.
 const StructureTreeIndex* LiveIndex(GtkTreeModel* model, gint* stamp)
 {
-    for (IndexedModel& entry : indexed) {
-        if (entry.model != model)
-            continue;
-        GtkTreeIter first;
-        if (!entry.stamp && glue.iter_children(model, &first, nullptr))
-            entry.stamp = first.stamp;
-        *stamp = entry.stamp;
-        return entry.stamp ? entry.index : nullptr;
-    }
-    return nullptr;
+    const IndexedModel* entry = EntryOf(model);
+    if (!entry || !entry->checked)
+        return nullptr;
+    *stamp = entry->stamp;
+    return entry->index;
 }
 
 const BrainStructure* RowOf(const GtkTreeIter* iter)
@@ -131,12 +140,16 @@ gboolean IterParent(GtkTreeModel* model, GtkTreeIter* iter, GtkTreeIter* child)
 
 // The glue's interface table belongs to its type, so the table is changed
 // once, for every model of the type, and each function falls back on the
-// glue's own for models without an index.
-void TakeOverLookups(GtkTreeModel* model)
+// glue's own for models without an index. False for a model of another type.
+bool TakeOverLookups(GtkTreeModel* model)
 {
+    const GType type = G_OBJECT_TYPE(model);
+    if (glueType)
+        return type == glueType;
     auto* iface = static_cast<GtkTreeModelIface*>(g_type_interface_peek(G_OBJECT_GET_CLASS(model), GTK_TYPE_TREE_MODEL));
-    if (iface->iter_next == IterNext)
-        return;
+    if (!iface)
+        return false;
+    glueType = type;
     glue = *iface;
     iface->get_iter = GetIter;
     iface->get_path = GetPath;
@@ -146,27 +159,41 @@ void TakeOverLookups(GtkTreeModel* model)
     iface->iter_n_children = IterNChildren;
     iface->iter_nth_child = IterNthChild;
     iface->iter_parent = IterParent;
+    return true;
 }
 
-}
-
-void AnswerRowLookupsFromIndex(GtkTreeModel* model, const StructureTreeIndex* index)
-{
-    TakeOverLookups(model);
-    StopAnsweringRowLookups(model);
-    indexed.push_back({model, index, 0});
-}
-
-void StopAnsweringRowLookups(GtkTreeModel* model)
+// A model that goes away takes its registration along, so that no later
+// model at the same address is answered from an index not its own.
+void ForgetFinalizedModel(gpointer, GObject* model)
 {
     indexed.erase(std::remove_if(indexed.begin(), indexed.end(),
-                                 [model](const IndexedModel& entry) { return entry.model == model; }),
+                                 [model](const IndexedModel& entry) {
+                                     return G_OBJECT(entry.model) == model;
+                                 }),
                   indexed.end());
 }
 
+// The glue's first row carries the index's first row as its pointer, and
+// the stamp the model's iterators have borne so far.
+bool GlueAgreesOnFirstRow(IndexedModel& entry)
+{
+    const std::vector<const BrainStructure*>& topLevel = entry.index->ChildrenOf(nullptr);
+    if (topLevel.empty())
+        return true;
+    GtkTreeIter first;
+    if (!glue.iter_children(entry.model, &first, nullptr) || RowOf(&first) != topLevel.front())
+        return false;
+    if (entry.stampKnown && first.stamp != entry.stamp)
+        return false;
+    entry.stampKnown = true;
+    entry.stamp = first.stamp;
+    return true;
+}
+
 // Asking the glue for the first child of every parent row makes it build
-// the branches down to that row.
-void BuildGlueBranches(GtkTreeModel* model, const StructureTreeIndex& index)
+// the branches down to that row. Each answer must be the index's row, and
+// the glue must then find the deepest of them at the index's path.
+bool BuildGlueBranches(GtkTreeModel* model, const StructureTreeIndex& index)
 {
     std::vector<std::pair<const BrainStructure*, std::vector<int>>> parents;
     const auto addParentsBelow = [&](const BrainStructure* row, const std::vector<int>& path) {
@@ -180,15 +207,82 @@ void BuildGlueBranches(GtkTreeModel* model, const StructureTreeIndex& index)
         }
     };
     addParentsBelow(nullptr, {});
+    std::vector<int> deepestPath;
+    GtkTreeIter deepest;
     while (!parents.empty()) {
         auto [row, path] = std::move(parents.back());
         parents.pop_back();
         path.push_back(0);
         GtkTreePath* firstChild = gtk_tree_path_new_from_indicesv(path.data(), path.size());
         GtkTreeIter iter;
-        glue.get_iter(model, &iter, firstChild);
+        const bool found = glue.get_iter(model, &iter, firstChild);
         gtk_tree_path_free(firstChild);
+        if (!found || RowOf(&iter) != index.ChildrenOf(row).front())
+            return false;
+        if (path.size() > deepestPath.size()) {
+            deepestPath = path;
+            deepest = iter;
+        }
         path.pop_back();
         addParentsBelow(row, path);
     }
+    if (deepestPath.empty())
+        return true;
+    GtkTreePath* path = glue.get_path(model, &deepest);
+    if (!path)
+        return false;
+    const bool same = gtk_tree_path_get_depth(path) == static_cast<int>(deepestPath.size()) &&
+                      std::equal(deepestPath.begin(), deepestPath.end(), gtk_tree_path_get_indices(path));
+    gtk_tree_path_free(path);
+    return same;
+}
+
+}
+
+bool AnswerRowLookupsFromIndex(GtkTreeModel* model, const StructureTreeIndex* index)
+{
+    if (EntryOf(model) || !TakeOverLookups(model))
+        return false;
+    indexed.push_back({model, index, false, false, 0});
+    g_object_weak_ref(G_OBJECT(model), ForgetFinalizedModel, nullptr);
+    return true;
+}
+
+void StopAnsweringRowLookups(GtkTreeModel* model)
+{
+    if (!EntryOf(model))
+        return;
+    g_object_weak_unref(G_OBJECT(model), ForgetFinalizedModel, nullptr);
+    ForgetFinalizedModel(nullptr, G_OBJECT(model));
+}
+
+void SuspendRowLookups(GtkTreeModel* model)
+{
+    if (IndexedModel* entry = EntryOf(model))
+        entry->checked = false;
+}
+
+bool ResumeRowLookups(GtkTreeView* treeView, GtkTreeModel* model)
+{
+    IndexedModel* entry = EntryOf(model);
+    if (!entry)
+        return false;
+    if (failGlueChecks || gtk_tree_view_get_model(treeView) != model || !GlueAgreesOnFirstRow(*entry) ||
+        !BuildGlueBranches(model, *entry->index)) {
+        StopAnsweringRowLookups(model);
+        return false;
+    }
+    entry->checked = true;
+    return true;
+}
+
+bool AnswersRowLookupsFromIndex(GtkTreeModel* model)
+{
+    const IndexedModel* entry = EntryOf(model);
+    return entry && entry->checked;
+}
+
+void FailGlueChecksForTesting(bool fail)
+{
+    failGlueChecks = fail;
 }

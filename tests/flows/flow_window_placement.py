@@ -11,7 +11,20 @@ from program_session import ProgramSession
 
 class WindowPlacement(unittest.TestCase):
     def test_the_window_keeps_its_place_and_size_over_restarts(self):
-        session = ProgramSession(self, settings={"OntologyViewMode": "2"})
+        # The first start finds no placement, or one larger than the
+        # window's minimum size: a window that shrank by its frame at every
+        # start could not shrink below the minimum.
+        stored = {"Main Window Status": "1", "Main Window Left": "40", "Main Window Top": "60",
+                  "Main Window Right": "1200", "Main Window Bottom": "900"}
+        for placement in ({}, stored):
+            with self.subTest(placement=placement):
+                geometries = self.geometries_over_restarts(placement)
+                self.assertEqual(geometries, [geometries[0]] * 3)
+                if placement:
+                    self.assertEqual(geometries[0][2:], (1160, 840))
+
+    def geometries_over_restarts(self, placement):
+        session = ProgramSession(self, settings=dict(placement, OntologyViewMode="2"))
         session.start_window_manager()
         geometries = []
         for run in range(3):
@@ -26,7 +39,7 @@ class WindowPlacement(unittest.TestCase):
             session.assert_no_fault(program)
             if run == 0:
                 self.assertIn("Quit view", session.bookmark_names())
-        self.assertEqual(geometries, [geometries[0]] * 3)
+        return geometries
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "app/structures/StructureListsPanel.h"
 #include "app/structures/StructureRows.h"
 #include "app/structures/StructureTreeCtrl.h"
+#include "app/structures/TreeModelLookups.h"
 #include "app/view/CCorvaneView.h"
 #include "atlas/Atlas.h"
 #include "atlas/BrainOntology.h"
@@ -366,6 +367,54 @@ TEST_F(StructureListsViewTest, TheHierarchyLaysOutItsRowsOpenDownToTheDisplayLev
     ASSERT_NE(vis, expected.end());
     expected.insert(vis + 1, S("VIS")->children.begin(), S("VIS")->children.end());
     EXPECT_EQ(LaidOutRows(hierarchy), expected);
+}
+
+// A glue that fails its checks at a refill, as one that replaced its model
+// on clearing would, leaves the hierarchy on the glue's own lookups for good:
+// it still holds every row in order, opens them down to the display level
+// and reveals a closed one.
+TEST_F(StructureListsViewTest, TheHierarchyKeepsEveryRowOnTheGluesOwnLookups)
+{
+    Open(9001);
+    view->SetSidePanelMode(CCorvaneView::kHierarchicalMode);
+    StructureTreeCtrl* hierarchy = view->GetStructureLists().GetHierarchicalTree();
+    ASSERT_TRUE(PumpUntil([&] { return hierarchy->IsShownOnScreen(); }));
+    GtkTreeModel* glueModel = gtk_tree_view_get_model(GTK_TREE_VIEW(hierarchy->GtkGetTreeView()));
+    // This toolkit's glue passes the checks.
+    ASSERT_TRUE(AnswersRowLookupsFromIndex(glueModel));
+
+    struct ChecksPassAgain
+    {
+        ~ChecksPassAgain() { FailGlueChecksForTesting(false); }
+    } checksPassAgain;
+    FailGlueChecksForTesting(true);
+    hierarchy->ShowStructures(hierarchy->GetTopLevel(), 3);
+    FailGlueChecksForTesting(false);
+    EXPECT_FALSE(AnswersRowLookupsFromIndex(glueModel));
+    hierarchy->ShowStructures(hierarchy->GetTopLevel(), 3);
+    EXPECT_FALSE(AnswersRowLookupsFromIndex(glueModel));
+    PumpPending();
+
+    std::vector<std::string> everyRow;
+    std::vector<const BrainStructure*> laidOut;
+    std::function<void(const BrainStructure*, bool)> add = [&](const BrainStructure* structure, bool shown) {
+        everyRow.push_back(ExpectedRow(structure->shortName, structure));
+        if (shown)
+            laidOut.push_back(structure);
+        // The demo atlas keeps display level 3.
+        for (const BrainStructure* child : structure->children)
+            add(child, shown && structure->level < 3);
+    };
+    add(ontology->GetStructureByIndex(1), true);
+    add(ontology->GetStructureByIndex(0), true);
+    EXPECT_EQ(ShownRows(hierarchy), everyRow);
+    EXPECT_EQ(LaidOutRows(hierarchy), laidOut);
+
+    ASSERT_FALSE(hierarchy->IsExpanded(hierarchy->ItemOf(S("AUD"))));
+    ASSERT_TRUE(hierarchy->SelectStructure(S("AUD4-6")));
+    EXPECT_EQ(hierarchy->GetSelectedStructure(), S("AUD4-6"));
+    EXPECT_TRUE(hierarchy->IsExpanded(hierarchy->ItemOf(S("AUD"))));
+    EXPECT_FALSE(hierarchy->GetItemRect(hierarchy->ItemOf(S("AUD4-6"))).IsEmpty());
 }
 
 TEST_F(StructureListsViewTest, SwitchingFromTheAlphabeticalListRevealsTheSelectionInTheHierarchy)
