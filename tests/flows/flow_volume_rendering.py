@@ -113,7 +113,10 @@ class VolumeRendering(unittest.TestCase):
 
         go_to_bookmark(2)
         shown(grey, share(empty, grey) + 0.05, "the reference volume")
-        self.assertLess(share(session.screenshot(area), red), correlation / 4, "the correlation left with its record")
+        # The reference volume may come in before the correlation's record
+        # has gone.
+        wait_until(lambda: share(session.screenshot(area), red) < correlation / 4, 30,
+                   "the correlation to leave with its record")
 
         session.close_and_wait(program, window)
 
