@@ -6,8 +6,7 @@ import unittest
 
 from program_session import ProgramSession, crop_share, wait_until
 
-# The side panel's width and the data list's height below its buttons.
-SIDE_PANEL = 375
+# The data list's height below the side panel's buttons.
 DATA_LIST = 120
 
 
@@ -34,9 +33,10 @@ class BookmarksTree(unittest.TestCase):
         window = session.wait_for_atlas_windows(program.pid)[0]
         session.wait_for_empty_scene(window, 9001)
         x, y, width, height = session.area_geometry(window)
+        side = session.side_panel_width(window)
         buttons_y = y + height + 25 - DATA_LIST - 8
-        session.click_at(x + width + SIDE_PANEL * 5 // 6, buttons_y)
-        tree = (x + width + 10, y + 10, x + width + SIDE_PANEL - 30, buttons_y - 20)
+        session.click_at(x + width + side * 5 // 6, buttons_y)
+        tree = (x + width + 10, y + 10, x + width + side - 30, buttons_y - 20)
 
         def rows_drawn():
             image = session.screenshot("root").convert("RGB")

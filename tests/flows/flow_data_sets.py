@@ -9,7 +9,7 @@ import unittest
 
 import numpy
 
-from program_session import (ProgramSession, changed_fraction, crop_share, hue_share, menu_command,
+from program_session import (ProgramSession, changed_fraction, crop_share, hue_share,
                              wait_for_scene, wait_until)
 
 ATLAS = 9001
@@ -62,7 +62,7 @@ class DataSets(unittest.TestCase):
         session.keys(window, "ctrl+Tab")
         shown = wait_for_scene(session, area, lambda image: changed_fraction(empty, image) > 0.03,
                                "the data set's points")
-        menu_command(session, window, "d", "r", "u")
+        session.menu_command(window, "d", "r", "u")
         recoloured = wait_for_scene(session, area, lambda image: hue_share(image, FIRST_COLOUR) > 0.9,
                                     "the points in the data set's colour")
         self.assertLess(hue_share(shown, FIRST_COLOUR), 0.7, "the points took another colour mode first")
@@ -70,7 +70,7 @@ class DataSets(unittest.TestCase):
         # The threshold control sits in the view's lower right corner.
         width, height = recoloured.size
         corner = (width - 190, height - 180, width, height)
-        menu_command(session, window, "d", "Down", "Down", "Down", "Return")
+        session.menu_command(window, "d", "Down", "Down", "Down", "Return")
         wait_for_scene(session, area,
                        lambda image: changed_fraction(recoloured.crop(corner), image.crop(corner)) > 0.3,
                        "the threshold control to go")

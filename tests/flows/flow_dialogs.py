@@ -10,9 +10,7 @@ import configparser
 import os
 import unittest
 
-import numpy
-
-from program_session import ProgramSession, menu_command, wait_until
+from program_session import ProgramSession, wait_until
 
 NEWER_BUILD = 999999
 
@@ -24,19 +22,11 @@ def settings(session):
     return parser["Settings"]
 
 
-def wait_until_drawn(session, dialog):
-    """Waits until a dialog has drawn itself: mostly the light face of the
-    desktop's theme, not the dark scene behind it."""
-    def drawn():
-        return (numpy.asarray(session.screenshot(dialog).convert("L")) > 200).mean() > 0.5
-    wait_until(drawn, 30, f"dialog {dialog} to be drawn")
-
-
 class Dialogs(unittest.TestCase):
     def open_dialog(self, session, program, title, window, menu_key, *item_keys):
-        menu_command(session, window, menu_key, *item_keys)
+        session.menu_command(window, menu_key, *item_keys)
         dialog = session.wait_for_windows(f"^{title}$", pid=program.pid)[0]
-        wait_until_drawn(session, dialog)
+        session.wait_until_drawn(dialog)
         return dialog
 
     def test_the_update_offer_preferences_and_about(self):
@@ -48,10 +38,11 @@ class Dialogs(unittest.TestCase):
         # the update dialog asks; Not Now (Esc) declines. The server's atlas
         # list, fetched next, offers the atlases not installed yet.
         update = session.wait_for_windows("^Application Update$", pid=program.pid, timeout=90)[0]
-        wait_until_drawn(session, update)
+        session.wait_until_drawn(update)
         session.keys(update, "Escape")
         session.wait_for_windows("^Application Update$", count=0, pid=program.pid)
         offer = session.wait_for_windows("^Install Atlas$", pid=program.pid, timeout=90)[0]
+        session.wait_until_drawn(offer)
         session.keys(offer, "Escape")
         session.wait_for_windows("^Install Atlas$", count=0, pid=program.pid)
         self.assertFalse(os.path.exists(os.path.join(session.atlases_folder, "Download")), "nothing downloaded")

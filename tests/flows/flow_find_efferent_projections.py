@@ -5,7 +5,6 @@ tree, the search asks the service for the experiments of the brain's
 structure id, and the list fetches the pictures of the experiments found."""
 
 import re
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -26,9 +25,7 @@ class FindEfferentProjections(unittest.TestCase):
         # highlights the brain.
         session.click_at(*session.side_panel_point(window, 0.3))
         session.keys(window, "Home")
-        session.keys(window, "alt+a")
-        time.sleep(0.5)
-        session.keys(window, "r")
+        session.menu_command(window, "a", "r")
 
         search = f"/atlas/378/projection/search/genes?start=0&rows=10&term={ROOT_ID}"
         wait_until(lambda: search in session.requested_paths(), 30, "the search for the brain's experiments")

@@ -5,10 +5,19 @@ is downloaded and installed, the program ends cleanly and a new instance
 starts that offers both atlases and opens the new one."""
 
 import os
-import time
 import unittest
 
+import numpy
+
 from program_session import ProgramSession, ask_to_close, process_ended, wait_until
+
+
+def text_lines(image, share):
+    """How many lines of dark text the top `share` of an image shows: bands
+    of pixel rows that hold dark pixels."""
+    pixels = numpy.asarray(image.convert("L"))
+    inked = (pixels[:int(pixels.shape[0] * share)] < 100).any(axis=1)
+    return int(numpy.count_nonzero(inked[1:] & ~inked[:-1]) + inked[0])
 
 
 class InstallAtlas(unittest.TestCase):
@@ -16,17 +25,18 @@ class InstallAtlas(unittest.TestCase):
         session = ProgramSession(self)
         program = session.start()
         window = session.wait_for_atlas_windows(program.pid)[0]
-        session.keys(window, "alt+h")
-        time.sleep(0.5)
-        session.keys(window, "d")
+        session.menu_command(window, "h", "d")
         dialog = session.wait_for_windows("^Install Atlas$", pid=program.pid)[0]
         wait_until(lambda: "/Corvane2/atlases.xml" in session.requested_paths(), 30, "the atlas list")
-        time.sleep(1)  # the list's rows come with the answer
+        # The list, which fills most of the dialog from its top, shows its
+        # rows once the answer is read.
+        wait_until(lambda: text_lines(session.screenshot(dialog), 0.7) >= 4, 30, "the atlas list's four rows")
         # The rows follow the service's list: the installed "Demo Brain"
         # unticked, then the mouse, developing and human atlases ticked;
         # only the mouse atlas stays ticked.
         session.keys(dialog, "Home", "Down", "Down", "space", "Down", "space", "Tab", "Return")
         question = session.wait_for_windows("^Corvane 2$", pid=program.pid)[0]
+        session.wait_until_drawn(question)
         session.keys(question, "alt+y")
 
         self.assertEqual(program.wait(90), 0, program.errors())

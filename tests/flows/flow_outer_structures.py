@@ -5,7 +5,7 @@ scene again."""
 
 import unittest
 
-from program_session import ProgramSession, menu_command
+from program_session import ProgramSession
 
 ATLAS = 378
 
@@ -18,7 +18,7 @@ class OuterStructures(unittest.TestCase):
         self.assertEqual(session.title(window), "Demo Mouse Brain - Corvane 2")
         session.show_structures(window, ATLAS)
 
-        menu_command(session, window, "a", "h")
+        session.menu_command(window, "a", "h")
         session.wait_for_empty_scene(window, ATLAS)
 
         session.close_and_wait(program, window)

@@ -6,7 +6,7 @@ Structures empties the view."""
 
 import unittest
 
-from program_session import (ProgramSession, changed_fraction, drag, lit_share, menu_command,
+from program_session import (ProgramSession, changed_fraction, drag, lit_share,
                              place_pointer, wait_for_scene, wait_until, wheel)
 
 ATLAS = 9001
@@ -42,7 +42,7 @@ class SceneView(unittest.TestCase):
         session.click(area, *centre)
         wait_for_scene(session, area, lambda image: changed_fraction(shown, image) > 0.01,
                        "the picked structure to light up")
-        menu_command(session, window, "a", "h")
+        session.menu_command(window, "a", "h")
         wait_until(lambda: session.structure_hues(window, ATLAS) == 0 or None, 30, "the structures to go")
 
         session.close_and_wait(program, window)

@@ -7,7 +7,7 @@ service into the view."""
 
 import unittest
 
-from program_session import (ProgramSession, lit_share, menu_command, place_pointer, tinted_share,
+from program_session import (ProgramSession, lit_share, place_pointer, tinted_share,
                              wait_for_scene, wait_until, white_share)
 
 ATLAS = 9001
@@ -27,7 +27,7 @@ class Sections(unittest.TestCase):
         session.keys(window, "F3")
         tinted = wait_for_scene(session, area, lambda image: lit_share(image) > 0.15 and tinted_share(image) > 0.01,
                                 "the horizontal section with its annotation colours")
-        menu_command(session, window, "a", "a")
+        session.menu_command(window, "a", "a")
         grey = wait_for_scene(session, area, lambda image: tinted_share(image) < 0.002, "the section in grey")
         self.assertGreater(lit_share(grey), lit_share(tinted) * 0.8)
 

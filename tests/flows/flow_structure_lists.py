@@ -9,8 +9,7 @@ import unittest
 
 from program_session import ProgramSession, wait_until
 
-# The side panel's width and the data list's height below its buttons.
-SIDE_PANEL = 375
+# The data list's height below the side panel's buttons.
 DATA_LIST = 120
 
 
@@ -24,7 +23,7 @@ class StructureLists(unittest.TestCase):
         # below it and the side panel right of both.
         self.gl = self.session.child_rectangle(self.window, self.session.gl_area(self.window))
         x, y, width, height = self.gl
-        self.side = (x + width, y, SIDE_PANEL, height + 25)
+        self.side = (x + width, y, self.session.side_panel_width(self.window), height + 25)
 
     def swatch(self, colour):
         """The row swatch of a structure colour in the side panel: its
@@ -58,7 +57,7 @@ class StructureLists(unittest.TestCase):
         session = self.session
         x, y, width, height = self.side
         # The buttons sit above the data list, a third of the panel each.
-        session.click(self.window, x + SIDE_PANEL // 2, y + height - DATA_LIST - 8)
+        session.click(self.window, x + width // 2, y + height - DATA_LIST - 8)
         brain = (176, 240, 255)
         wait_until(lambda: self.swatch(brain), 30, "the hierarchy's first row")
         # Nothing covers the empty 3-D view: it shows the scene's own black.

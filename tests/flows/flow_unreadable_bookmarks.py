@@ -23,6 +23,7 @@ class UnreadableBookmarks(unittest.TestCase):
         program = session.start()
         window = session.wait_for_atlas_windows(program.pid)[0]
         box = session.wait_for_windows("^Corvane 2$", pid=program.pid)[0]
+        session.wait_until_drawn(box)
         session.keys(box, "Return")
         session.wait_for_windows("^Corvane 2$", count=0, pid=program.pid)
         with open(kept, encoding="utf-8", newline="") as kept_file:

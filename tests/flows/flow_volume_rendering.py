@@ -8,11 +8,10 @@ import colorsys
 import csv
 import json
 import os
-import time
 import unittest
 from urllib.parse import urlsplit
 
-from program_session import ProgramSession, hue_counts, wait_until
+from program_session import ProgramSession, changed_fraction, hue_counts, wait_until
 
 ROOT_ID, SEED_RECORD, PROJECTION_RECORD = 7011, 9999, 10001
 SECTIONS = "".join(f'<NisslSlice orientation="{o}" location="0.5"/>' for o in ("coronal", "horizontal", "sagittal"))
@@ -74,12 +73,23 @@ class VolumeRendering(unittest.TestCase):
         def requested():
             return [p for p in session.requested_paths() if "/projection_map/target" in p]
 
+        def shows_the_bookmark():
+            shots = [session.screenshot(area)]
+
+            def standing_still():
+                shots.append(session.screenshot(area))
+                return changed_fraction(empty, shots[-1]) > 0.05 and changed_fraction(shots[-2], shots[-1]) == 0
+            wait_until(standing_still, 60, "the bookmark's view to stand still")
+
         def click_the_sections():
             if not requested():
                 go_to_bookmark(0)
-                time.sleep(2)
+                shows_the_bookmark()
                 session.click_at(x + width // 2, y + height // 2)
-                time.sleep(1)
+                try:
+                    wait_until(requested, 10, "the projection map's request")
+                except AssertionError:
+                    pass
             return requested()
         request = wait_until(click_the_sections, 60, "the projection map's request")[0]
         session.keys(window, "F1", "F2", "F3")
@@ -103,7 +113,10 @@ class VolumeRendering(unittest.TestCase):
 
         go_to_bookmark(2)
         shown(grey, share(empty, grey) + 0.05, "the reference volume")
-        self.assertLess(share(session.screenshot(area), red), correlation / 4, "the correlation left with its record")
+        # The reference volume may come in before the correlation's record
+        # has gone.
+        wait_until(lambda: share(session.screenshot(area), red) < correlation / 4, 30,
+                   "the correlation to leave with its record")
 
         session.close_and_wait(program, window)
 

@@ -31,7 +31,7 @@ _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "..", "tools"))
 sys.path.insert(0, os.path.join(_HERE, "..", "fixtures"))
 
-from check_program_window import ask_to_close, start_private_server  # noqa: E402
+from check_program_window import ask_to_close, shown_popups, start_private_server  # noqa: E402
 from demo_atlas.catalogue import BY_ID  # noqa: E402
 
 # Texts of a sanitizer or toolkit report: any of them fails a flow.
@@ -289,17 +289,54 @@ class ProgramSession:
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()
 
+    def focused_window(self):
+        return int(self.xdotool("getwindowfocus", check=False).strip() or 0)
+
     def focus(self, window):
-        """Gives a window the keyboard: without a window manager it only
-        takes the focus."""
-        self.xdotool("windowfocus", "--sync", window)
-        # GTK takes a moment to move its own focus after the X server's.
-        time.sleep(0.2)
+        """Gives a window the keyboard and waits until the server reports
+        it focused: without a window manager it only takes the focus. The
+        program reads the focus change before any key typed after it."""
+        if self.focused_window() != int(window):
+            self.xdotool("windowfocus", "--sync", window)
+            wait_until(lambda: self.focused_window() == int(window), 30, f"window {window} to take the keyboard")
 
     def keys(self, window, *keys):
         """Types key combinations into a window."""
         self.focus(window)
+        self.press(*keys)
+
+    def press(self, *keys):
+        """Types key combinations into whatever has the keyboard."""
         self.xdotool("key", "--clearmodifiers", "--delay", "50", *keys)
+
+    def open_menu(self, window, key):
+        """Opens a menu of the window's menu bar (Alt and its letter); the
+        menu's window, once it is mapped and so holds the keyboard."""
+        before = shown_popups(self.display)
+        self.keys(window, f"alt+{key}")
+        return wait_until(lambda: shown_popups(self.display) - before, 30, f"the menu of Alt+{key} in window {window}")
+
+    def menu_command(self, window, menu_key, *item_keys):
+        """Runs a menu item from the keyboard: Alt and the menu's letter open
+        the menu, then the item's letter (or keys that move to the item and
+        choose it). A letter before the last key opens a submenu. Waits
+        until the menus have closed."""
+        menus = self.open_menu(window, menu_key)
+        for index, key in enumerate(item_keys):
+            last = index == len(item_keys) - 1
+            before = shown_popups(self.display)
+            self.press(key)
+            if len(key) == 1 and not last:
+                menus |= wait_until(lambda: shown_popups(self.display) - before, 30, f"the submenu of {key}")
+        wait_until(lambda: not shown_popups(self.display) & menus, 30, "the menus to close")
+
+    def wait_until_drawn(self, window, timeout=30):
+        """Waits until a dialog has drawn itself, and so placed its focus:
+        mostly the light face of the desktop's theme, not the dark scene
+        behind it."""
+        def drawn():
+            return (numpy.asarray(self.screenshot(window).convert("L")) > 200).mean() > 0.5
+        wait_until(drawn, timeout, f"dialog {window} to be drawn")
 
     def type_text(self, window, text):
         self.focus(window)
@@ -309,6 +346,7 @@ class ProgramSession:
         """Adds a bookmark through the window's New Bookmark dialog."""
         self.keys(window, "ctrl+d")
         dialog = self.wait_for_windows("^Bookmark$", pid=program.pid)[0]
+        self.wait_until_drawn(dialog)
         self.type_text(dialog, name)
         self.keys(dialog, "Return")
         self.wait_for_windows("^Bookmark$", count=0, pid=program.pid)
@@ -321,6 +359,7 @@ class ProgramSession:
         """Opens the atlas of a row of the atlas chooser that the process
         shows (rows in the order of the atlas set: by name)."""
         dialog = self.wait_for_windows("^Atlases$", pid=pid)[0]
+        self.wait_until_drawn(dialog)
         self.keys(dialog, "Home", *(["Down"] * row), "Return")
         self.wait_for_windows("^Atlases$", count=0, pid=pid)
 
@@ -368,9 +407,7 @@ class ProgramSession:
         area holds what the screen showed there before (another window's
         scene, say): the empty scene comes first."""
         self.wait_for_empty_scene(window, atlas_id, timeout)
-        self.keys(window, "alt+a")
-        time.sleep(0.5)
-        self.keys(window, "s")
+        self.menu_command(window, "a", "s")
         return wait_until(lambda: self.structure_hues(window, atlas_id) >= at_least, timeout,
                           f"{at_least} structure colours of atlas {atlas_id} in window {window}")
 
@@ -440,13 +477,20 @@ class ProgramSession:
         """A left click at a point of the screen."""
         self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", "1")
-        time.sleep(0.2)
+
+    def side_panel_width(self, window):
+        """The width of the side panel, which takes the window's right from
+        the OpenGL area's right edge on."""
+        x, _, width, _ = self.screen_rectangle(window)
+        area_x, _, area_width, _ = self.area_geometry(window)
+        return x + width - (area_x + area_width)
 
     def side_panel_point(self, window, down):
-        """A point of the side panel right of the OpenGL area, `down` (0 to 1)
-        of the area's height from its top: the structure or bookmark tree."""
+        """A point of the side panel right of the OpenGL area, two thirds
+        across, `down` (0 to 1) of the area's height from its top: the
+        structure or bookmark tree."""
         x, y, width, height = self.area_geometry(window)
-        return x + width + 250, y + int(height * down)
+        return x + width + self.side_panel_width(window) * 2 // 3, y + int(height * down)
 
     def click(self, window, x, y, button=1):
         """A click (left by default) at a point of a window, counted from its
@@ -497,15 +541,6 @@ def tinted_share(image, floor=40, chroma=20):
 def white_share(image, floor=230):
     """The share of the scene's pixels that are (nearly) white."""
     return float((scene_pixels(image).min(axis=2) > floor).mean())
-
-
-def menu_command(session, window, menu_key, *item_keys):
-    """Runs a menu item from the keyboard: Alt and the menu's letter open
-    the menu, then the item's letter (or keys that move to the item and
-    choose it)."""
-    session.keys(window, f"alt+{menu_key}")
-    time.sleep(0.5)
-    session.keys(window, *item_keys)
 
 
 def place_pointer(session, area, share_x, share_y):

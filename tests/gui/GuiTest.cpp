@@ -59,6 +59,24 @@ void GuiTest::PumpPending()
     wxTheApp->ProcessPendingEvents();
 }
 
+bool GuiTest::Settle(std::chrono::milliseconds limit)
+{
+    wxEventLoopBase& loop = GuiTestEnvironment::GetEventLoop();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // The round trip brings every event the server made for what was
+        // asked before it.
+        gdk_display_sync(gdk_display_get_default());
+        PumpPending();
+        const bool wantsMoreIdle = wxTheApp->ProcessIdle();
+        if (!wantsMoreIdle && !loop.Pending() && !wxTheApp->HasPendingEvents() && wxPendingDelete.IsEmpty())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        loop.DispatchTimeout(1);
+    }
+}
+
 void PressKey(wxWindow* window, unsigned keyValue, unsigned modifiers)
 {
     GdkWindow* target = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));

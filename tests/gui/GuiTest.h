@@ -35,6 +35,12 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Handles what the server and wx have queued now.
     void PumpPending();
+    // Waits until every request sent to the server so far (simulated input
+    // among them) has been answered and its events, wx's posted events, idle
+    // handlers and deferred deletions have all run: a round that finds
+    // nothing left to do. Whether it got there within the limit, which only
+    // bounds a failure.
+    bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
     TemporaryFolder settingsHome;
     ScopedEnvironment environment;

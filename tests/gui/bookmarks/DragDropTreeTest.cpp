@@ -64,6 +64,7 @@ protected:
         Add("b", "root");
         tree->Expand(items["G"]);
         frame->Layout();
+        // The tree lays its rows out when idle.
         Settle();
     }
 
@@ -72,14 +73,6 @@ protected:
         const bool bookmark = std::islower(static_cast<unsigned char>(name[0]));
         items[name] = tree->AppendItem(items.at(parent), name, bookmark ? 2 : 0, bookmark ? 2 : 1,
                                        bookmark ? new CountedData(deletedData) : nullptr);
-    }
-
-    // The tree lays its rows out when idle.
-    void Settle()
-    {
-        PumpPending();
-        wxTheApp->ProcessIdle();
-        PumpPending();
     }
 
     // Texts in order; children in brackets, "+" after an expanded item.

@@ -159,7 +159,7 @@ protected:
         simulator.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
         if (ctrl)
             simulator.KeyUp(WXK_CONTROL);
-        // Time for the server to deliver the click and for the list to act.
+        // Until the server has delivered the click and the list has acted.
         Settle();
     }
 
@@ -195,8 +195,6 @@ protected:
         g_object_unref(pixels);
         return colour;
     }
-
-    void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(200)); }
 
     CCorvaneView* view = nullptr;
     BrainExpressionModel* model = nullptr;

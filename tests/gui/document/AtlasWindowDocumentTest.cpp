@@ -29,9 +29,6 @@ class AtlasWindowDocumentTest : public AtlasWindowTest
 protected:
     std::string TitleOf(CMainFrame* window) const { return DocumentOf(window)->GetTitle(); }
 
-    // Until the windows that were destroyed have gone.
-    void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(100)); }
-
     RecordingCommandState Update(int id)
     {
         RecordingCommandState state;

@@ -81,10 +81,6 @@ protected:
         PumpPending();
     }
 
-    // For what must not happen: long enough for a click and its posted
-    // toggles to have run.
-    void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(150)); }
-
     std::set<std::string> AcronymsIn(const StructureMask& mask) const { return StructureAcronymsIn(*ontology, mask); }
 
     std::vector<std::string> RowsOf(StructureTreeCtrl* tree) const
