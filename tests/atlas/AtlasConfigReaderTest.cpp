@@ -26,7 +26,7 @@ const std::string kVolumes = kViewVolume + kOpenTissueVolume + "</tissue-volume>
 const std::string kSpace = "<space name=\"s\" id=\"3\">" + kVolumes + "</space>";
 
 // An atlas element around the given content.
-std::string Atlas(const std::string& content, const std::string& attributes = "name=\"Mouse\" id=\"7\"")
+std::string AtlasElement(const std::string& content, const std::string& attributes = "name=\"Mouse\" id=\"7\"")
 {
     return "<atlas " + attributes + ">" + content + "</atlas>";
 }
@@ -92,7 +92,7 @@ TEST(AtlasConfigReader, MinimalFileTakesTheDefaults)
 
 TEST(AtlasConfigReader, FullFileFillsEveryField)
 {
-    std::string document = Atlas(
+    std::string document = AtlasElement(
         "<plane-mapping x=\"2\" y=\"0\" z=\"1\"/>"
         "<default-rotation> 0.5 -0.5\n0.25 0.75 trailing</default-rotation>"
         "<compass-transform>" + Matrix16("-1") + "</compass-transform>"
@@ -143,23 +143,23 @@ TEST(AtlasConfigReader, BadFilesGiveTheirMessage)
     const std::string volumeOnly = "<space><view-volume><size width=\"10\" height=\"20\" depth=\"30\"/>"
                                    "<pixel-spacing width=\"1\" height=\"1\" depth=\"1\"/></view-volume></space>";
     auto tissue = [](const std::string& content) {
-        return Atlas("<space>" + kVolumes + "<tissue-volume>" + content + "</tissue-volume></space>");
+        return AtlasElement("<space>" + kVolumes + "<tissue-volume>" + content + "</tissue-volume></space>");
     };
     const Case cases[] = {
         {"", "Error parsing atlas configuration file."},
-        {Atlas(kSpace) + "<second/>", "Error parsing atlas configuration file."},
+        {AtlasElement(kSpace) + "<second/>", "Error parsing atlas configuration file."},
         {"<atlas name=\"Mouse\" id=\"7\">" + kSpace, "Error parsing atlas configuration file."},
-        {Atlas(kSpace, "name=\"Mouse\" id=\"0\""), "Atlas ID out of range."},
-        {Atlas(kSpace, "name=\"Mouse\" id=\"seven\""), "Atlas ID out of range."},
-        {Atlas(kSpace, "name=\"Mouse\" id=\"7\" version=\"-1\""), "Atlas version out of range."},
-        {Atlas(kSpace, "name=\"Mouse\" id=\"7\" min-app-version=\"-2\""), "Minimum application version out of range."},
-        {Atlas(kSpace, "name=\"Mouse\""), "Atlas configuration file is incomplete."},
-        {Atlas(kSpace, "name=\"\" id=\"7\""), "Atlas configuration file is incomplete."},
-        {Atlas(""), "Atlas configuration file is incomplete."},
-        {Atlas(volumeOnly), "Atlas configuration file is incomplete."},
-        {Atlas("<space><tissue-volume><size width=\"1\" height=\"1\" depth=\"1\"/></tissue-volume></space>"),
+        {AtlasElement(kSpace, "name=\"Mouse\" id=\"0\""), "Atlas ID out of range."},
+        {AtlasElement(kSpace, "name=\"Mouse\" id=\"seven\""), "Atlas ID out of range."},
+        {AtlasElement(kSpace, "name=\"Mouse\" id=\"7\" version=\"-1\""), "Atlas version out of range."},
+        {AtlasElement(kSpace, "name=\"Mouse\" id=\"7\" min-app-version=\"-2\""), "Minimum application version out of range."},
+        {AtlasElement(kSpace, "name=\"Mouse\""), "Atlas configuration file is incomplete."},
+        {AtlasElement(kSpace, "name=\"\" id=\"7\""), "Atlas configuration file is incomplete."},
+        {AtlasElement(""), "Atlas configuration file is incomplete."},
+        {AtlasElement(volumeOnly), "Atlas configuration file is incomplete."},
+        {AtlasElement("<space><tissue-volume><size width=\"1\" height=\"1\" depth=\"1\"/></tissue-volume></space>"),
          "Atlas configuration file is incomplete."},
-        {Atlas("<space><view-volume><size width=\"0\" height=\"20\" depth=\"30\"/></view-volume></space>"),
+        {AtlasElement("<space><view-volume><size width=\"0\" height=\"20\" depth=\"30\"/></view-volume></space>"),
          "Atlas dimension out of range."},
         {tissue("<size width=\"1\" height=\"1\" depth=\"1\" units=\"mm\"/>"), "Atlas dimension out of range."},
         {tissue("<pixel-spacing width=\"1\" height=\"0\" depth=\"1\"/>"), "Pixel spacing out of range."},
@@ -168,21 +168,21 @@ TEST(AtlasConfigReader, BadFilesGiveTheirMessage)
         {tissue("<pixel-spacing depth=\"1e39\"/>"), "Pixel spacing out of range."},
         {tissue("<pixel-spacing height=\"1e8\"/>"), "Pixel spacing out of range."},
         {tissue("<pixel-spacing width=\"1e-7\"/>"), "Pixel spacing out of range."},
-        {Atlas("<space><view-volume><size width=\"1\" height=\"1\" depth=\"1\"/>"
+        {AtlasElement("<space><view-volume><size width=\"1\" height=\"1\" depth=\"1\"/>"
                "<pixel-spacing width=\"1\" height=\"2e6\" depth=\"1\"/></view-volume></space>"),
          "Pixel spacing out of range."},
         {tissue("<transform>1 2 3 4 5 6 7 8 9 10 11 12 13 14 15</transform>"),
          "Incomplete transform matrix in atlas configuration file."},
         {tissue("<mni-transform>1 2 3 4 5 6 7 8 9 10 11 12 13 14 x 16</mni-transform>"),
          "Incomplete transform matrix in atlas configuration file."},
-        {Atlas("<compass-transform>1,0 0 0</compass-transform>" + kSpace),
+        {AtlasElement("<compass-transform>1,0 0 0</compass-transform>" + kSpace),
          "Incomplete compass transform matrix in atlas configuration file."},
-        {Atlas("<mesh-resolution>-0.5</mesh-resolution>" + kSpace), "Mesh resolution out of range."},
-        {Atlas("<default-rotation>0 0 1</default-rotation>" + kSpace),
+        {AtlasElement("<mesh-resolution>-0.5</mesh-resolution>" + kSpace), "Mesh resolution out of range."},
+        {AtlasElement("<default-rotation>0 0 1</default-rotation>" + kSpace),
          "Incomplete default rotation in atlas configuration file."},
-        {Atlas("<default-ontology-display-level>-1</default-ontology-display-level>" + kSpace),
+        {AtlasElement("<default-ontology-display-level>-1</default-ontology-display-level>" + kSpace),
          "Default ontology level out of range."},
-        {Atlas(kSpace + "<urls base=\"http://a.org\"><geneSearch>%1%/%s</geneSearch></urls>"),
+        {AtlasElement(kSpace + "<urls base=\"http://a.org\"><geneSearch>%1%/%s</geneSearch></urls>"),
          "boost::bad_format_string: format-string is ill-formed"},
     };
     for (const Case& c : cases)
@@ -242,7 +242,7 @@ TEST(AtlasConfigReader, ElementsCountOnlyInTheirSection)
          {10, 20, 30}, {4, 0.02f, 0.03f}, 1},
     };
     for (const Case& c : cases) {
-        AtlasConfigReader reader = Read(Atlas("<space>" + c.space + "</space>"));
+        AtlasConfigReader reader = Read(AtlasElement("<space>" + c.space + "</space>"));
         ASSERT_EQ(reader.spaceDescriptions.size(), 1u) << c.space;
         const AtlasSpaceDescription& space = reader.spaceDescriptions[0];
         EXPECT_EQ(space.viewSize, c.viewSize) << c.space;
@@ -265,7 +265,7 @@ TEST(AtlasConfigReader, PlaneMappingStopsAtTheFirstValueOutOfRange)
         {"x=\"1\" y=\"1\" z=\"1\"", {1, 1, 1}},
     };
     for (const Case& c : cases) {
-        AtlasConfigReader reader = Read(Atlas(std::string("<plane-mapping ") + c.attributes + "/>" + kSpace));
+        AtlasConfigReader reader = Read(AtlasElement(std::string("<plane-mapping ") + c.attributes + "/>" + kSpace));
         EXPECT_EQ(reader.planeMapping, c.mapping) << c.attributes;
     }
 }
@@ -279,7 +279,7 @@ TEST(AtlasConfigReader, SpacesKeepFileOrderAndTheMniTransformCarriesOver)
     const std::string mni = "<mni-transform>" + Matrix16("5") + "</mni-transform>";
     const Matrix mniMatrix = {5, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-    AtlasConfigReader firstOnly = Read(Atlas(space("a", mni + "<transform>" + Matrix16("3") + "</transform>")
+    AtlasConfigReader firstOnly = Read(AtlasElement(space("a", mni + "<transform>" + Matrix16("3") + "</transform>")
                                              + space("b", "")));
     ASSERT_EQ(firstOnly.spaceDescriptions.size(), 2u);
     EXPECT_EQ(firstOnly.spaceDescriptions[0].spaceName, "a");
@@ -287,7 +287,7 @@ TEST(AtlasConfigReader, SpacesKeepFileOrderAndTheMniTransformCarriesOver)
     EXPECT_EQ(firstOnly.spaceDescriptions[1].mniTransform, mniMatrix);
     EXPECT_EQ(firstOnly.spaceDescriptions[1].transform, kIdentityMatrix);
 
-    AtlasConfigReader secondOnly = Read(Atlas(space("a", "") + space("b", mni)));
+    AtlasConfigReader secondOnly = Read(AtlasElement(space("a", "") + space("b", mni)));
     ASSERT_EQ(secondOnly.spaceDescriptions.size(), 2u);
     EXPECT_EQ(secondOnly.spaceDescriptions[0].mniTransform, kIdentityMatrix);
     EXPECT_EQ(secondOnly.spaceDescriptions[1].mniTransform, mniMatrix);
@@ -295,7 +295,7 @@ TEST(AtlasConfigReader, SpacesKeepFileOrderAndTheMniTransformCarriesOver)
 
 TEST(AtlasConfigReader, UrlSetsResolveHostsAndTemplates)
 {
-    std::string document = Atlas(
+    std::string document = AtlasElement(
         kSpace
             + "<urls base=\"http://a.org\" project=\"P1\">"
               "<host key=\"tiles\" host=\"http://tiles.org\"/><host key=\"tiles\" host=\"http://ignored.org\"/>"
@@ -379,7 +379,7 @@ TEST(AtlasConfigReader, DecimalCommaLocaleReadsTheSameNumbers)
     ScopedDecimalCommaLocale german;
     if (!german.Active())
         GTEST_SKIP() << "no German locale could be compiled";
-    AtlasConfigReader reader = Read(Atlas(
+    AtlasConfigReader reader = Read(AtlasElement(
         "<default-rotation>0.5 0 0 0.5</default-rotation><compass-transform>" + Matrix16("0.25")
         + "</compass-transform><space>" + kViewVolume + kOpenTissueVolume
         + "<mesh-resolution>0.025</mesh-resolution></tissue-volume></space>"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-DevMouseMetaReader ReadText(const std::string& document)
+DevMouseMetaReader ReadSectionMeta(const std::string& document)
 {
     return DevMouseMetaReader(document.data(), static_cast<int>(document.size()));
 }
@@ -50,7 +50,7 @@ TEST(ImageSeries, LoadTakesTheReadersValuesAndMergesSections)
     ImageSeries series;
     series.sections[99].id = 990;
     series.pixelSize = 0.35f;
-    series.Load(ReadText("<image-series><id>11</id><atlas-id>2</atlas-id>"
+    series.Load(ReadSectionMeta("<image-series><id>11</id><atlas-id>2</atlas-id>"
                          "<plane-of-section>coronal</plane-of-section>"
                          "<trv>1,2,3,4,5,6,7,8,9,10,11,12</trv><tvr>12,11,10,9,8,7,6,5,4,3,2,1</tvr>"
                          "<default-image-intensity-range>0,255</default-image-intensity-range>"
@@ -72,7 +72,7 @@ TEST(ImageSeries, LoadTakesTheReadersValuesAndMergesSections)
     EXPECT_EQ(series.FindSection(4), nullptr);
 
     // No range in the next metadata keeps the earlier one.
-    series.Load(ReadText("<image-series><id>12</id><atlas-id>3</atlas-id></image-series>"));
+    series.Load(ReadSectionMeta("<image-series><id>12</id><atlas-id>3</atlas-id></image-series>"));
     EXPECT_EQ(series.intensityRange, "range=0,255");
     EXPECT_EQ(series.imageSeriesId, 12);
     EXPECT_EQ(series.atlasId, 3);

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(NetFileCancelTest, CancelWhileTheServerHoldsTheAnswerEndsTheWorkerAtOnce)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile* file = NetFile::Open(server.Url("/held"), &listener, true);
     ASSERT_TRUE(server.WaitForHeldArrivals(1, 5s));
     file->Cancel();
@@ -70,7 +70,7 @@ TEST_F(NetFileCancelTest, CancelWhileTheServerHoldsTheAnswerEndsTheWorkerAtOnce)
 
 TEST_F(NetFileCancelTest, ReportAlreadyOnItsWayIsDropped)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile* file = NetFile::Open(server.Url("/body"), &listener, true);
     ASSERT_TRUE(guiLoop->WaitForCall(5s));
     file->Cancel();
@@ -82,7 +82,7 @@ TEST_F(NetFileCancelTest, CancelInsideAChunkStopsTheRestOfItsTrip)
 {
     for (bool accumulate : {true, false}) {
         SCOPED_TRACE(accumulate ? "accumulated" : "streamed");
-        RecordingListener listener;
+        RecordingNetListener listener;
         NetFile* file = NetFile::Open(server.Url("/body"), &listener, accumulate);
         listener.afterEvent = [&](const std::string& event) {
             if (event == "data")

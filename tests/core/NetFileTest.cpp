@@ -156,7 +156,7 @@ protected:
     }
 
     // Opens the URL and pumps until the listener heard the end.
-    void Fetch(const std::string& url, RecordingListener& listener, bool accumulate)
+    void Fetch(const std::string& url, RecordingNetListener& listener, bool accumulate)
     {
         NetFile::Open(url, &listener, accumulate);
         ASSERT_TRUE(PumpUntilFinished(listener)) << url;
@@ -179,7 +179,7 @@ TEST_F(NetFileTest, DeliversHeadersChunksAndTheBody)
     for (Case answer : {Case{"/fixed", 100'000}, Case{"/unsized", 0}, Case{"/chunked", 0}}) {
         for (bool accumulate : {true, false}) {
             SCOPED_TRACE(std::string(answer.path) + (accumulate ? " accumulated" : " streamed"));
-            RecordingListener listener;
+            RecordingNetListener listener;
             Fetch(server.Url(answer.path), listener, accumulate);
             EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "complete"}));
             EXPECT_EQ(listener.contentType, "application/octet-stream");
@@ -206,7 +206,7 @@ TEST_F(NetFileTest, LargeBodiesAccumulateWhole)
     body = MakeBody(5 * 1024 * 1024 + 123);
     for (const char* path : {"/fixed", "/unsized", "/chunked"}) {
         SCOPED_TRACE(path);
-        RecordingListener listener;
+        RecordingNetListener listener;
         Fetch(server.Url(path), listener, true);
         EXPECT_EQ(listener.events.back(), "complete");
         EXPECT_EQ(listener.dataBytes, static_cast<int>(body.size()));
@@ -218,7 +218,7 @@ TEST_F(NetFileTest, ChunksShareTripsToTheGuiThread)
 {
     for (bool accumulate : {true, false}) {
         SCOPED_TRACE(accumulate ? "accumulated" : "streamed");
-        RecordingListener listener;
+        RecordingNetListener listener;
         NetFile::Open(server.Url("/fixed"), &listener, accumulate);
         int trips = 0;
         for (auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -237,7 +237,7 @@ TEST_F(NetFileTest, ChunksShareTripsToTheGuiThread)
 
 TEST_F(NetFileTest, SlowServersBytesArriveWithoutWaitingForMore)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile* file = NetFile::Open(server.Url("/stalls"), &listener, false);
     // Far below the stall time-out, while the server still holds the rest.
     EXPECT_TRUE(PumpUntil([&] { return listener.dataBytes == 100; }, 1s));
@@ -248,7 +248,7 @@ TEST_F(NetFileTest, SlowServersBytesArriveWithoutWaitingForMore)
 TEST_F(NetFileTest, HandleLibcurlCannotMakeIsAFailureOnTheGuiThread)
 {
     curlRefusesHandles = true;
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile* file = nullptr;
     EXPECT_NO_THROW(file = NetFile::Open(server.Url("/fixed"), &listener, true));
     EXPECT_NE(file, nullptr);
@@ -262,7 +262,7 @@ TEST_F(NetFileTest, HandleLibcurlCannotMakeIsAFailureOnTheGuiThread)
 
 TEST_F(NetFileTest, EmptyBodyGivesHeadersAndAnEmptyCompletion)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     Fetch(server.Url("/empty"), listener, true);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"headers", "complete"}));
     EXPECT_EQ(listener.contentLength, 0);
@@ -272,7 +272,7 @@ TEST_F(NetFileTest, EmptyBodyGivesHeadersAndAnEmptyCompletion)
 TEST_F(NetFileTest, ErrorStatusFailsOnceWithoutHeaders)
 {
     for (int status : {400, 404, 500}) {
-        RecordingListener listener;
+        RecordingNetListener listener;
         Fetch(server.Url("/status/" + std::to_string(status)), listener, true);
         EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});
         EXPECT_EQ(listener.message, "Could not complete request. Server returned error " + std::to_string(status));
@@ -281,7 +281,7 @@ TEST_F(NetFileTest, ErrorStatusFailsOnceWithoutHeaders)
 
 TEST_F(NetFileTest, RedirectionIsNotFollowedAndItsBodyIsTheAnswer)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     Fetch(server.Url("/redirect"), listener, true);
     EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "complete"}));
     EXPECT_EQ(listener.body, "moved");
@@ -290,7 +290,7 @@ TEST_F(NetFileTest, RedirectionIsNotFollowedAndItsBodyIsTheAnswer)
 
 TEST_F(NetFileTest, RequestIsAPlainGetWithAcceptAndUserAgentAndAnEncodedUrl)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     Fetch(server.Url("/search?q=gene name&domain=\"cortex\""), listener, false);
     ASSERT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "complete"}));
     EXPECT_EQ(listener.contentType, "text/xml");
@@ -314,7 +314,7 @@ TEST_F(NetFileTest, RequestIsAPlainGetWithAcceptAndUserAgentAndAnEncodedUrl)
 TEST_F(NetFileTest, UrlThatIsNoHttpAddressFailsAsABadUrl)
 {
     for (std::string url : {"", "no address at all", "ftp://127.0.0.1/file", "file:///etc/passwd", "http:///path"}) {
-        RecordingListener listener;
+        RecordingNetListener listener;
         Fetch(url, listener, true);
         EXPECT_EQ(listener.events, std::vector<std::string>{"failed"}) << url;
         EXPECT_EQ(listener.message, "Bad URL: " + url);
@@ -342,14 +342,14 @@ TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
              Case{server.Url("/stalls"), failedAfterData, "Timeout was reached"},
              Case{server.Url("/cut"), failedAfterData, "closed"},
          }) {
-        RecordingListener listener;
+        RecordingNetListener listener;
         Fetch(fault.url, listener, true);
         EXPECT_EQ(listener.Outline(), fault.outline) << fault.url;
         EXPECT_NE(listener.message.find(fault.inMessage), std::string::npos) << listener.message;
     }
 
     // Where nothing listens, the host alone, without libcurl's details.
-    RecordingListener refused;
+    RecordingNetListener refused;
     Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/data", refused, true);
     EXPECT_EQ(refused.message, "Could not connect to 127.0.0.1");
 }
@@ -366,7 +366,7 @@ TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
     timeouts.stall = 2s;
     CurlTransfer::SetTimeouts(timeouts);
     const auto busy = timeouts.stall + 500ms;
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile::Open(server.Url("/pauses"), &listener, true);
     for (int report = 1; report <= 2; ++report) {
         ASSERT_TRUE(guiLoop->WaitForCall(60s)) << report;
@@ -382,7 +382,7 @@ TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
 
 TEST_F(NetFileTest, ClaimedLengthIsNotTakenAsMemoryToReserve)
 {
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile::Open(server.Url("/claims-a-petabyte"), &listener, true);
     ASSERT_TRUE(PumpUntilFinished(listener));
     EXPECT_EQ(listener.Outline(), (std::vector<std::string>{"headers", "data", "failed"}));
@@ -413,7 +413,7 @@ TEST_F(NetFileTest, HttpsVerifiesTheServerCertificate)
     roomy.connect = 60s;
     roomy.stall = 60s;
     CurlTransfer::SetTimeouts(roomy);
-    RecordingListener listener;
+    RecordingNetListener listener;
     NetFile::Open(secureServer.Url("/"), &listener, true);
     ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));
     EXPECT_EQ(listener.events, std::vector<std::string>{"failed"});

@@ -23,14 +23,14 @@ protected:
         server.Start();
     }
 
-    NetFile* OpenHeld(const std::string& key, RecordingListener& listener)
+    NetFile* OpenHeld(const std::string& key, RecordingNetListener& listener)
     {
         return NetFile::Open(server.Url("/held/" + key), &listener, true);
     }
 
     // Opens transfers held under the keys "0", "1", ... and waits until the
     // first five have reached the server.
-    std::vector<NetFile*> OpenNumbered(RecordingListener* listeners, int count)
+    std::vector<NetFile*> OpenNumbered(RecordingNetListener* listeners, int count)
     {
         std::vector<NetFile*> files;
         for (int i = 0; i < count; ++i)
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(NetworkQueueTest, RunsFiveAtOnceAndStartsTheOthersInArrivalOrder)
 {
-    RecordingListener listeners[7];
+    RecordingNetListener listeners[7];
     std::vector<NetFile*> files = OpenNumbered(listeners, 7);
     Linger();
     std::vector<std::string> firstFive = server.HeldArrivals();
@@ -78,7 +78,7 @@ TEST_F(NetworkQueueTest, RunsFiveAtOnceAndStartsTheOthersInArrivalOrder)
 
 TEST_F(NetworkQueueTest, CancellingAWaitingTransferStartsNothing)
 {
-    RecordingListener listeners[6];
+    RecordingNetListener listeners[6];
     std::vector<NetFile*> files = OpenNumbered(listeners, 6);
     files[5]->Cancel();
     Linger();
@@ -94,7 +94,7 @@ TEST_F(NetworkQueueTest, CancellingAWaitingTransferStartsNothing)
 
 TEST_F(NetworkQueueTest, ShutDownEndsEveryWorkerAndLaterTransfersNeverStart)
 {
-    RecordingListener held[4], atOnce, waiting[2];
+    RecordingNetListener held[4], atOnce, waiting[2];
     std::vector<NetFile*> files;
     for (int i = 0; i < 4; ++i)
         files.push_back(OpenHeld(std::to_string(i), held[i]));
@@ -108,10 +108,10 @@ TEST_F(NetworkQueueTest, ShutDownEndsEveryWorkerAndLaterTransfersNeverStart)
     EXPECT_TRUE(NetworkQueue::Instance()->ShutDown(5s));
     EXPECT_EQ(NetworkQueue::Instance()->GetWorkerCount(), 0);
     guiLoop->Pump();
-    for (const RecordingListener* listener : {&held[0], &held[1], &held[2], &held[3], &atOnce, &waiting[0], &waiting[1]})
+    for (const RecordingNetListener* listener : {&held[0], &held[1], &held[2], &held[3], &atOnce, &waiting[0], &waiting[1]})
         EXPECT_TRUE(listener->events.empty());
 
-    RecordingListener late;
+    RecordingNetListener late;
     files.push_back(NetFile::Open(server.Url("/now"), &late, true));
     Linger();
     EXPECT_EQ(answeredAtOnce, 1);

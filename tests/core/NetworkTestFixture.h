@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // Everything a transfer told its listener. Events are "headers", "data",
 // "complete" and "failed"; the test thread plays the GUI thread.
-class RecordingListener : public NetEventListener
+class RecordingNetListener : public NetEventListener
 {
 public:
     void HeadersReceived(const std::string& type, int length) override
@@ -123,7 +123,7 @@ protected:
         return guiLoop->PumpUntil(done, timeout);
     }
 
-    bool PumpUntilFinished(const RecordingListener& listener)
+    bool PumpUntilFinished(const RecordingNetListener& listener)
     {
         return PumpUntil([&] { return listener.Finished(); });
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kGad1Coronal = 70010;
+constexpr int kGad1CoronalId = 70010;
 
 using ExpressionThumbnailFlowTest = ServiceTest;
 
@@ -23,7 +23,7 @@ TEST_F(ExpressionThumbnailFlowTest, AGraphNodesThumbnailReadsTheGridDownloadOfIt
     BrainExpressionModel model(atlas);
     RedrawCountingDisplay display;
     ExpressionThumbnail thumbnail(&display, &model,
-                                  new GeneExpression("Gad1", "Gad1", "", kGad1Coronal, 14, 0.9f));
+                                  new GeneExpression("Gad1", "Gad1", "", kGad1CoronalId, 14, 0.9f));
     const GeneExpression* dataSet = thumbnail.GetDataSet();
     ASSERT_TRUE(PumpUntil([&] { return dataSet->loaded || !dataSet->available; }, kPatience));
     ASSERT_TRUE(dataSet->loaded);
@@ -31,7 +31,7 @@ TEST_F(ExpressionThumbnailFlowTest, AGraphNodesThumbnailReadsTheGridDownloadOfIt
     EXPECT_GT(thumbnail.GetHeightForWidth(100), 0);
     EXPECT_GE(display.redraws, 1);
     MemoryStream cached(0);
-    EXPECT_TRUE(GraphThumbnailExpressionCache().Get(kGad1Coronal, 0, cached));
+    EXPECT_TRUE(GraphThumbnailExpressionCache().Get(kGad1CoronalId, 0, cached));
 }
 
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::uint32_t black = 0xFF000000;
+const std::uint32_t opaqueBlack = 0xFF000000;
 
 // GL_BGRA bytes of one pixel that read back as the 0xAABBGGRR word `rgba`.
 void SetPixel(GLTexture& texture, int x, int y, std::uint32_t rgba)
@@ -110,7 +110,7 @@ TEST(GLTexture, DrawPutsRowZeroAtTheTop)
         for (int column = 0; column < 128; ++column)
         {
             const int windowY = 63 - row;
-            std::uint32_t expected = black;
+            std::uint32_t expected = opaqueBlack;
             if (column >= 10 && column < 110 && windowY >= 20 && windowY < 50)
             {
                 const int texelX = column - 10;
@@ -176,7 +176,7 @@ TEST(GLTexture, EmptyTextureDrawsNothing)
     texture.Draw(0, 0);
     GLTexture never;
     never.Draw(0, 0);
-    EXPECT_EQ(framebuffer.ReadPixels(), std::vector<std::uint32_t>(256, black));
+    EXPECT_EQ(framebuffer.ReadPixels(), std::vector<std::uint32_t>(256, opaqueBlack));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

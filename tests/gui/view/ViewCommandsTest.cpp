@@ -38,7 +38,7 @@ constexpr int kEditSelectAll = 57642;
 constexpr int kShowAnnotation = 32857;
 constexpr int kCenterOnSelection = 32825;
 // The demo mouse atlas, which has document tabs.
-constexpr int kMouseAtlas = 350;
+constexpr int kDevelopingMouseAtlas = 350;
 
 class ViewCommandsTest : public AtlasWindowTest
 {
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ViewCommandsTest, F2TogglesTheCoronalPlaneWhichAGalleryTabDisables)
 {
-    CCorvaneView* view = OpenSettledAtlasWindow(kMouseAtlas);
+    CCorvaneView* view = OpenSettledAtlasWindow(kDevelopingMouseAtlas);
     ASSERT_NE(view, nullptr);
     BrainExpressionModel* model = ModelOf();
     ASSERT_TRUE(Focus(view->GetGLView()));

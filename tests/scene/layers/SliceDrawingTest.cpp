@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int Size = 64;
+constexpr int SliceViewSize = 64;
 
-bool IsColour(std::uint32_t pixel, int r, int g, int b)
+bool IsSliceColour(std::uint32_t pixel, int r, int g, int b)
 {
     return std::abs(int(pixel & 0xFF) - r) <= 1 && std::abs(int((pixel >> 8) & 0xFF) - g) <= 1
         && std::abs(int((pixel >> 16) & 0xFF) - b) <= 1;
@@ -66,9 +66,9 @@ protected:
     {
         const Image3d* annotation = Space()->GetAnnotationImage();
         const auto* labels = static_cast<const std::uint8_t*>(annotation->ConstData());
-        const float units = 33.0f / Size;
+        const float units = 33.0f / SliceViewSize;
         int vx = static_cast<int>(std::round((x + 0.5f) * units * 2));
-        int vy = static_cast<int>(std::round((Size - 1 - y + 0.5f) * units * 2));
+        int vy = static_cast<int>(std::round((SliceViewSize - 1 - y + 0.5f) * units * 2));
         if (vx < 1 || vy < 1 || vx >= 65 || vy >= 39)
             return std::nullopt;
         unsigned value = labels[vx + 66 * (vy + 40 * 28)];
@@ -81,7 +81,7 @@ protected:
         return value;
     }
 
-    OffscreenFramebuffer framebuffer{Size, Size};
+    OffscreenFramebuffer framebuffer{SliceViewSize, SliceViewSize};
     BrainExpressionModel model{atlas.get()};
     MPRRenderer slices{&model, Space()};
 };
@@ -95,8 +95,8 @@ TEST_F(SliceDrawingTest, AClickOnASectionHighlightsTheStructureUnderItInGreen)
     // The first pixel inside a structure that owns its neighbourhood.
     int x = 0, y = 0;
     std::optional<unsigned> value;
-    for (int row = 8; row < Size - 8 && !value; row += 2)
-        for (int column = 8; column < Size - 8 && !value; column += 2)
+    for (int row = 8; row < SliceViewSize - 8 && !value; row += 2)
+        for (int column = 8; column < SliceViewSize - 8 && !value; column += 2)
             if ((value = UniformValueAt(column, row)))
             {
                 x = column;
@@ -104,9 +104,9 @@ TEST_F(SliceDrawingTest, AClickOnASectionHighlightsTheStructureUnderItInGreen)
             }
     ASSERT_TRUE(value);
     const BrainStructure* structure = atlas->GetOntology()->GetStructureByAnnotationId(*value);
-    EXPECT_FALSE(IsColour(before[y * Size + x], 0, 255, 0));
+    EXPECT_FALSE(IsSliceColour(before[y * SliceViewSize + x], 0, 255, 0));
 
-    FakeSceneRenderer renderer{Size, Size, &model};
+    FakeSceneRenderer renderer{SliceViewSize, SliceViewSize, &model};
     MovePlaneMouseTool tool(CurrentContextStateReader());
     tool.SetRenderer(&renderer);
     tool.BeginSliceDrag(Space(), 2);
@@ -117,16 +117,16 @@ TEST_F(SliceDrawingTest, AClickOnASectionHighlightsTheStructureUnderItInGreen)
     // The scene makes the slices stale when the highlight changes.
     slices.InvalidateSlices();
     std::vector<std::uint32_t> after = DrawFrame();
-    EXPECT_TRUE(IsColour(after[y * Size + x], 0, 255, 0)) << std::hex << after[y * Size + x];
+    EXPECT_TRUE(IsSliceColour(after[y * SliceViewSize + x], 0, 255, 0)) << std::hex << after[y * SliceViewSize + x];
     int green = 0;
     for (std::uint32_t pixel : after)
-        green += IsColour(pixel, 0, 255, 0);
+        green += IsSliceColour(pixel, 0, 255, 0);
     EXPECT_GT(green, 20);
 }
 
 TEST_F(SliceDrawingTest, RebuildsATextureOnlyForAnotherSliceOrWhenStale)
 {
-    const int centre = (Size / 2) * Size + Size / 2;
+    const int centre = (SliceViewSize / 2) * SliceViewSize + SliceViewSize / 2;
     std::uint32_t coloured = DrawFrame()[centre];
     // Not yet seen: the alpha moves no texel until the slices are stale, nor
     // does a move within the same voxel.

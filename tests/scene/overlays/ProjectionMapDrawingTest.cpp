@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Size = 64;
+constexpr int MapSize = 64;
 
 bool IsColour(std::uint32_t pixel, const BrainStructure& structure)
 {
@@ -45,12 +45,12 @@ protected:
     static int MiddleColumnHeightInColour(const std::vector<std::uint32_t>& pixels, const BrainStructure& structure)
     {
         int height = 0;
-        for (int row = 0; row < Size; ++row)
-            height += IsColour(pixels[row * Size + Size / 2], structure) ? 1 : 0;
+        for (int row = 0; row < MapSize; ++row)
+            height += IsColour(pixels[row * MapSize + MapSize / 2], structure) ? 1 : 0;
         return height;
     }
 
-    OffscreenFramebuffer framebuffer{Size, Size};
+    OffscreenFramebuffer framebuffer{MapSize, MapSize};
 };
 
 TEST_F(ProjectionMapDrawingTest, EachSiteIsAGlyphInItsStructuresColourSizedByItsDensity)
@@ -78,15 +78,15 @@ TEST_F(ProjectionMapDrawingTest, EachSiteIsAGlyphInItsStructuresColourSizedByIts
         reach = std::max(reach, vertex[1]);
     // Radius 0.2 and 0.8 voxels at 16 pixels a voxel.
     const auto aroundSmall = DrawAround(map, 16, 10);
-    EXPECT_TRUE(IsColour(aroundSmall[Size * (Size / 2) + Size / 2], *small.injectionStructure));
+    EXPECT_TRUE(IsColour(aroundSmall[MapSize * (MapSize / 2) + MapSize / 2], *small.injectionStructure));
     EXPECT_NEAR(MiddleColumnHeightInColour(aroundSmall, *small.injectionStructure), 2 * 0.2f * 16 * reach, 1.5);
     const auto aroundLarge = DrawAround(map, 16, 4);
-    EXPECT_TRUE(IsColour(aroundLarge[Size * (Size / 2) + Size / 2], *large.injectionStructure));
+    EXPECT_TRUE(IsColour(aroundLarge[MapSize * (MapSize / 2) + MapSize / 2], *large.injectionStructure));
     EXPECT_NEAR(MiddleColumnHeightInColour(aroundLarge, *large.injectionStructure), 2 * 0.8f * 16 * reach, 1.5);
 
     // The tube runs from the seed end, lit or not, toward the site.
     const auto alongTube = DrawAround(map, 13, 10);
-    EXPECT_NE(alongTube[Size * (Size / 2) + Size / 2], 0xFF000000u) << "the tube passes through the middle";
+    EXPECT_NE(alongTube[MapSize * (MapSize / 2) + MapSize / 2], 0xFF000000u) << "the tube passes through the middle";
 }
 
 }

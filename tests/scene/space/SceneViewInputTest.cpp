@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int Width = 200;
-constexpr int Height = 150;
+constexpr int ViewWidth = 200;
+constexpr int ViewHeight = 150;
 
 // A window position (y downwards) and its depth.
 struct WindowPoint
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(SceneViewInputTest, ClickOnAStructureHighlightsItAndControlCentresOnIt)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     UserPreferences::Instance()->SetBookmarkAnimationSpeed(0);
     const BrainStructure* target = Structure("TH");
     ShowOnly({target});
@@ -133,12 +133,12 @@ TEST_F(SceneViewInputTest, ClickOnAStructureHighlightsItAndControlCentresOnIt)
     // Centred: the structure's centre now projects onto the window's centre.
     const WindowPoint moved = Project(View(), CentreOf(target));
     EXPECT_NEAR(moved.x, View().GetX() + View().GetWidth() / 2, 1);
-    EXPECT_NEAR(Height - 1 - moved.y, View().GetY() + View().GetHeight() / 2, 1);
+    EXPECT_NEAR(ViewHeight - 1 - moved.y, View().GetY() + View().GetHeight() / 2, 1);
 }
 
 TEST_F(SceneViewInputTest, TranslucentMeshesGiveTheSampleInsideOpaqueOnesTheSurface)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     const BrainStructure* target = Structure("TH");
     ShowOnly({target});
     const float* centre = CentreOf(target);
@@ -166,7 +166,7 @@ TEST_F(SceneViewInputTest, TranslucentMeshesGiveTheSampleInsideOpaqueOnesTheSurf
 
 TEST_F(SceneViewInputTest, PressOnASliceReturnsTheMovePlaneTool)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     ShowOnly({});
     for (int axis = 0; axis < 3; ++axis) {
         model->SetMprPlanePosition(axis, 0.5f, false);
@@ -181,7 +181,7 @@ TEST_F(SceneViewInputTest, PressOnASliceReturnsTheMovePlaneTool)
 
 TEST_F(SceneViewInputTest, NothingHitResetsTheSectionImageAndSelection)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     ShowOnly({});
     model->SetHighlightedStructure(Structure("TH"), false);
 
@@ -191,7 +191,7 @@ TEST_F(SceneViewInputTest, NothingHitResetsTheSectionImageAndSelection)
 
 TEST_F(SceneViewInputTest, ViewWithoutAreaNeitherPicksNorPans)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     ShowOnly({});
     BrainSceneView bare(renderer.get(), atlas->GetSpace(0));
     model->SetHighlightedStructure(Structure("TH"), false);
@@ -206,7 +206,7 @@ TEST_F(SceneViewInputTest, ViewWithoutAreaNeitherPicksNorPans)
 
 TEST_F(SceneViewInputTest, PanMovesTheOriginByPixelsOverThePixelsPerUnit)
 {
-    Open({}, Width, Height);
+    Open({}, ViewWidth, ViewHeight);
     BrainSceneView& view = View();
     model->SetZoom(50, false);
     const ViewExtent extent = ComputeViewExtent(atlas->GetMaxPhysicalSize(), atlas->GetSpace(0)->GetViewVolumeSpacing(),
@@ -222,7 +222,7 @@ TEST_F(SceneViewInputTest, PanMovesTheOriginByPixelsOverThePixelsPerUnit)
 
 TEST_F(SceneViewInputTest, VolumeDepthIsComparedAsADistanceAlongTheRay)
 {
-    Open({"--id", "378", "--service-base", "http://127.0.0.1:9"}, Width, Height);
+    Open({"--id", "378", "--service-base", "http://127.0.0.1:9"}, ViewWidth, ViewHeight);
     SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
     UserPreferences::DestroyInstance();
     RecordingVolumeLayerFactory volumes;
@@ -230,7 +230,7 @@ TEST_F(SceneViewInputTest, VolumeDepthIsComparedAsADistanceAlongTheRay)
     AtlasSpace* space = atlas->GetSpace(0);
     BrainSceneView view(renderer.get(), space);
     view.SetVisible(true);
-    view.SetViewport(0, 0, Width, Height);
+    view.SetViewport(0, 0, ViewWidth, ViewHeight);
     ASSERT_NE(view.GetDataSetVolume(), nullptr);
     ShowOnly({});
     const unsigned* dimensions = space->GetDimensions();
@@ -278,7 +278,7 @@ protected:
                 std::ofstream(folder / "Info.xml") << text;
             };
         }
-        Open({"--demo-atlas", "378", "--service-base", "http://127.0.0.1:9"}, Width, Height);
+        Open({"--demo-atlas", "378", "--service-base", "http://127.0.0.1:9"}, ViewWidth, ViewHeight);
         SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingActive", 1);
         UserPreferences::DestroyInstance();
         volumes.injectionSiteHit = true;
@@ -287,7 +287,7 @@ protected:
         SetVolumeLayerFactory(&volumes);
         view = std::make_unique<BrainSceneView>(renderer.get(), atlas->GetSpace(0));
         view->SetVisible(true);
-        view->SetViewport(0, 0, Width, Height);
+        view->SetViewport(0, 0, ViewWidth, ViewHeight);
         ShowOnly({});
     }
     void TearDown() override
@@ -304,7 +304,7 @@ TEST_F(InjectionSitePickTest, APickedSiteFetchesItsExperimentAndKeepsItsEnd)
 {
     OpenWithSite(true);
     ASSERT_NE(view->GetProjectionMap(), nullptr);
-    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_EQ(view->Pick(ViewWidth / 2, ViewHeight / 2, false, renderer->GetMovePlaneTool()), nullptr);
     EXPECT_EQ(searches.calls,
               std::vector<std::string>{"FetchDataSet http://127.0.0.1:9/atlas/378/projection/grid/4242/visualize"});
     const unsigned* dimensions = atlas->GetSpace(0)->GetDimensions();
@@ -316,7 +316,7 @@ TEST_F(InjectionSitePickTest, APickedSiteFetchesItsExperimentAndKeepsItsEnd)
     searches.calls.clear();
     volumes.injectionSite.experimentId = 0;
     model->SetHighlightedStructure(Structure("TH"), false);
-    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_EQ(view->Pick(ViewWidth / 2, ViewHeight / 2, false, renderer->GetMovePlaneTool()), nullptr);
     EXPECT_TRUE(searches.calls.empty());
     EXPECT_EQ(model->GetHighlightedStructure(), nullptr);
 }
@@ -325,7 +325,7 @@ TEST_F(InjectionSitePickTest, AnAtlasWithoutProjectionAddressesIgnoresTheSite)
 {
     OpenWithSite(false);
     model->SetHighlightedStructure(Structure("TH"), false);
-    EXPECT_EQ(view->Pick(Width / 2, Height / 2, false, renderer->GetMovePlaneTool()), nullptr);
+    EXPECT_EQ(view->Pick(ViewWidth / 2, ViewHeight / 2, false, renderer->GetMovePlaneTool()), nullptr);
     EXPECT_TRUE(searches.calls.empty());
     EXPECT_EQ(model->GetPickedPoint()[0], 0.0f);
     EXPECT_EQ(model->GetHighlightedStructure(), Structure("TH")) << "the failed lookup ends the press";
@@ -335,12 +335,12 @@ TEST_F(InjectionSitePickTest, AnAtlasWithoutProjectionAddressesIgnoresTheSite)
 class SceneViewButtonsTest : public SceneViewInputTest
 {
 protected:
-    void SetUp() override { Open({"--spaces", "2"}, Width, Height); }
+    void SetUp() override { Open({"--spaces", "2"}, ViewWidth, ViewHeight); }
 
     // The middle of a button, y downwards.
     WindowPoint On(GLTextureButton& button)
     {
-        return {button.GetX() + 8, Height - 1 - (button.GetY() + 8), 0};
+        return {button.GetX() + 8, ViewHeight - 1 - (button.GetY() + 8), 0};
     }
 };
 
@@ -397,7 +397,7 @@ TEST_F(SceneViewButtonsTest, TheButtonsShowWhileThePointerIsInTheirBand)
     const int bandBottom = view.GetCloseButton().GetY() - 12;
     const int bandTop = bandBottom + view.GetCloseButton().GetHeight() + 24;
     const int x = view.GetX() + 3;
-    auto down = [](int upY) { return Height - 1 - upY; };
+    auto down = [](int upY) { return ViewHeight - 1 - upY; };
 
     const int before = display->GetRedrawRequests();
     EXPECT_TRUE(view.MouseMove(x, down(bandBottom + 1), 0, 0));

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Size = 64;
+constexpr int ToolViewSize = 64;
 
 int CountColour(const std::vector<std::uint32_t>& pixels, int r, int g, int b)
 {
@@ -82,9 +82,9 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    OffscreenFramebuffer framebuffer{Size, Size};
+    OffscreenFramebuffer framebuffer{ToolViewSize, ToolViewSize};
     BrainExpressionModel model{atlas.get()};
-    FakeSceneRenderer renderer{Size, Size, &model};
+    FakeSceneRenderer renderer{ToolViewSize, ToolViewSize, &model};
     FakeSpaceScene view{&renderer, Space()};
     ProbeMouseTool probe{&view, CurrentContextStateReader()};
 };
@@ -94,14 +94,14 @@ TEST_F(ProbeDrawingTest, DrawsTheGlyphOnlyWhenShownRedAtRestAndGreenWhileDragged
     probe.Draw(false, 0);
     std::vector<std::uint32_t> hidden = framebuffer.ReadPixels();
     EXPECT_EQ(0, CountColour(hidden, 217, 89, 89));
-    EXPECT_GT(CountColour(hidden, 128, 153, 128), Size) << "the crosshair is always drawn";
+    EXPECT_GT(CountColour(hidden, 128, 153, 128), ToolViewSize) << "the crosshair is always drawn";
 
     probe.ShowSeedMarker(true);
     glClear(GL_COLOR_BUFFER_BIT);
     probe.Draw(false, 0);
     EXPECT_GT(CountColour(framebuffer.ReadPixels(), 217, 89, 89), 100);
 
-    ASSERT_TRUE(probe.MouseDown(MouseButtonLeft, Size / 2, Size / 2, 0, 0));
+    ASSERT_TRUE(probe.MouseDown(MouseButtonLeft, ToolViewSize / 2, ToolViewSize / 2, 0, 0));
     glClear(GL_COLOR_BUFFER_BIT);
     probe.Draw(false, 0);
     std::vector<std::uint32_t> dragged = framebuffer.ReadPixels();

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Size = 32;
+constexpr int ViewSize = 32;
 const std::uint32_t opaqueBlack = 0xFF000000;
 
 // Fails the refused attempts, then uploads as usual.
@@ -90,12 +90,12 @@ class VolumeRendererDrawingTest : public BrainSceneTest
 protected:
     void SetUp() override
     {
-        Open({"--id", "378", "--service-base", "http://127.0.0.1:9"}, Size, Size);
+        Open({"--id", "378", "--service-base", "http://127.0.0.1:9"}, ViewSize, ViewSize);
         SettingsStore::Instance().WriteProfileInt("Settings", "VolumeRenderingTextureSize", 64);
         UserPreferences::DestroyInstance();
         space = atlas->GetSpace(0);
         view = std::make_unique<BrainSceneView>(renderer.get(), space);
-        view->SetViewport(0, 0, Size, Size);
+        view->SetViewport(0, 0, ViewSize, ViewSize);
         model->SetAtlasStructures(atlas->GetOntology()->CreateStructureMask(), false);
         for (int axis = 0; axis < 3; ++axis)
             model->SetMprPlaneVisible(axis, false, false);
@@ -121,7 +121,7 @@ protected:
 
     void LookDownZ()
     {
-        glViewport(0, 0, Size, Size);
+        glViewport(0, 0, ViewSize, ViewSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, size[0], 0, size[1], -(size[2] + 1), 1);
@@ -140,7 +140,7 @@ protected:
     // Pixels with x and y upwards from the lower-left corner.
     std::uint32_t Pixel(const std::vector<std::uint32_t>& pixels, int x, int y)
     {
-        return pixels[static_cast<std::size_t>((Size - 1 - y) * Size + x)];
+        return pixels[static_cast<std::size_t>((ViewSize - 1 - y) * ViewSize + x)];
     }
 
     float DepthAt(int x, int y)
@@ -163,7 +163,7 @@ protected:
 TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsidePicksItsFaceAndHidesBeyondPlanes)
 {
     VolumeRenderer empty(view.get());
-    EXPECT_EQ(empty.PickDepth(Size / 2, Size / 2), 1.0f) << "no volume";
+    EXPECT_EQ(empty.PickDepth(ViewSize / 2, ViewSize / 2), 1.0f) << "no volume";
 
     VolumeRenderer volume(view.get(), cube.get());
     LookDownZ();
@@ -171,10 +171,10 @@ TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsidePicksItsFac
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     volume.Render();
     std::vector<std::uint32_t> pixels = framebuffer->ReadPixels();
-    EXPECT_GT(Red(Pixel(pixels, Size / 2, Size / 2)), 200);
+    EXPECT_GT(Red(Pixel(pixels, ViewSize / 2, ViewSize / 2)), 200);
     EXPECT_EQ(Pixel(pixels, 2, 2), opaqueBlack);
-    EXPECT_EQ(Pixel(pixels, Size - 3, Size - 3), opaqueBlack);
-    EXPECT_EQ(Pixel(pixels, Size / 2, 3), opaqueBlack) << "below the cube";
+    EXPECT_EQ(Pixel(pixels, ViewSize - 3, ViewSize - 3), opaqueBlack);
+    EXPECT_EQ(Pixel(pixels, ViewSize / 2, 3), opaqueBlack) << "below the cube";
 
     // The largest side is within the preferred 64: step 1, no subsampling.
     EXPECT_EQ((std::vector<int>(volume.GetDataDimensions(), volume.GetDataDimensions() + 3)),
@@ -187,11 +187,11 @@ TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsidePicksItsFac
     EXPECT_EQ(after, target) << "the frame's own target is bound again";
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], Size);
+    EXPECT_EQ(viewport[2], ViewSize);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     float front = DepthOfPlane(static_cast<float>(2 * size[2] / 3));
-    float depth = volume.PickDepth(Size / 2, Size / 2);
+    float depth = volume.PickDepth(ViewSize / 2, ViewSize / 2);
     EXPECT_LT(depth, 1.0f);
     EXPECT_NEAR(depth, front, 2.0f / static_cast<float>(size[2])) << "within two voxels of the face";
     EXPECT_EQ(DepthAt(2, 2), 1.0f) << "picking leaves only the volume's depth";
@@ -202,12 +202,12 @@ TEST_F(VolumeRendererDrawingTest, ABrightCubeLightsTheCompositeInsidePicksItsFac
     model->SetMprPlaneVisible(2, true, false);
     LookDownZ();
     volume.Render();
-    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "section plane";
+    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2), opaqueBlack) << "section plane";
     model->SetMprPlaneVisible(2, false, false);
     model->SetCuttingPlane(2, 0.8f, true, false);
     LookDownZ();
     volume.Render();
-    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2), opaqueBlack) << "cutting plane";
+    EXPECT_EQ(Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2), opaqueBlack) << "cutting plane";
 }
 
 TEST_F(VolumeRendererDrawingTest, DataModeKeepsTheDepthAnatomyModeWritesIt)
@@ -220,17 +220,17 @@ TEST_F(VolumeRendererDrawingTest, DataModeKeepsTheDepthAnatomyModeWritesIt)
     data.Render();
     // The maximum, 255, takes the red-green map's last entry, pure red, half
     // opaque by its brightness.
-    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2);
+    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2);
     EXPECT_NEAR(Red(centre), 127, 2);
     EXPECT_EQ(centre & 0xFFFF00, 0u);
-    EXPECT_EQ(DepthAt(Size / 2, Size / 2), 1.0f);
-    float picked = data.PickDepth(Size / 2, Size / 2);
+    EXPECT_EQ(DepthAt(ViewSize / 2, ViewSize / 2), 1.0f);
+    float picked = data.PickDepth(ViewSize / 2, ViewSize / 2);
     EXPECT_LT(picked, DepthOfPlane(static_cast<float>(size[2] / 3))) << "picking writes the depth of the maximum";
 
     VolumeRenderer anatomy(view.get(), cube.get());
     LookDownZ();
     anatomy.Render();
-    EXPECT_NEAR(DepthAt(Size / 2, Size / 2), DepthOfPlane(static_cast<float>(2 * size[2] / 3)),
+    EXPECT_NEAR(DepthAt(ViewSize / 2, ViewSize / 2), DepthOfPlane(static_cast<float>(2 * size[2] / 3)),
                 2.0f / static_cast<float>(size[2]));
     EXPECT_EQ(DepthAt(2, 2), 1.0f) << "only where the volume is";
 }
@@ -252,7 +252,7 @@ TEST_F(VolumeRendererWithoutRedGreenMapTest, DataModeFallsBackToTheGreyRamp)
     data.SetVolume(cubeValues.data(), dims, spacing, 1.0f, true, true);
     LookDownZ();
     data.Render();
-    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2);
+    std::uint32_t centre = Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2);
     EXPECT_EQ(centre, 0xFFFFFFFFu) << "the grey ramp's last entry, opaque white";
 }
 
@@ -266,7 +266,7 @@ TEST_F(VolumeRendererDrawingTest, ARefusedUploadRetriesAtALargerStep)
               (std::vector<int>{size[0] / 2, size[1] / 2, size[2] / 2}))
         << "step 2 takes every second voxel";
     // Smoothed at half the size, the cube's middle is still bright.
-    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2)), 150);
+    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2)), 150);
 }
 
 TEST_F(VolumeRendererDrawingTest, ThePreferredTextureSizeCapsTheVolumeAndTheTexelsBeyondItAreEmpty)
@@ -304,7 +304,7 @@ TEST_F(VolumeRendererDrawingTest, WhenEveryUploadFailsTheFrameDrawsNothing)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     volume.Render();
     EXPECT_EQ(volume.steps, (std::vector<unsigned>{1, 2, 4, 8, 16}));
-    EXPECT_EQ(volume.PickDepth(Size / 2, Size / 2), 1.0f);
+    EXPECT_EQ(volume.PickDepth(ViewSize / 2, ViewSize / 2), 1.0f);
     EXPECT_EQ(volume.steps.size(), 5u) << "not tried again until the volume changes";
     for (std::uint32_t pixel : framebuffer->ReadPixels())
         ASSERT_EQ(pixel, opaqueBlack);
@@ -342,13 +342,13 @@ TEST_F(VolumeRendererDrawingTest, AFailingStepRestoresTheStateAndTheFixedShaderI
     EXPECT_EQ(after, 0);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], Size);
-    EXPECT_EQ(viewport[3], Size);
+    EXPECT_EQ(viewport[2], ViewSize);
+    EXPECT_EQ(viewport[3], ViewSize);
 
     fs::copy_file(shipped / "depth_fragment.frag", run / "Data" / "Shaders" / "depth_fragment.frag",
                   fs::copy_options::overwrite_existing);
     volume.Render();
-    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), Size / 2, Size / 2)), 200);
+    EXPECT_GT(Red(Pixel(framebuffer->ReadPixels(), ViewSize / 2, ViewSize / 2)), 200);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ResetFolderCaches();
 }
