@@ -30,9 +30,10 @@ protected:
 
     // Runs the event loop until done() holds or the time is up; done()'s
     // last answer. The default time is generous: a window's first software
-    // frames and real transfers take several seconds on a loaded machine,
-    // and a wait that succeeds ends as soon as done() holds.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // frames and real transfers take several seconds on a loaded machine (a
+    // link's data set took past 20 s to load beside a parallel build), and a
+    // wait that succeeds ends as soon as done() holds.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(90));
     // Handles what the server and wx have queued now.
     void PumpPending();
     // Waits until every request sent to the server so far (simulated input
