@@ -11,6 +11,7 @@ void OpenUrlInBrowser(const char* url)
     if (!url || !*url)
         return;
     const std::string canonical = CanonicalizeUrl(url);
-    if (!GetUrlLauncher().Open(canonical))
+    GetUrlLauncher().Open(canonical, [canonical] {
         ShowErrorMessage("The page cannot be opened from Corvane. Please open a web browser at " + canonical);
+    });
 }

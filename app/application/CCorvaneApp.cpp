@@ -12,6 +12,7 @@
 #include "core/ThreadCall.h"
 #include "core/UserMessages.h"
 #include "core/UserPreferences.h"
+#include "platform/UrlLauncher.h"
 #include "platform_wx/WxClipboard.h"
 #include "platform_wx/WxGuiDispatcher.h"
 #include "platform_wx/WxMessageBoxes.h"
@@ -65,6 +66,7 @@ bool CCorvaneApp::Start()
     SetMessageBoxes(std::make_shared<WxMessageBoxes>());
     SetClipboard(std::make_shared<WxClipboard>());
     SetMouseCursor(std::make_shared<WxMouseCursor>());
+    SetUrlLauncher(std::make_shared<XdgOpenLauncher>(dispatcher));
     InstallSceneFactories();
     InstallVolumeLayerFactory();
     CCorvaneDoc::SetAtlasChooser(ChooseAtlas);
@@ -105,6 +107,7 @@ void CCorvaneApp::ShutDown()
     CCorvaneDoc::SetFileChooser(nullptr);
     AtlasSet::DestroyInstance();
     UserPreferences::DestroyInstance();
+    SetUrlLauncher(nullptr);
     SetMouseCursor(nullptr);
     SetClipboard(nullptr);
     SetMessageBoxes(nullptr);

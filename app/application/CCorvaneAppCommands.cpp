@@ -1,6 +1,6 @@
 #include "app/application/CCorvaneApp.h"
 
-#include "app/application/DocumentationFile.h"
+#include "app/application/HelpPages.h"
 #include "app/dialogs/CAboutDlg.h"
 #include "app/dialogs/FileChooserDialog.h"
 #include "app/dialogs/PreferencesDialog.h"
@@ -8,8 +8,6 @@
 #include "app/docview/DocumentFrame.h"
 #include "app/docview/DocumentTemplate.h"
 #include "app/frame/CMainFrame.h"
-#include "core/UserMessages.h"
-#include "platform/UrlLauncher.h"
 
 #include <wx/toplevel.h>
 
@@ -27,15 +25,6 @@ constexpr int kHelpWebSite = 32816;
 constexpr int kHelpOnlineHelp = 32817;
 constexpr int kHelpReleaseNotes = 32818;
 constexpr int kHelpDownloadAtlases = 32867;
-
-constexpr const char* kWebSite = "https://atlas.corvane.example/";
-constexpr const char* kOnlineHelp = "https://atlas.corvane.example/help";
-
-void OpenWebPage(const std::string& url, const std::string& failure)
-{
-    if (!GetUrlLauncher().Open(url))
-        ShowErrorMessage(failure);
-}
 
 }
 
@@ -109,24 +98,15 @@ void CCorvaneApp::OnViewOptions()
 
 void CCorvaneApp::OnHelpWebSite()
 {
-    OpenWebPage(kWebSite, std::string("The Corvane atlas web site cannot be opened from Corvane. Please open a web "
-                                      "browser at ") +
-                              kWebSite);
+    OpenAtlasWebSite();
 }
 
 void CCorvaneApp::OnHelpOnlineHelp()
 {
-    OpenWebPage(kOnlineHelp, std::string("The Corvane online help cannot be opened from Corvane. Please open a web "
-                                         "browser at ") +
-                                 kOnlineHelp);
+    OpenOnlineHelp();
 }
 
 void CCorvaneApp::OnHelpReleaseNotes()
 {
-    try {
-        OpenDocumentationFile("Documentation/Readme.txt");
-    } catch (...) {
-        ShowErrorMessage("The release notes could not be opened. Please check the directory where this application "
-                         "is installed for the Readme file");
-    }
+    OpenReleaseNotes();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -47,8 +48,7 @@ fs::path FindDocumentationFile(const std::string& relativeName)
 
 }
 
-void OpenDocumentationFile(const std::string& relativeName)
+void OpenDocumentationFile(const std::string& relativeName, std::function<void()> failed)
 {
-    if (!GetUrlLauncher().Open(FindDocumentationFile(relativeName).string()))
-        Fail(relativeName);
+    GetUrlLauncher().Open(FindDocumentationFile(relativeName).string(), std::move(failed));
 }

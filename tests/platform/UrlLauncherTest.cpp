@@ -1,5 +1,6 @@
 #include "platform/UrlLauncher.h"
 
+#include "platform/PumpedGuiDispatcher.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
@@ -7,63 +8,140 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using std::chrono::seconds;
+
+// An opener that waits, up to half a minute, until the test lets it go on.
+constexpr const char* kGate = "i=0; while [ ! -e \"$here/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done";
+
 // An xdg-open of the test's own, first on the search path, that writes its
-// argument beside itself and then runs the given shell lines.
+// argument and its process id beside itself and then runs the given shell
+// lines. The test plays the GUI thread with a pumped dispatcher.
 class UrlLauncherTest : public ::testing::Test
 {
 protected:
+    ~UrlLauncherTest() override
+    {
+        // No opener of a failed test waits for its gate after the test.
+        dispatcher->ShutDown();
+        folder.Write("bin/go", "");
+    }
+
     void UseOpener(const std::string& lines)
     {
-        const fs::path opener =
-            folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\n" + lines + "\n");
+        fs::remove(folder / "bin/pid");
+        const fs::path opener = folder.Write(
+            "bin/xdg-open", "#!/bin/sh\nhere=$(dirname \"$0\")\necho \"$1\" > \"$here/asked\"\necho $$ > \"$here/pid\"\n" +
+                                lines + "\n");
         fs::permissions(opener, fs::perms::owner_all);
         environment.Set("PATH", (folder / "bin").string() + ":/usr/bin:/bin");
     }
 
+    void Open(const std::string& url)
+    {
+        launcher->Open(url, [this] {
+            ++failures;
+            reportedOnGuiThread = dispatcher->IsGuiThread();
+        });
+    }
+
+    // The opener's process: running, ended but not reaped (a zombie), or gone.
+    enum class Opener { Unknown, Running, Zombie, Reaped };
+    Opener OpenerState() const
+    {
+        std::ifstream pidFile(folder / "bin/pid");
+        std::string pid;
+        if (!(pidFile >> pid))
+            return Opener::Unknown;
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return Opener::Reaped;
+        // The state follows the command's name in parentheses.
+        const auto state = line.find(") ");
+        return state != std::string::npos && line[state + 2] == 'Z' ? Opener::Zombie : Opener::Running;
+    }
+
+    bool PumpUntil(const std::function<bool()>& done) { return dispatcher->PumpUntil(done, seconds(30)); }
+
     TemporaryFolder folder;
     ScopedEnvironment environment;
-    XdgOpenLauncher launcher;
+    std::shared_ptr<PumpedGuiDispatcher> dispatcher = std::make_shared<PumpedGuiDispatcher>();
+    std::unique_ptr<XdgOpenLauncher> launcher = std::make_unique<XdgOpenLauncher>(dispatcher);
+    int failures = 0;
+    bool reportedOnGuiThread = false;
 };
 
-TEST_F(UrlLauncherTest, TheOpenersVerdictDecides)
+TEST_F(UrlLauncherTest, TheOpenersVerdictIsReportedOnTheGuiThreadAndTheOpenerReaped)
 {
     struct Case
     {
         const char* opener;
-        bool opened;
+        bool failed;
     };
     const Case cases[] = {
-        {"exit 0", true},
-        {"echo 'xdg-open: no method available for opening' >&2; exit 3", false},
-        {"exit 4", false},
-        {"kill -9 $$", false},
+        {"exit 0", false},
+        {"echo 'xdg-open: no method available for opening' >&2; exit 3", true},
+        {"exit 4", true},
+        {"kill -9 $$", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener);
         UseOpener(c.opener);
-        EXPECT_EQ(launcher.Open("http://example.org/a b"), c.opened);
+        failures = 0;
+        reportedOnGuiThread = false;
+        Open("http://example.org/a b");
+        EXPECT_TRUE(PumpUntil([&] { return OpenerState() == Opener::Reaped && failures == (c.failed ? 1 : 0); }));
+        EXPECT_EQ(failures, c.failed ? 1 : 0);
+        EXPECT_EQ(reportedOnGuiThread, c.failed);
         EXPECT_EQ(ReadWholeFile(folder / "bin/asked"), "http://example.org/a b\n");
     }
 }
 
-TEST_F(UrlLauncherTest, AnOpenerThatWaitsForItsBrowserCountsAsOpened)
+// xdg-open may try every opener it knows for many seconds before it gives up,
+// long after the old two seconds' wait.
+TEST_F(UrlLauncherTest, AFailureLongAfterTheCallReturnedIsReportedThen)
 {
-    UseOpener("exec sleep 4");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(launcher.Open("http://example.org/"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    UseOpener(std::string(kGate) + "; exit 3");
+    Open("http://example.org/");
+    // Were the call to wait for the opener, the opener would have ended by now.
+    ASSERT_TRUE(PumpUntil([&] { return OpenerState() != Opener::Unknown; }));
+    EXPECT_EQ(OpenerState(), Opener::Running);
+    dispatcher->PumpUntil([] { return false; }, std::chrono::milliseconds(2500));
+    EXPECT_EQ(failures, 0);
+    folder.Write("bin/go", "");
+    EXPECT_TRUE(PumpUntil([&] { return failures == 1 && OpenerState() == Opener::Reaped; }));
+    EXPECT_TRUE(reportedOnGuiThread);
 }
 
-TEST_F(UrlLauncherTest, WithoutAnOpenerNothingOpens)
+// The launcher, its window and the event loop may all be gone when the opener
+// gives up: nothing is called, and the opener is still reaped.
+TEST_F(UrlLauncherTest, AFailureAfterTheProgramClosedRunsNothing)
+{
+    UseOpener(std::string(kGate) + "; exit 3");
+    Open("http://example.org/");
+    ASSERT_TRUE(PumpUntil([&] { return OpenerState() == Opener::Running; }));
+    launcher.reset();
+    dispatcher->ShutDown();
+    folder.Write("bin/go", "");
+    EXPECT_TRUE(PumpUntil([&] { return OpenerState() == Opener::Reaped; }));
+    dispatcher->Pump();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(UrlLauncherTest, WithoutAnOpenerTheFailureComesWithinTheCall)
 {
     environment.Set("PATH", (folder / "nothing here").string());
-    EXPECT_FALSE(launcher.Open("http://example.org/"));
+    Open("http://example.org/");
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(reportedOnGuiThread);
 }
 
 }

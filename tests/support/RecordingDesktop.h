@@ -4,8 +4,10 @@
 #include "platform/MouseCursor.h"
 #include "platform/UrlLauncher.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A clipboard for tests that keeps every bitmap and text put on it. It
@@ -40,15 +42,25 @@ public:
     std::vector<CursorShape> shapes;
 };
 
-// A launcher for tests that keeps every address it is asked to open.
+// A launcher for tests that keeps every address it is asked to open, and
+// each address's failure report, which a test runs to play an opener that
+// gives up later.
 class RecordingUrlLauncher : public UrlLauncher
 {
 public:
-    bool Open(const std::string& url) override
+    void Open(const std::string& url, std::function<void()> failed) override
     {
         opened.push_back(url);
-        return true;
+        failures.push_back(std::move(failed));
     }
 
     std::vector<std::string> opened;
+    std::vector<std::function<void()>> failures;
+};
+
+// A desktop without a browser.
+class RefusingUrlLauncher : public UrlLauncher
+{
+public:
+    void Open(const std::string&, std::function<void()> failed) override { failed(); }
 };

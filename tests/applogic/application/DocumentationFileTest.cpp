@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RefusingUrlLauncher : public UrlLauncher
-{
-public:
-    bool Open(const std::string&) override { return false; }
-};
-
 class DocumentationFileTest : public ::testing::Test
 {
 protected:
@@ -63,17 +57,19 @@ TEST_F(DocumentationFileTest, TheReleaseNotesInTheCurrentFolderComeBeforeTheProg
             std::ofstream(current.Path() / "Documentation" / "Readme.txt") << "notes\n";
         }
         launcher->opened.clear();
-        OpenDocumentationFile("Documentation/Readme.txt");
+        OpenDocumentationFile("Documentation/Readme.txt", [] {});
         EXPECT_EQ(launcher->opened, std::vector<std::string>{each.opened.string()});
     }
 }
 
-TEST_F(DocumentationFileTest, AFileFoundNowhereOrNotOpenedThrows)
+TEST_F(DocumentationFileTest, AFileFoundNowhereThrowsAndOneNotOpenedIsReported)
 {
-    EXPECT_THROW(OpenDocumentationFile("Documentation/Missing.txt"), std::runtime_error);
+    int failures = 0;
+    EXPECT_THROW(OpenDocumentationFile("Documentation/Missing.txt", [&] { ++failures; }), std::runtime_error);
     EXPECT_TRUE(launcher->opened.empty());
     SetUrlLauncher(std::make_shared<RefusingUrlLauncher>());
-    EXPECT_THROW(OpenDocumentationFile("Documentation/Readme.txt"), std::runtime_error);
+    OpenDocumentationFile("Documentation/Readme.txt", [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
 }
 
 }

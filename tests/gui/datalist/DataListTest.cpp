@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,11 +56,10 @@ public:
 class TimedUrlLauncher : public UrlLauncher
 {
 public:
-    bool Open(const std::string& url) override
+    void Open(const std::string& url, std::function<void()>) override
     {
         opened.push_back(url);
         times.push_back(std::chrono::steady_clock::now());
-        return true;
     }
 
     std::vector<std::string> opened;

@@ -9,6 +9,7 @@
 #include "support/SharedFixtures.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ namespace {
 class ThrowingLauncher : public UrlLauncher
 {
 public:
-    bool Open(const std::string&) override { throw 7; }
+    void Open(const std::string&, std::function<void()>) override { throw 7; }
 };
 
 const std::vector<std::string> VantorAtlas = {"--id", "50000"};
