@@ -30,7 +30,9 @@ constexpr float kOverviewMicronsPerPixel = 60.8f;
 constexpr int kImageTag = 0;
 constexpr int kOverlayTag = 1;
 constexpr int kOverviewTag = 2;
-constexpr int kNoticeMargin = 10;
+// A text box's band reaches 6 pixels left and 12 right of its text: text
+// this far from either side keeps the band inside the panel.
+constexpr int kNoticeMargin = 12;
 
 std::string FormatUrl(const std::string& urlTemplate, const std::string& value)
 {
@@ -576,7 +578,9 @@ void TiledImage::DrawNotice()
         return;
     GLDisplay* display = renderer ? renderer->GetDisplay() : nullptr;
     if (!noticeText && display) {
-        noticeText = display->CreateTextBox(panelWidth - 2 * kNoticeMargin, 3, false, 1);
+        // Left-aligned, as the band is laid behind the text from its left
+        // end; the text is centred by where it is drawn.
+        noticeText = display->CreateTextBox(panelWidth - 2 * kNoticeMargin, 3, false, 0);
         if (noticeText)
             noticeText->SetBackground(true);
     }
@@ -589,7 +593,7 @@ void TiledImage::DrawNotice()
     // The glyphs carry their coverage in colour and alpha alike.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    noticeText->Draw(kNoticeMargin, (panelHeight - noticeText->GetHeight()) / 2);
+    noticeText->Draw((panelWidth - noticeText->GetTextWidth()) / 2, (panelHeight - noticeText->GetHeight()) / 2);
     glDisable(GL_BLEND);
 }
 

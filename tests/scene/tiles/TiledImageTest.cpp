@@ -264,9 +264,38 @@ TEST_F(TiledImagePanel, TilesThatCannotBeFetchedAreSaidInThePanel)
     panel->Draw(0.5f);
     // Panel pixel (x, y), y upwards, is framebuffer row 299 - y; the band
     // lies below the text, which is centred on the panel.
-    const std::uint32_t band = framebuffer.ReadPixels()[(299 - 121) * 600 + 20];
+    const std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(299 - y) * 600 + x]; };
+    const std::uint32_t band = at(20, 121);
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_LT(static_cast<int>(band >> (8 * channel) & 0xFF), 128) << "channel " << channel;
+    // The white text on the white panel shows only where the band lies behind
+    // it: every row of the band reaches from the same left end to the same
+    // right end inside the panel, also the rows of the text, which leaves
+    // light gaps within it.
+    auto dark = [](std::uint32_t pixel) { return (pixel & 0x808080u) == 0; };
+    int bandRows = 0;
+    int textRows = 0;
+    int left = -1;
+    int right = -1;
+    for (int y = 0; y < kPanel; ++y) {
+        std::vector<int> darkColumns;
+        for (int x = 0; x < kPanel; ++x)
+            if (dark(at(x, y)))
+                darkColumns.push_back(x);
+        if (darkColumns.empty())
+            continue;
+        if (bandRows++ == 0) {
+            left = darkColumns.front();
+            right = darkColumns.back();
+        }
+        EXPECT_EQ(darkColumns.front(), left) << "row " << y;
+        EXPECT_EQ(darkColumns.back(), right) << "row " << y;
+        textRows += static_cast<int>(darkColumns.size()) < right - left + 1;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, kPanel - 1);
+    EXPECT_GT(textRows, 0);
 
     // A placeholder or a hidden panel says nothing.
     panel->ShowPlaceholder();
