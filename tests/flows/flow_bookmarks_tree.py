@@ -42,7 +42,9 @@ class BookmarksTree(unittest.TestCase):
             image = session.screenshot("root").convert("RGB")
             return crop_share(image, tree, brain_swatch) == 0 and crop_share(image, tree, white) > 0.5 \
                 and crop_share(image, tree, dark) > 0.005
-        wait_until(rows_drawn, 10, "the bookmarks' rows in place of the hierarchy")
+        # Generous, as it only bounds a failure: beside a parallel build the rows
+        # took past 10 s to be drawn.
+        wait_until(rows_drawn, 60, "the bookmarks' rows in place of the hierarchy")
         session.close_and_wait(program, window)
 
 
