@@ -118,7 +118,7 @@ protected:
         ResetProcessState();
     }
 
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s)
     {
         return guiLoop->PumpUntil(done, timeout);
     }

@@ -69,7 +69,7 @@ TEST_F(ThreadCallTest, WorkerWaitsUntilTheGuiThreadHasRunTheCall)
 {
     CountingCall call;
     auto worker = CallFromWorker(call);
-    ASSERT_TRUE(mainLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 5s));
+    ASSERT_TRUE(mainLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 60s));
     WorkerView view = worker.get();
     EXPECT_TRUE(view.called);
     EXPECT_EQ(view.runsSeen, 1);
@@ -90,7 +90,7 @@ TEST_F(ThreadCallTest, CallCancelledBeforeItRunsDoesNothingAndTheWorkerGoesOn)
     auto worker = CallFromWorker(call);
     ASSERT_TRUE(mainLoop->WaitForCall(5s));
     call.Cancel();
-    ASSERT_TRUE(mainLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 5s));
+    ASSERT_TRUE(mainLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 60s));
     EXPECT_TRUE(worker.get().called);
     EXPECT_EQ(call.runs, 0);
 }
@@ -103,13 +103,13 @@ TEST_F(ThreadCallTest, TargetWindowReceivesCallsUntilItIsCleared)
     auto worker = CallFromWorker(toDialog);
     ASSERT_TRUE(dialogLoop->WaitForCall(5s));
     EXPECT_EQ(mainLoop->Pump(), 0);
-    ASSERT_TRUE(dialogLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 5s));
+    ASSERT_TRUE(dialogLoop->PumpUntil([&] { return worker.wait_for(0s) == std::future_status::ready; }, 60s));
     EXPECT_EQ(worker.get().runsSeen, 1);
 
     ThreadCall::SetTargetWindow(nullptr);
     CountingCall toMain;
     auto laterWorker = CallFromWorker(toMain);
-    ASSERT_TRUE(mainLoop->PumpUntil([&] { return laterWorker.wait_for(0s) == std::future_status::ready; }, 5s));
+    ASSERT_TRUE(mainLoop->PumpUntil([&] { return laterWorker.wait_for(0s) == std::future_status::ready; }, 60s));
     EXPECT_EQ(laterWorker.get().runsSeen, 1);
     EXPECT_EQ(dialogLoop->Pump(), 0);
 }

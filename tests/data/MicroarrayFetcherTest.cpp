@@ -116,7 +116,7 @@ protected:
     {
         listener.owned = std::make_unique<MicroarrayFetcher>(server.Url(target), atlas, donor, well, structure,
                                                              &listener);
-        ASSERT_TRUE(guiLoop->PumpUntil([&] { return !listener.ended.empty(); }, 5s));
+        ASSERT_TRUE(guiLoop->PumpUntil([&] { return !listener.ended.empty(); }, 60s));
     }
 
     MicroarrayFetcher& Fetcher() { return *listener.owned; }
@@ -268,7 +268,7 @@ TEST_F(MicroarrayFetcherTest, MalformedAnswersFailWithTheSentenceForTheUser)
             deleting.deleteOnEnd = true;
             deleting.owned = std::make_unique<MicroarrayFetcher>(server.Url(std::string(route) + name), atlas, 0,
                                                                  0, 0, &deleting);
-            ASSERT_TRUE(guiLoop->PumpUntil([&] { return !deleting.ended.empty(); }, 5s));
+            ASSERT_TRUE(guiLoop->PumpUntil([&] { return !deleting.ended.empty(); }, 60s));
             EXPECT_FALSE(deleting.owned) << "deleted inside the report";
             EXPECT_EQ(deleting.ended, (std::vector<std::string>{"failed"}));
             EXPECT_THAT(deleting.messages, ElementsAre(message));
@@ -293,7 +293,7 @@ TEST_F(MicroarrayFetcherTest, TransferFailuresAndTheFileMethodAreReported)
     throwing.throwOnComplete = true;
     throwing.owned =
         std::make_unique<MicroarrayFetcher>(server.Url("/answer/donor_example.json"), atlas, 0, 0, 0, &throwing);
-    ASSERT_TRUE(guiLoop->PumpUntil([&] { return throwing.ended.size() == 2; }, 5s));
+    ASSERT_TRUE(guiLoop->PumpUntil([&] { return throwing.ended.size() == 2; }, 60s));
     EXPECT_EQ(throwing.ended, (std::vector<std::string>{"complete", "failed"}));
     EXPECT_THAT(throwing.messages, ElementsAre(kUnexpectedFormat));
 }

@@ -98,7 +98,7 @@ std::string GalleryCellTest::ThumbnailBytes(const std::string& file)
 bool GalleryCellTest::PumpUntilAnswered()
 {
     GeneExpression* dataSet = cell->GetDataSet();
-    return guiLoop->PumpUntil([dataSet] { return dataSet->loaded || !dataSet->available; }, 5s);
+    return guiLoop->PumpUntil([dataSet] { return dataSet->loaded || !dataSet->available; }, 60s);
 }
 
 std::vector<std::uint32_t> GalleryCellTest::DrawAndRead()

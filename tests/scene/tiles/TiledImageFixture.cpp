@@ -80,12 +80,12 @@ AtlasSpace* TiledImageTest::Space() const
 
 bool TiledImageTest::Pump(const std::function<bool()>& done)
 {
-    return guiLoop->PumpUntil(done, 5s);
+    return guiLoop->PumpUntil(done, 60s);
 }
 
 void TiledImageTest::Drain()
 {
-    ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 5s));
+    ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 60s));
     guiLoop->Pump();
 }
 

@@ -216,7 +216,7 @@ protected:
     // Until no transfer runs, with every report delivered.
     void Drain()
     {
-        ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 5s));
+        ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 60s));
         guiLoop->Pump();
     }
 

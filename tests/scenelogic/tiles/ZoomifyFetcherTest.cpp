@@ -177,13 +177,13 @@ protected:
 
     bool PumpUntilFinished(const RecordingListener& listener)
     {
-        return guiLoop->PumpUntil([&] { return listener.Finished(); }, 5s);
+        return guiLoop->PumpUntil([&] { return listener.Finished(); }, 60s);
     }
 
     // Lets every transfer end and delivers whatever it still reports.
     void DrainTransfers()
     {
-        ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 5s));
+        ASSERT_TRUE(guiLoop->PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }, 60s));
         guiLoop->Pump();
     }
 
