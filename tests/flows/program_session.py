@@ -275,13 +275,15 @@ class ProgramSession:
             arguments[1:1] = ["--pid", pid]
         return self.xdotool(*arguments, check=False).split()
 
-    def wait_for_windows(self, name, count=1, timeout=45, pid=None):
+    # Generous, as it only bounds a failure: beside a parallel build a first
+    # window took past 45 s to show.
+    def wait_for_windows(self, name, count=1, timeout=120, pid=None):
         def found():
             windows = self.windows(name, pid)
             return (windows,) if len(windows) == count else None
         return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
 
-    def wait_for_atlas_windows(self, pid, count=1, timeout=45):
+    def wait_for_atlas_windows(self, pid, count=1, timeout=120):
         """The atlas windows ("<atlas> - Corvane 2") of a process, once there
         are `count` of them."""
         return self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
