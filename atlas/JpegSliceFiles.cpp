@@ -16,12 +16,6 @@
 
 namespace {
 
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using CFile = std::unique_ptr<FILE, FileCloser>;
-
 void WriteOffsetTable(FILE* file, const std::vector<std::int32_t>& offsets)
 {
     std::vector<unsigned char> bytes;

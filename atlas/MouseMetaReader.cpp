@@ -16,11 +16,6 @@
 
 namespace {
 
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // A matrix field in the C locale, whatever locale the process has set. The
 // whole field must be the number: blanks around it do not pass. Infinities
 // and NaNs are no alignment either.
@@ -81,7 +76,7 @@ void MouseMetaReader::ReadFile(const char* utf8Path)
     if (!utf8Path)
         throw std::invalid_argument("Metadata file path not specified.");
     parser.SetHandler(this);
-    std::unique_ptr<FILE, FileCloser> file(OpenCFile(utf8Path, "r"));
+    CFile file(OpenCFile(utf8Path, "r"));
     if (!file)
         throw std::runtime_error("Metadata file could not be opened.");
     if (!ParseXmlFile(parser, file.get()))

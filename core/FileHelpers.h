@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <memory>
 
 // True when the path names a file that can be opened for reading; false for
 // directories and unreadable files.
@@ -24,6 +25,13 @@ char PathSeparator();
 
 // Opens a C stream; null on failure, also when the path names a directory.
 FILE* OpenCFile(const char* path, const char* mode);
+
+struct CFileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+// A C stream that is closed when it goes out of scope.
+using CFile = std::unique_ptr<FILE, CFileCloser>;
 
 // Opens a file stream. Failure, also on a directory, sets the fail state and
 // throws only when the stream's exception mask asks for it.

@@ -3,6 +3,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
+#include "atlas/PseudoStructureIds.h"
 #include "core/FloatLimits.h"
 #include "data/BrainExpressionModelListener.h"
 #include "data/Expressor.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Pseudo-structures of the ontology that stand for the seed-based layers:
 // drawing either of them shows the seed.
-constexpr int kSeedLayerStructureIds[] = {9999, 10001};
+constexpr int kSeedLayerStructureIds[] = {kSeedOverlayStructureId, kProjectionMapStructureId};
 // Structures of the human atlas that its default selection leaves out and
 // its basic selection adds.
 constexpr int kHumanOptionalStructureIds[] = {1001, 1002, 1003, 1004, 1005};

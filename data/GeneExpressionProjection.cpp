@@ -8,6 +8,7 @@
 #include "core/ZipReader.h"
 #include "data/ArchiveEntries.h"
 #include "data/DataSetErrors.h"
+#include "data/DensityScale.h"
 #include "data/ExpressorFiller.h"
 #include "data/ProjectionStreamLinesFactory.h"
 #include "data/SectionLocation.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kDensityScale = 1.0f / 65536.0f;
 constexpr float kInjectionSite = -16000.0f;
 
 // Voxels are counted above this fraction of the full density or mask value.

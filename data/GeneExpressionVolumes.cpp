@@ -5,17 +5,12 @@
 #include "core/LittleEndian.h"
 #include "data/ArchiveEntries.h"
 #include "data/DataSetErrors.h"
+#include "data/DensityScale.h"
 #include "data/ExpressorFiller.h"
 #include "data/SectionLocation.h"
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-constexpr float kDensityScale = 1.0f / 65536.0f;
-
-}
 
 void GeneExpression::LoadExpressionVolumes(ZipReader& archive, bool energyOnly)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::array<GLCube::Face, 6> faces = {{
+const std::array<GLCube::Face, 6> kCubeFaces = {{
     {{0, 1, 2, 3}, {-1, 0, 0}},
     {{3, 2, 6, 7}, {0, 1, 0}},
     {{7, 6, 5, 4}, {1, 0, 0}},
@@ -31,12 +31,12 @@ GLCube::GLCube()
 
 const std::array<GLCube::Face, 6>& GLCube::Faces()
 {
-    return faces;
+    return kCubeFaces;
 }
 
 void GLCube::Draw(float x, float y, float z, float sx, float sy, float sz) const
 {
-    for (const Face& face : faces) {
+    for (const Face& face : kCubeFaces) {
         GLBeginEndScope quad(GL_QUADS);
         glNormal3fv(face.normal.data());
         for (int index : face.corners) {

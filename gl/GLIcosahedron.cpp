@@ -24,7 +24,7 @@ const std::array<GLIcosahedron::Vertex, 12> vertices = {{
     {-b, -a, 0},
 }};
 
-const std::array<GLIcosahedron::Face, 20> faces = {{
+const std::array<GLIcosahedron::Face, 20> kIcosahedronFaces = {{
     {0, 4, 1}, {0, 9, 4}, {9, 5, 4}, {4, 5, 8}, {4, 8, 1}, {8, 10, 1}, {8, 3, 10}, {5, 3, 8}, {5, 2, 3}, {2, 7, 3},
     {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6}, {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5}, {7, 2, 11},
 }};
@@ -38,7 +38,7 @@ const std::array<GLIcosahedron::Vertex, 12>& GLIcosahedron::Vertices()
 
 const std::array<GLIcosahedron::Face, 20>& GLIcosahedron::Faces()
 {
-    return faces;
+    return kIcosahedronFaces;
 }
 
 void GLIcosahedron::Draw(float x, float y, float z, float radius, bool ownBeginEnd) const
@@ -46,7 +46,7 @@ void GLIcosahedron::Draw(float x, float y, float z, float radius, bool ownBeginE
     std::optional<GLBeginEndScope> triangles;
     if (ownBeginEnd)
         triangles.emplace(GL_TRIANGLES);
-    for (const Face& face : faces) {
+    for (const Face& face : kIcosahedronFaces) {
         for (int index : face) {
             const Vertex& u = vertices[index];
             glNormal3fv(u.data());

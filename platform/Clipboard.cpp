@@ -4,7 +4,7 @@
 
 namespace {
 
-InstalledBackend<Clipboard, NoClipboard> installed;
+InstalledBackend<Clipboard, NoClipboard> installedClipboard;
 
 }
 
@@ -24,10 +24,10 @@ std::string NoClipboard::GetText()
 
 Clipboard& GetClipboard()
 {
-    return installed.Get();
+    return installedClipboard.Get();
 }
 
 void SetClipboard(std::shared_ptr<Clipboard> clipboard)
 {
-    installed.Install(std::move(clipboard));
+    installedClipboard.Install(std::move(clipboard));
 }

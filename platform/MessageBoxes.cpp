@@ -8,7 +8,7 @@ const char* const kUntranslatableMessageText = "An error occured while translati
 
 namespace {
 
-InstalledBackend<MessageBoxes, StandardErrorMessageBoxes> installed;
+InstalledBackend<MessageBoxes, StandardErrorMessageBoxes> installedMessageBoxes;
 
 }
 
@@ -25,10 +25,10 @@ bool StandardErrorMessageBoxes::AskYesNo(const std::string& question)
 
 MessageBoxes& GetMessageBoxes()
 {
-    return installed.Get();
+    return installedMessageBoxes.Get();
 }
 
 void SetMessageBoxes(std::shared_ptr<MessageBoxes> boxes)
 {
-    installed.Install(std::move(boxes));
+    installedMessageBoxes.Install(std::move(boxes));
 }

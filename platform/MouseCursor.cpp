@@ -4,7 +4,7 @@
 
 namespace {
 
-InstalledBackend<MouseCursor, NoMouseCursor> installed;
+InstalledBackend<MouseCursor, NoMouseCursor> installedCursor;
 
 }
 
@@ -12,10 +12,10 @@ void NoMouseCursor::Set(CursorShape) {}
 
 MouseCursor& GetMouseCursor()
 {
-    return installed.Get();
+    return installedCursor.Get();
 }
 
 void SetMouseCursor(std::shared_ptr<MouseCursor> cursor)
 {
-    installed.Install(std::move(cursor));
+    installedCursor.Install(std::move(cursor));
 }

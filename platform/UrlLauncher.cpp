@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace {
 
-InstalledBackend<UrlLauncher, UnavailableUrlLauncher> installed;
+InstalledBackend<UrlLauncher, UnavailableUrlLauncher> installedLauncher;
 
 // xdg-open may take many seconds to try every opener it knows before it
 // gives up, and one that it starts in the foreground keeps it running for as
@@ -57,10 +57,10 @@ void UnavailableUrlLauncher::Open(const std::string&, std::function<void()> fail
 
 UrlLauncher& GetUrlLauncher()
 {
-    return installed.Get();
+    return installedLauncher.Get();
 }
 
 void SetUrlLauncher(std::shared_ptr<UrlLauncher> launcher)
 {
-    installed.Install(std::move(launcher));
+    installedLauncher.Install(std::move(launcher));
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDragTimerId = 1;
 
-wxTreeItemId ItemOf(DropTreeNode node)
+wxTreeItemId ItemOfNode(DropTreeNode node)
 {
     return wxTreeItemId(const_cast<void*>(node));
 }
@@ -26,18 +26,18 @@ public:
     explicit TreeCtrlDropTree(const wxTreeCtrl& tree) : tree(tree) {}
 
     DropTreeNode Root() const override { return tree.GetRootItem().GetID(); }
-    DropTreeNode Parent(DropTreeNode node) const override { return tree.GetItemParent(ItemOf(node)).GetID(); }
+    DropTreeNode Parent(DropTreeNode node) const override { return tree.GetItemParent(ItemOfNode(node)).GetID(); }
     DropTreeNode PreviousSibling(DropTreeNode node) const override
     {
-        return tree.GetPrevSibling(ItemOf(node)).GetID();
+        return tree.GetPrevSibling(ItemOfNode(node)).GetID();
     }
     DropTreeNode FirstChild(DropTreeNode node) const override
     {
         wxTreeItemIdValue cookie;
-        return tree.GetFirstChild(ItemOf(node), cookie).GetID();
+        return tree.GetFirstChild(ItemOfNode(node), cookie).GetID();
     }
-    DropTreeNode LastChild(DropTreeNode node) const override { return tree.GetLastChild(ItemOf(node)).GetID(); }
-    bool HasData(DropTreeNode node) const override { return tree.GetItemData(ItemOf(node)) != nullptr; }
+    DropTreeNode LastChild(DropTreeNode node) const override { return tree.GetLastChild(ItemOfNode(node)).GetID(); }
+    bool HasData(DropTreeNode node) const override { return tree.GetItemData(ItemOfNode(node)) != nullptr; }
 
 private:
     const wxTreeCtrl& tree;
@@ -167,11 +167,11 @@ wxTreeItemId CDragDropTreeCtrl::UpdateDropTarget(const wxPoint& point)
     if (!feedback.changes)
         return wxTreeItemId();
     RepaintUnderDragFeedback([&] {
-        SetDropHighlight(ItemOf(feedback.highlight));
-        insertMarkItem = ItemOf(feedback.mark.item);
+        SetDropHighlight(ItemOfNode(feedback.highlight));
+        insertMarkItem = ItemOfNode(feedback.mark.item);
         insertMarkAfter = feedback.mark.after;
     });
-    return ItemOf(feedback.target);
+    return ItemOfNode(feedback.target);
 }
 
 bool CDragDropTreeCtrl::IsAncestor(const wxTreeItemId& item, const wxTreeItemId& candidate) const
@@ -284,10 +284,10 @@ void CDragDropTreeCtrl::OnLButtonUp(wxMouseEvent& event)
     const auto destination = DropDestinationAt(TreeCtrlDropTree(*this), dragged.GetID(), HitAt(*this, event.GetPosition()));
     if (!destination)
         return;
-    const wxTreeItemId parent = ItemOf(destination->parent);
+    const wxTreeItemId parent = ItemOfNode(destination->parent);
     switch (destination->place) {
     case DropDestination::Place::After:
-        MoveItem(dragged, parent, ItemOf(destination->after));
+        MoveItem(dragged, parent, ItemOfNode(destination->after));
         break;
     case DropDestination::Place::First:
         MoveItem(dragged, parent, wxTreeItemId());

@@ -4,6 +4,10 @@
 
 class GLStateReader;
 
+// The depth, half-way between the near and far planes, at which the mouse
+// tools unproject a press that needs no depth of its own.
+constexpr float kPressDepth = 0.5f;
+
 // The viewport and the inverse of projection x model-view of a view, read at
 // a press so that every later event of the drag unprojects the same way.
 class PressTransform

@@ -4,6 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/GeneColorModes.h"
+#include "atlas/PseudoStructureIds.h"
 #include "core/Clock.h"
 #include "core/FileHelpers.h"
 #include "core/UserPreferences.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr int AnimationIntervalMilliseconds = 40;
 constexpr int HumanAtlasId = 351;
-constexpr int SeedVolumeStructureId = 9999;
-constexpr int ProjectionMapStructureId = 10001;
 
 // Pushes both matrices and the given attribute bits, and pops them again
 // also when a drawing step throws.
@@ -571,7 +570,7 @@ VolumeThresholdControl* BrainSceneRenderer::GetVolumeThresholdControl()
     const BrainStructure* highlighted = model->GetHighlightedStructure();
     if (!highlighted)
         return nullptr;
-    if (highlighted->databaseId == SeedVolumeStructureId)
+    if (highlighted->databaseId == kSeedOverlayStructureId)
         return volumeControl.get();
     const BrainStructure* reference = model->GetAtlas()->GetOntology()->GetStructureByIndex(1);
     return reference && highlighted->annotationId == reference->annotationId ? volumeControl.get() : nullptr;
@@ -599,7 +598,7 @@ void BrainSceneRenderer::UpdateVolumeColormap()
     if (!volumeControl)
         return;
     const BrainStructure* highlighted = model->GetHighlightedStructure();
-    bool seedColours = model->GetCurrentGene() || (highlighted && highlighted->databaseId == SeedVolumeStructureId);
+    bool seedColours = model->GetCurrentGene() || (highlighted && highlighted->databaseId == kSeedOverlayStructureId);
     GeneColorModes* modes = model->GetAtlas()->GetGeneColorModes();
     volumeControl->SetColormap(seedColours && modes ? modes->GetJetColormap() : nullptr);
 }
@@ -610,7 +609,7 @@ bool BrainSceneRenderer::ShowsSeedLayer()
     if (current && !current->volumeBuffer.empty() && sectionImage->IsVisible())
         return true;
     BrainOntology* ontology = model->GetAtlas()->GetOntology();
-    for (int id : {SeedVolumeStructureId, ProjectionMapStructureId}) {
+    for (int id : {kSeedOverlayStructureId, kProjectionMapStructureId}) {
         const BrainStructure* record = ontology->FindStructureById(id);
         if (record && model->GetAtlasStructures().Intersects(record->selfMask))
             return true;

@@ -4,6 +4,7 @@
 #include "atlas/AtlasSpace.h"
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
+#include "atlas/PseudoStructureIds.h"
 #include "core/UserPreferences.h"
 #include "data/BrainExpressionModel.h"
 #include "data/GeneExpression.h"
@@ -33,9 +34,6 @@
 
 namespace {
 
-constexpr int SeedOverlayId = 9999;
-constexpr int SamplePointsId = 10000;
-constexpr int ProjectionMapId = 10001;
 constexpr int MeshStyleTranslucent = 1;
 constexpr int CompassInScene = 1;
 
@@ -143,7 +141,7 @@ void BrainSceneView::CreateFixedLayers()
 
     int atlasId = model->GetAtlas()->GetId();
     VolumeLayerFactory* factory = GetVolumeLayerFactory();
-    if (factory && IsPseudoStructurePresent(SeedOverlayId) && VolumeRenderingActive())
+    if (factory && IsPseudoStructurePresent(kSeedOverlayStructureId) && VolumeRenderingActive())
     {
         SeedLayerKind kind = SeedLayerKind::Correlation;
         bool withProjectionMap = false;
@@ -157,7 +155,7 @@ void BrainSceneView::CreateFixedLayers()
         }
         dataSetVolume = factory->CreateDataSetVolume(this);
     }
-    if (IsPseudoStructurePresent(SamplePointsId))
+    if (IsPseudoStructurePresent(kSamplePointsStructureId))
         pointSet = std::make_shared<PointSetRenderer>(this);
 }
 
@@ -335,7 +333,7 @@ void BrainSceneView::Render()
         DrawExpressionLayers();
         if (pointSet)
             pointSet->Draw(0);
-        if (projectionMap && IsPseudoStructureShown(ProjectionMapId))
+        if (projectionMap && IsPseudoStructureShown(kProjectionMapStructureId))
             projectionMap->Render();
         if (lowQuality)
             glEnable(GL_LIGHTING);
@@ -364,7 +362,7 @@ void BrainSceneView::DrawVolumes(const BrainStructure* referenceRecord)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (dataSetVolume)
         dataSetVolume->Render();
-    if (seedLayer && IsPseudoStructureShown(SeedOverlayId))
+    if (seedLayer && IsPseudoStructureShown(kSeedOverlayStructureId))
         seedLayer->Render();
     if (IsStructureShown(referenceRecord))
     {

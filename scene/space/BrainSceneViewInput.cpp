@@ -2,6 +2,7 @@
 
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
+#include "atlas/PseudoStructureIds.h"
 #include "atlas/SamplePoint.h"
 #include "core/MatrixMath.h"
 #include "core/VectorMath.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kSeedOverlayRecord = 9999;
 // The project whose grid service shows the experiments of injection sites
 // and sample points.
 constexpr const char* kConnectivityProject = "0378";
@@ -260,7 +260,7 @@ MouseListener* BrainSceneView::Pick(int x, int y, bool centre, MovePlaneMouseToo
         ApplyModelTransform();
         const int pixelY = static_cast<int>(std::trunc(upY));
         const float volumeDepth = dataSetVolume->PickDepth(x, pixelY);
-        const float seedDepth = seedLayer && IsPseudoStructureShown(kSeedOverlayRecord)
+        const float seedDepth = seedLayer && IsPseudoStructureShown(kSeedOverlayStructureId)
                                     ? seedLayer->PickDepth(x, pixelY)
                                     : 1.0f;
         glPopMatrix();

@@ -5,6 +5,7 @@
 #include "atlas/BrainOntology.h"
 #include "atlas/BrainStructure.h"
 #include "atlas/Image3d.h"
+#include "atlas/PseudoStructureIds.h"
 #include "data/BrainExpressionModel.h"
 #include "data/Expressor.h"
 #include "data/GeneExpression.h"
@@ -25,8 +26,6 @@ namespace {
 // The human atlas, whose data sets are microarray samples drawn on coloured
 // cortex surfaces with a structure strip each.
 constexpr int kMicroarrayAtlasId = 351;
-constexpr int kSeedOverlayRecord = 9999;
-constexpr int kProjectionMapRecord = 10001;
 
 // Toward zero, kept within int so that a wild threshold cannot overflow.
 int TruncateToInt(float value)
@@ -222,20 +221,20 @@ bool BrainSceneView::HasProbeTarget()
         if (HasVoxelValues(current) || (probe && probe->structure))
             return true;
     }
-    if (seedLayer && seedLayer->IsAvailable() && IsPseudoStructureShown(kSeedOverlayRecord))
+    if (seedLayer && seedLayer->IsAvailable() && IsPseudoStructureShown(kSeedOverlayStructureId))
         return true;
-    return projectionMap && projectionMap->IsAvailable() && IsPseudoStructureShown(kProjectionMapRecord);
+    return projectionMap && projectionMap->IsAvailable() && IsPseudoStructureShown(kProjectionMapStructureId);
 }
 
 void BrainSceneView::UpdateSeedLayer()
 {
     BrainExpressionModel* model = GetModel();
     bool fed = false;
-    if (seedLayer && IsPseudoStructureShown(kSeedOverlayRecord)) {
+    if (seedLayer && IsPseudoStructureShown(kSeedOverlayStructureId)) {
         seedLayer->RequestSeed(model->GetSeedPosition());
         fed = true;
     }
-    if (projectionMap && IsPseudoStructureShown(kProjectionMapRecord)) {
+    if (projectionMap && IsPseudoStructureShown(kProjectionMapStructureId)) {
         projectionMap->RequestSeed(model->GetSeedPosition());
         fed = true;
     }

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr double kRepaintInterval = 0.25;
-constexpr float kOverviewMicronsPerPixel = 60.8f;
 // Client tags of the fetches.
 constexpr int kImageTag = 0;
 constexpr int kOverlayTag = 1;
@@ -547,7 +546,7 @@ void TiledImage::DrawOverview()
     glScissor(static_cast<GLint>(modelview[12]) + boxX, static_cast<GLint>(modelview[13]),
               std::max(0, overviewBoxWidth), std::max(0, overviewBoxHeight));
 
-    const float scale = layout.overviewMicronsPerPixel / kOverviewMicronsPerPixel;
+    const float scale = layout.overviewMicronsPerPixel / static_cast<float>(kOverviewMicronsPerPixel);
     const int width = overviewTexture->width;
     const int height = overviewTexture->height;
     const int x = static_cast<int>((overviewBoxWidth / scale - width) / 2);

@@ -8,10 +8,6 @@
 
 namespace {
 
-// The overview shows the section at this many micrometres per pixel or
-// coarser.
-constexpr double kOverviewMicronsPerPixel = 60.8;
-
 // A centre this far out shows nothing anyway; clamping it keeps every sum
 // below in range.
 constexpr int kFarthestCentre = 1 << 30;

@@ -3,6 +3,11 @@
 // What the section-image panel shows of a Zoomify pyramid: the level, the
 // panel's window into it, the tiles that cover the window and the part of
 // the overview image it stands for. Level 0 is the smallest level.
+
+// The overview shows the section at this many micrometres per pixel or
+// coarser.
+constexpr double kOverviewMicronsPerPixel = 60.8;
+
 struct TiledImageRequest
 {
     int tileSize = 256;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float PressDepth = 0.5f;
 constexpr unsigned ClickMilliseconds = 500;
 
 bool IsAxis(int axis)
@@ -60,7 +59,7 @@ bool MovePlaneMouseTool::MouseDown(int, int x, int y, int, int time)
 {
     // A view without an inverse leaves the drag without a press point: its
     // moves are ignored.
-    if (press.Read(glState) && !press.Unproject(x, y, press.ViewportHeight(), PressDepth, pressPoint))
+    if (press.Read(glState) && !press.Unproject(x, y, press.ViewportHeight(), kPressDepth, pressPoint))
         press = PressTransform();
     if (sectionMode)
         pressPosition = GetPlanePosition();
@@ -71,7 +70,7 @@ bool MovePlaneMouseTool::MouseDown(int, int x, int y, int, int time)
 bool MovePlaneMouseTool::MouseMove(int x, int y, int, int)
 {
     float p[3];
-    if (!IsAxis(axis) || !press.Unproject(x, y, press.ViewportHeight(), PressDepth, p))
+    if (!IsAxis(axis) || !press.Unproject(x, y, press.ViewportHeight(), kPressDepth, p))
         return true;
     unsigned extent = space->GetDimensions()[axis];
     int steps = static_cast<int>(space->GetTissueVolumeDimensions()[0]);

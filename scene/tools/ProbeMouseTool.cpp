@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float PressDepth = 0.5f;
-
 float& Component(Vector3& v, int axis)
 {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -130,7 +128,7 @@ bool ProbeMouseTool::MouseDown(int, int x, int y, int, int time)
     if (!enabled)
         return false;
     float point[3];
-    if (!press.Read(glState) || !press.Unproject(x, y, view->GetRenderer()->GetHeight(), PressDepth, point))
+    if (!press.Read(glState) || !press.Unproject(x, y, view->GetRenderer()->GetHeight(), kPressDepth, point))
         return false;
     dragging = true;
     for (int a = 0; a < 3; ++a)
@@ -160,7 +158,7 @@ void ProbeMouseTool::MouseCaptureLost()
 void ProbeMouseTool::MoveSeed(int x, int y, int, int, bool notify)
 {
     float p[3];
-    if (!press.Unproject(x, y, view->GetRenderer()->GetHeight(), PressDepth, p))
+    if (!press.Unproject(x, y, view->GetRenderer()->GetHeight(), kPressDepth, p))
         return;
     AtlasSpace* space = view->GetAtlasSpace();
     const unsigned* d = space->GetDimensions();
