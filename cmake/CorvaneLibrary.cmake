@@ -20,6 +20,7 @@ function(corvane_library name)
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/")
     endforeach()
     add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CORVANE_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
 
     set(include_root ${CMAKE_BINARY_DIR}/include/${name})
     file(MAKE_DIRECTORY ${include_root})
