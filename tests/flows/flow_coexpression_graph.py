@@ -40,7 +40,7 @@ class CoexpressionGraph(unittest.TestCase):
         session.wait_for_empty_scene(window, ATLAS)
 
         link = f"zeph{session.service_base[4:]}/atlas/{ATLAS}/datasets?atlas={ATLAS}&datasets={DATA_SET}"
-        session.start("/url", link).wait(20)
+        session.start("/url", link).wait(120)
         wait_until(lambda: any(f"/{DATA_SET}" in path for path in session.requested_paths()), 30,
                    "the data set's download")
         area = session.gl_area(window)

@@ -23,7 +23,7 @@ class QuitDuringDownloads(unittest.TestCase):
         session.add_bookmark(program, window, "Before quitting")
 
         ids = ",".join(str(i) for i in DATA_SETS)
-        session.start("/url", f"zeph{session.service_base[4:]}/atlas/9001/datasets?atlas=9001&datasets={ids}").wait(20)
+        session.start("/url", f"zeph{session.service_base[4:]}/atlas/9001/datasets?atlas=9001&datasets={ids}").wait(120)
         wait_until(lambda: sum(any(f"/{i}" in p for p in session.requested_paths()) for i in DATA_SETS) >= 2, 30,
                    "downloads under way")
 

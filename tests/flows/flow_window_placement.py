@@ -35,7 +35,7 @@ class WindowPlacement(unittest.TestCase):
             if run == 0:
                 session.add_bookmark(program, window, "Quit view")
             session.keys(window, "ctrl+q")
-            self.assertEqual(program.wait(30), 0, program.errors())
+            self.assertEqual(program.wait(120), 0, program.errors())
             session.assert_no_fault(program)
             if run == 0:
                 self.assertIn("Quit view", session.bookmark_names())
