@@ -35,6 +35,11 @@ def red(r, g, b):
     return r > 90 and g < 0.4 * r and b < 0.4 * r
 
 
+def selection(r, g, b):
+    """The blue behind the selected row of a list."""
+    return b > 180 and r < 110 and 100 < g < 170
+
+
 def grey(r, g, b):
     """The grey ramp of the reference volume."""
     _, lightness, saturation = colorsys.rgb_to_hls(r / 255, g / 255, b / 255)
@@ -54,11 +59,29 @@ class VolumeRendering(unittest.TestCase):
         # The compass in the corner has colours of its own.
         empty = session.screenshot(area)
 
-        def go_to_bookmark(row):
-            # A click on a bookmark's name goes to it; the tree's rows start
-            # at the top of the side panel, one text line each.
+        def bookmark_point(row):
+            # The tree's rows start at the top of the side panel, one text
+            # line each.
             x, y, width, _ = session.area_geometry(window)
-            session.click_at(x + width + 80, y + 13 + 23 * row)
+            return x + width + 80, y + 13 + 23 * row
+
+        def row_selected(row):
+            x, y = bookmark_point(row)
+            left, top, _, _ = session.screen_rectangle(window)
+            name = session.screenshot(window).crop((x - left - 30, y - top - 3, x - left + 30, y - top + 3))
+            return share(name, selection) > 0.3
+
+        def go_to_bookmark(row):
+            # A click on a bookmark's name goes to it. Now and then, with the
+            # window busy, the tree does not take the click and its row stays
+            # unselected, as a user would see: the name is clicked again.
+            def chosen():
+                session.click_at(*bookmark_point(row))
+                try:
+                    return wait_until(lambda: row_selected(row), 10, "the bookmark's row to be selected")
+                except AssertionError:
+                    return False
+            wait_until(chosen, 60, f"bookmark {row} to be chosen")
 
         def shown(test, at_least, what):
             return wait_until(lambda: share(session.screenshot(area), test) >= at_least, 60, what)
