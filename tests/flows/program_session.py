@@ -281,7 +281,22 @@ class ProgramSession:
         def found():
             windows = self.windows(name, pid)
             return (windows,) if len(windows) == count else None
-        return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
+        try:
+            return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}\n{self._display_report(pid)}") from None
+
+    def _display_report(self, pid):
+        """What the display and the program showed when an expected window
+        did not come, so that the failure says why."""
+        titles = [self.xdotool("getwindowname", w, check=False).strip() for w in self.windows(".")]
+        report = [f"visible windows: {titles}"]
+        for program in self.programs:
+            if pid is None or program.pid == pid:
+                status = program.process.poll()
+                report.append(f"program {program.pid}: {'running' if status is None else f'ended with {status}'}")
+                report.append(program.errors()[-3000:])
+        return "\n".join(report)
 
     def wait_for_atlas_windows(self, pid, count=1, timeout=120):
         """The atlas windows ("<atlas> - Corvane 2") of a process, once there
