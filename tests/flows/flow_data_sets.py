@@ -17,8 +17,9 @@ GENE = "Gad1"
 DATA_SET = 90010  # the demo atlas's data set of its second gene
 # The first colour of the model's palette, which the first data set gets.
 FIRST_COLOUR = (230, 230, 0)
-# Where the gallery's first cell shows its Download button.
-DOWNLOAD_BUTTON = (130, 130)
+# The face of the gallery's buttons, a quarter grey.
+BUTTON_FACE = (64, 64, 64)
+# Where the gallery's first cell shows its thumbnail.
 THUMBNAIL = (0, 60, 60, 120)
 
 
@@ -46,6 +47,19 @@ def search_field(session, window):
     return white_box(pixels, x, top, bottom)
 
 
+def download_button(image):
+    """The centre of the gallery's Download button: the rows widest in the
+    buttons' face, of which the navigation's icons show only specks; None
+    until the gallery shows it."""
+    face = (numpy.asarray(image.convert("RGB")) == BUTTON_FACE).all(axis=-1)
+    widths = face.sum(axis=1)
+    if widths.max() < 30:
+        return None
+    rows = numpy.flatnonzero(widths == widths.max())
+    columns = numpy.flatnonzero(face[rows].any(axis=0))
+    return (int(columns.min()) + int(columns.max())) // 2, (int(rows.min()) + int(rows.max())) // 2
+
+
 class DataSets(unittest.TestCase):
     def test_search_gallery_download_and_show(self):
         session = ProgramSession(self)
@@ -69,7 +83,8 @@ class DataSets(unittest.TestCase):
 
         # The data list is the side panel's lowest box, empty until now.
         data_list = session.side_panel_boxes(window)[-1]
-        session.click(area, *DOWNLOAD_BUTTON)
+        button = wait_until(lambda: download_button(session.screenshot(area)), 30, "the Download button")
+        session.click(area, *button)
         wait_until(lambda: crop_share(session.screenshot(window), data_list, yellow) > 0.001, 30,
                    "the data set's row with its colour in the data list")
 
