@@ -10,18 +10,16 @@ import unittest
 import numpy
 
 from program_session import (ProgramSession, changed_fraction, crop_share, hue_share,
-                             wait_for_scene, wait_until)
+                             wait_for_scene, wait_until, white_box, white_runs)
 
 ATLAS = 9001
 GENE = "Gad1"
 DATA_SET = 90010  # the demo atlas's data set of its second gene
 # The first colour of the model's palette, which the first data set gets.
 FIRST_COLOUR = (230, 230, 0)
-# Where the window (1000 x 640) shows the search field and the data list,
-# and the gallery's first cell its Download button.
-SEARCH_FIELD = (580, 45)
-DATA_LIST = (630, 500, 1000, 615)
-DOWNLOAD_BUTTON = (130, 130)
+# The face of the gallery's buttons, a quarter grey.
+BUTTON_FACE = (64, 64, 64)
+# Where the gallery's first cell shows its thumbnail.
 THUMBNAIL = (0, 60, 60, 120)
 
 
@@ -34,6 +32,34 @@ def coloured(red, green, blue):
     return (brightest > 40) & (brightest - numpy.minimum(numpy.minimum(red, green), blue) > 20)
 
 
+def search_field(session, window):
+    """The tool bar's search field: the widest white box above the view,
+    where the tool buttons show only specks of white; None until the window
+    has drawn its controls."""
+    pixels = numpy.asarray(session.screenshot(window).convert("RGB"))
+    view_top = session.child_rectangle(window, session.gl_area(window))[1]
+    runs = [(first - last, y, first, last) for y in range(view_top) for first, last in white_runs(pixels[y], 40)]
+    if not runs:
+        return None
+    _, y, first, last = min(runs)
+    x = (first + last) // 2
+    top, bottom = next(run for run in white_runs(pixels[:view_top, x], 1) if run[0] <= y <= run[1])
+    return white_box(pixels, x, top, bottom)
+
+
+def download_button(image):
+    """The centre of the gallery's Download button: the rows widest in the
+    buttons' face, of which the navigation's icons show only specks; None
+    until the gallery shows it."""
+    face = (numpy.asarray(image.convert("RGB")) == BUTTON_FACE).all(axis=-1)
+    widths = face.sum(axis=1)
+    if widths.max() < 30:
+        return None
+    rows = numpy.flatnonzero(widths == widths.max())
+    columns = numpy.flatnonzero(face[rows].any(axis=0))
+    return (int(columns.min()) + int(columns.max())) // 2, (int(rows.min()) + int(rows.max())) // 2
+
+
 class DataSets(unittest.TestCase):
     def test_search_gallery_download_and_show(self):
         session = ProgramSession(self)
@@ -44,7 +70,8 @@ class DataSets(unittest.TestCase):
         empty = session.screenshot(area)
 
         # The search: a click into the field, the gene's name and Enter.
-        session.click(window, *SEARCH_FIELD)
+        field = wait_until(lambda: search_field(session, window), 60, "the tool bar's search field")
+        session.click_into_field(window, field)
         session.type_text(window, GENE)
         session.keys(window, "Return")
         wait_until(lambda: f"/atlas/{ATLAS}/search/genes?term={GENE}" in session.requested_paths(), 30,
@@ -54,8 +81,11 @@ class DataSets(unittest.TestCase):
         wait_for_scene(session, area, lambda image: crop_share(image, THUMBNAIL, coloured) > 0.05,
                        "the coloured thumbnail in the gallery")
 
-        session.click(area, *DOWNLOAD_BUTTON)
-        wait_until(lambda: crop_share(session.screenshot(window), DATA_LIST, yellow) > 0.001, 30,
+        # The data list is the side panel's lowest box, empty until now.
+        data_list = session.side_panel_boxes(window)[-1]
+        button = wait_until(lambda: download_button(session.screenshot(area)), 30, "the Download button")
+        session.click(area, *button)
+        wait_until(lambda: crop_share(session.screenshot(window), data_list, yellow) > 0.001, 30,
                    "the data set's row with its colour in the data list")
 
         # The Detail View (Ctrl+Tab) draws the data set's points.

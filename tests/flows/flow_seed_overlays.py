@@ -3,24 +3,64 @@
 alphabetical structure list where the user finds it by name, draws the
 volume that the service computes for the seed, in colour around it."""
 
+import csv
+import os
 import unittest
 
-from program_session import ProgramSession, tinted_share, wait_for_scene, wait_until
+import numpy
+
+from program_session import ProgramSession, structure_colours, tinted_share, wait_for_scene, wait_until
 
 ATLAS = 378
-# Where the window (1000 x 640) shows the alphabetical list's find field and
-# its first row.
-FIND_FIELD = (810, 446)
-FIRST_ROW = (760, 103)
+
+
+def structure_colour(atlas_folder, name):
+    """The colour of a structure (or layer) of the atlas, from its ontology
+    file."""
+    with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
+        row = next(r for r in csv.DictReader(source) if r["name"] == name)
+    return int(row["red"]), int(row["green"]), int(row["blue"])
 
 
 class SeedOverlays(unittest.TestCase):
     def show_layer(self, session, window, name):
-        """Finds a layer's row by name and switches it on (Space)."""
-        session.click(window, *FIND_FIELD)
+        """Finds a layer's row by name and switches it on (Space). The side
+        panel's boxes from the bottom are the data list, the find field
+        (above the buttons) and the list's rows."""
+        def boxes():
+            found = session.side_panel_boxes(window)
+            return found if len(found) >= 2 else None
+        find_field = wait_until(boxes, 60, "the side panel's controls")[-2]
+        session.click_into_field(window, find_field)
         session.keys(window, "ctrl+a")
         session.type_text(window, name)
-        session.click(window, *FIRST_ROW)
+
+        # The list keeps the rows whose names hold the text: the layer's
+        # swatch alone.
+        left, _, right, _ = find_field
+        y = session.child_rectangle(window, session.gl_area(window))[1]
+        list_box = (left, y, right, find_field[1])
+        colour = structure_colour(session.atlas_folder(ATLAS), name)
+        colours = set(structure_colours(session.atlas_folder(ATLAS)))
+
+        def layer_row():
+            pixels = numpy.asarray(session.screenshot(window).convert("RGB").crop(list_box))
+            ys, xs = numpy.nonzero((pixels == colour).all(axis=-1))
+            if len(xs) < 4:
+                return None
+            # The swatches' column, which holds no text to mistake for one.
+            column = pixels[:, xs.min():xs.max() + 1]
+            if any((column == c).all(axis=-1).sum() >= 4 for c in colours - {colour}):
+                return None
+            return left + int(xs.min()), y + (int(ys.min()) + int(ys.max())) // 2
+        swatch_x, row_y = wait_until(layer_row, 30, f"the list to keep the row of {name} alone")
+
+        # A click on the row's name, left of its swatch, selects it.
+        name_x = left + (swatch_x - left) // 3
+        unselected = session.screenshot(window).convert("RGB").getpixel((left + 1, row_y))
+        session.click(window, name_x, row_y)
+        wait_until(lambda: session.screenshot(window).convert("RGB").getpixel((left + 1, row_y)) != unselected, 30,
+                   f"the row of {name} to be selected")
         session.keys(window, "space")
 
     def test_seed_correlation(self):

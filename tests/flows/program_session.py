@@ -521,6 +521,58 @@ class ProgramSession:
         inner = self.screen_rectangle(child)
         return inner[0] - outer[0], inner[1] - outer[1], inner[2], inner[3]
 
+    # ---- finding the toolkit's controls ----
+
+    def side_panel_boxes(self, window):
+        """The white boxes of the side panel, top to bottom, as (left, top,
+        right, bottom) in the window: its lists and the find field, which a
+        column near the panel's right edge crosses clear of their texts. The
+        window draws its controls seconds after its scene on a busy machine:
+        none before that."""
+        pixels = numpy.asarray(self.screenshot(window).convert("RGB"))
+        x, y, width, _ = self.child_rectangle(window, self.gl_area(window))
+        column = x + width + self.side_panel_width(window) * 7 // 8
+        return [white_box(pixels, column, y + top, y + bottom) for top, bottom in white_runs(pixels[y:, column])]
+
+    def click_into_field(self, window, box):
+        """Clicks into a text field of a window, given as its white box, and
+        waits until the field shows that it has the keyboard: the focus ring
+        changes its edge."""
+        self.focus(window)
+
+        def edge():
+            return field_edge(numpy.asarray(self.screenshot(window).convert("RGB")), box)
+        unfocused = edge()
+        left, top, right, bottom = box
+        self.click(window, (left + right) // 2, (top + bottom) // 2)
+        wait_until(lambda: (edge() != unfocused).any(axis=-1).mean() > 0.2, 30,
+                   f"the text field at {box} to take the keyboard")
+
+
+def white_runs(line, least=8):
+    """(first, last) of each run of at least `least` white pixels along a
+    line of RGB pixels: the insides of text fields and lists."""
+    white = numpy.concatenate(([False], numpy.asarray(line).min(axis=-1) >= 250, [False]))
+    edges = numpy.flatnonzero(white[1:] != white[:-1])
+    return [(int(first), int(end) - 1) for first, end in zip(edges[::2], edges[1::2]) if end - first >= least]
+
+
+def white_box(pixels, x, top, bottom):
+    """The white box (left, top, right, bottom) of an image's pixels whose
+    column x runs white from top to bottom, its width read along its top
+    row, above any text it shows."""
+    return next((first, top, last, bottom) for first, last in white_runs(pixels[top], 1) if first <= x <= last)
+
+
+def field_edge(pixels, box):
+    """The pixels of a white box's edge and of the border just outside it,
+    which a focus ring draws over."""
+    left, top, right, bottom = box
+    outer = pixels[top - 1:bottom + 2, left - 1:right + 2]
+    return numpy.concatenate([outer[:2].reshape(-1, 3), outer[-2:].reshape(-1, 3),
+                              outer[:, :2].reshape(-1, 3), outer[:, -2:].reshape(-1, 3)])
+
+
 # ---- looking at and handling the 3-D view ----
 
 # The corner of the OpenGL area that the compass takes (its box, in pixels).
