@@ -3,23 +3,14 @@
 alphabetical structure list where the user finds it by name, draws the
 volume that the service computes for the seed, in colour around it."""
 
-import csv
-import os
 import unittest
 
 import numpy
 
-from program_session import ProgramSession, structure_colours, tinted_share, wait_for_scene, wait_until
+from program_session import (ProgramSession, ontology_rows, row_colour, structure_colours, tinted_share,
+                             wait_for_scene, wait_until)
 
 ATLAS = 378
-
-
-def structure_colour(atlas_folder, name):
-    """The colour of a structure (or layer) of the atlas, from its ontology
-    file."""
-    with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
-        row = next(r for r in csv.DictReader(source) if r["name"] == name)
-    return int(row["red"]), int(row["green"]), int(row["blue"])
 
 
 class SeedOverlays(unittest.TestCase):
@@ -40,7 +31,7 @@ class SeedOverlays(unittest.TestCase):
         left, _, right, _ = find_field
         y = session.child_rectangle(window, session.gl_area(window))[1]
         list_box = (left, y, right, find_field[1])
-        colour = structure_colour(session.atlas_folder(ATLAS), name)
+        colour = next(row_colour(r) for r in ontology_rows(session.atlas_folder(ATLAS)) if r["name"] == name)
         colours = set(structure_colours(session.atlas_folder(ATLAS)))
 
         def layer_row():

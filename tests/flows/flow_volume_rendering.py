@@ -5,13 +5,11 @@ atlas. Three bookmarks each show one of the records that stand for them; a
 click with the select tool on the sections puts the seed where they meet."""
 
 import colorsys
-import csv
 import json
-import os
 import unittest
 from urllib.parse import urlsplit
 
-from program_session import ProgramSession, changed_fraction, hue_counts, wait_until
+from program_session import ProgramSession, changed_fraction, hue_counts, ontology_rows, row_colour, wait_until
 
 ROOT_ID, SEED_RECORD, PROJECTION_RECORD = 7011, 9999, 10001
 SECTIONS = "".join(f'<NisslSlice orientation="{o}" location="0.5"/>' for o in ("coronal", "horizontal", "sagittal"))
@@ -120,9 +118,7 @@ class VolumeRendering(unittest.TestCase):
         # Each path ends at an injection site, coloured as its structure.
         reply = json.loads(session.fetch(request))
         sites = {s["id"] for path in reply["msg"] for s in path["injection-structures"]}
-        with open(os.path.join(session.atlas_folder(378), "ontology_v2.csv"), newline="", encoding="utf-8") as rows:
-            colours = [(int(r["red"]), int(r["green"]), int(r["blue"])) for r in csv.DictReader(rows)
-                       if int(r["database_id"]) in sites]
+        colours = [row_colour(r) for r in ontology_rows(session.atlas_folder(378)) if int(r["database_id"]) in sites]
         self.assertTrue(colours, reply)
         before = sum(hue_counts(empty, colours))
         wait_until(lambda: sum(hue_counts(session.screenshot(area), colours)) > before + 100, 60,

@@ -71,11 +71,20 @@ def process_ended(pid):
         return True
 
 
+def ontology_rows(atlas_folder):
+    """The rows of the atlas's ontology file, each a dictionary by column."""
+    with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
+        return list(csv.DictReader(source))
+
+
+def row_colour(row):
+    """The (r, g, b) colour of a row of the ontology file."""
+    return int(row["red"]), int(row["green"]), int(row["blue"])
+
+
 def structure_colours(atlas_folder):
     """The colours of the atlas's structures, from its ontology file."""
-    with open(os.path.join(atlas_folder, "ontology_v2.csv"), newline="", encoding="utf-8") as source:
-        rows = list(csv.DictReader(source))
-    return [(int(r["red"]), int(r["green"]), int(r["blue"])) for r in rows]
+    return [row_colour(r) for r in ontology_rows(atlas_folder)]
 
 
 def hue_counts(image, colours, tolerance=0.03, min_saturation=0.25):
