@@ -14,8 +14,12 @@ struct ImageBuffer;
 // for an image of more than 2^26 pixels. Bytes past `data + size` are never
 // read: a truncated image decodes as far as it goes.
 bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out);
-// The entry of the tile viewer; the same as DecodeJpegImage.
+// The same as DecodeJpegImage.
 bool DecodeJpeg(const unsigned char* data, int size, ImageBuffer* out);
+// DecodeJpegImage for bytes that should hold at most maxWidth x maxHeight
+// pixels: a larger image throws "JPEG image is larger than expected." as soon
+// as its header is read, before any pixel is decoded, with `out` untouched.
+bool DecodeJpegWithin(const unsigned char* data, int size, int maxWidth, int maxHeight, ImageBuffer* out);
 
 // Decodes a grey JPEG from an open stream into `out`, which holds width x
 // height bytes, rows from the top. Throws "Unexpected image format." for a

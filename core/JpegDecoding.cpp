@@ -2,6 +2,8 @@
 #include "core/JpegCodec.h"
 #include "core/JpegLibraryObject.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +83,11 @@ bool IsRgb(const jpeg_decompress_struct& info)
 
 bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out)
 {
+    return DecodeJpegWithin(data, size, INT_MAX, INT_MAX, out);
+}
+
+bool DecodeJpegWithin(const unsigned char* data, int size, int maxWidth, int maxHeight, ImageBuffer* out)
+{
     if (!data || size <= 0)
         return false;
     Decompressor jpeg;
@@ -90,6 +97,11 @@ bool DecodeJpegImage(const unsigned char* data, int size, ImageBuffer* out)
         throw std::runtime_error("Unexpected image format.");
     if (std::uint64_t(jpeg.info.output_width) * jpeg.info.output_height > kMaxDecodedPixels)
         throw std::runtime_error("JPEG image is too large.");
+    // A few bytes of a progressive image can claim a size that takes seconds
+    // to decode: the caller's bound is checked before any pixel is.
+    if (jpeg.info.output_width > static_cast<JDIMENSION>(std::max(maxWidth, 0)) ||
+        jpeg.info.output_height > static_cast<JDIMENSION>(std::max(maxHeight, 0)))
+        throw std::runtime_error("JPEG image is larger than expected.");
     // The library converts grey and RGB alike straight into our pixel order,
     // with alpha 255.
     jpeg.info.out_color_space = JCS_EXT_BGRA;

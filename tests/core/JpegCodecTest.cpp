@@ -109,6 +109,39 @@ TEST_F(JpegCodec, RefusesOtherLayoutsAndDamagedData)
     EXPECT_EQ(untouched.pixels.size(), 24u);
 }
 
+TEST_F(JpegCodec, ABoundRefusesLargerImagesFromTheirHeaderAlone)
+{
+    const std::string grey = Read("grey_100x50.jpg");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(grey.data());
+    struct Case
+    {
+        int maxWidth;
+        int maxHeight;
+        bool decodes;
+    };
+    for (const Case& c : {Case{100, 50, true}, Case{1024, 1024, true}, Case{99, 50, false}, Case{100, 49, false},
+                          Case{-1, -1, false}}) {
+        SCOPED_TRACE(std::to_string(c.maxWidth) + " x " + std::to_string(c.maxHeight));
+        ImageBuffer image;
+        image.Resize(2, 3);
+        if (c.decodes) {
+            EXPECT_TRUE(DecodeJpegWithin(bytes, static_cast<int>(grey.size()), c.maxWidth, c.maxHeight, &image));
+            EXPECT_EQ(image.width, 100);
+            EXPECT_EQ(image.height, 50);
+            continue;
+        }
+        try {
+            DecodeJpegWithin(bytes, static_cast<int>(grey.size()), c.maxWidth, c.maxHeight, &image);
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "JPEG image is larger than expected.");
+        }
+        // Not a pixel reached the buffer.
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.pixels.size(), 24u);
+    }
+}
+
 TEST_F(JpegCodec, TruncatedImagesDecodeAsFarAsTheyGo)
 {
     std::string rgb = Read("rgb.jpg");
