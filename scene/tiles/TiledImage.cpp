@@ -19,6 +19,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <locale>
 
@@ -32,6 +33,9 @@ constexpr int kOverviewTag = 2;
 // A text box's band reaches 6 pixels left and 12 right of its text: text
 // this far from either side keeps the band inside the panel.
 constexpr int kNoticeMargin = 12;
+// Image servers cut their pyramids into tiles of a few hundred pixels; an
+// overview may always be this large.
+constexpr int kLargestTileSize = 1024;
 
 std::string FormatUrl(const std::string& urlTemplate, const std::string& value)
 {
@@ -48,14 +52,25 @@ int OverviewBoxSize(AtlasSpace* space, int axis)
     return static_cast<int>(space->GetDimensions()[axis] * space->GetViewVolumeSpacing()[axis] / 60.8 + 0.5);
 }
 
-// Decodes a tile's bytes; false when they hold no image.
-bool Decode(ZoomifyTileFetcher* fetcher, ImageBuffer* out)
+// Decodes a tile's bytes; false when they hold no image or one larger than
+// the bound, which is refused before any pixel is decoded.
+bool Decode(ZoomifyTileFetcher* fetcher, int maxWidth, int maxHeight, ImageBuffer* out)
 {
     try {
-        return DecodeJpeg(fetcher->GetData(), fetcher->GetDataSize(), out);
+        return DecodeJpegWithin(fetcher->GetData(), fetcher->GetDataSize(), maxWidth, maxHeight, out);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The overview shows the section within its space: an image more than twice
+// the space's extent at the overview's scale is no overview of it.
+int LargestOverviewSide(int boxSide, float overviewMicronsPerPixel)
+{
+    if (!(overviewMicronsPerPixel > 0))
+        return kLargestTileSize;
+    const double side = 2.0 * boxSide * kOverviewMicronsPerPixel / overviewMicronsPerPixel;
+    return static_cast<int>(std::clamp<double>(side, kLargestTileSize, INT_MAX));
 }
 
 }
@@ -269,7 +284,8 @@ void TiledImage::TileReceived(ZoomifyTileFetcher* fetcher)
 
 void TiledImage::ReceiveOverview(ZoomifyTileFetcher* fetcher)
 {
-    if (Decode(fetcher, &overviewPixels)) {
+    if (Decode(fetcher, LargestOverviewSide(overviewBoxWidth, layout.overviewMicronsPerPixel),
+               LargestOverviewSide(overviewBoxHeight, layout.overviewMicronsPerPixel), &overviewPixels)) {
         // The texture is made at the next draw, where the window's context
         // is current.
         overviewShown = true;
@@ -283,7 +299,7 @@ void TiledImage::ReceiveOverview(ZoomifyTileFetcher* fetcher)
 
 void TiledImage::ReceiveTile(Tile* tile, ZoomifyTileFetcher* fetcher, bool overlay)
 {
-    if (Decode(fetcher, overlay ? &tile->overlayPixels : &tile->imagePixels)) {
+    if (Decode(fetcher, tileSize, tileSize, overlay ? &tile->overlayPixels : &tile->imagePixels)) {
         (overlay ? tile->overlayReady : tile->imageReady) = true;
         ++receivedCount;
         fetcher->Cancel();

@@ -35,7 +35,7 @@ TiledImageTest::TiledImageTest()
     SetMessageBoxes(messageBoxes);
 
     auto& handlers = server.Handlers();
-    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken|gappy)/(.*))",
+    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken|gappy|bloated)/(.*))",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      const std::string name = request.matches[1];
                      const std::string file = request.matches[2];
@@ -45,6 +45,10 @@ TiledImageTest::TiledImageTest()
                      }
                      if (name == "broken") {
                          response.set_content("these bytes are no JPEG", "image/jpeg");
+                         return;
+                     }
+                     if (name == "bloated") {
+                         response.set_content(ReadWholeFile(ZoomifyPyramids() / "bloated.jpg"), "image/jpeg");
                          return;
                      }
                      if (name == "held")
@@ -57,8 +61,10 @@ TiledImageTest::TiledImageTest()
                      }
                      response.set_content(ReadWholeFile(path), "image/jpeg");
                  });
-    handlers.Get("/atlas/9001/imageservice", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(ReadWholeFile(ZoomifyPyramids() / "overview.jpg"), "image/jpeg");
+    handlers.Get("/atlas/9001/imageservice", [](const httplib::Request& request, httplib::Response& response) {
+        const bool bloated = request.target.find("bloated") != std::string::npos;
+        response.set_content(ReadWholeFile(ZoomifyPyramids() / (bloated ? "bloated.jpg" : "overview.jpg")),
+                             "image/jpeg");
     });
     server.Start();
 

@@ -46,7 +46,9 @@ public:
 // /atlas/9001/zoomify/<name>/, the overview JPEG for every region, bytes
 // that are no JPEG under .../broken/, the 256 pyramid's tiles held until
 // released under .../held/ and the same without tile 2-1-1 under .../gappy/. The demo atlas points at it; the tile caches
-// exist and the GUI loop is pumped by the test.
+// exist and the GUI loop is pumped by the test. Under .../bloated/ every
+// tile, and for a region of that path the overview, is the fixture's
+// bloated.jpg.
 class TiledImageTest : public ::testing::Test
 {
 protected:

@@ -230,6 +230,24 @@ TEST_F(TiledImagePanel, TilesThatDoNotDecodeLeaveTheCache)
     EXPECT_TRUE(ImageTileCache()->Get(kImageKey, 0, 0, 0, &bytes));
 }
 
+TEST_F(TiledImagePanel, ATileOrOverviewLargerThanItsBoundIsRefusedFromItsHeader)
+{
+    // A few bytes whose header claims 8192 x 8192 pixels, as every tile and
+    // as the overview: decoded, each would hold the GUI thread for seconds.
+    // Refused from the header, they count as failed without a pixel decoded:
+    // the panel stays white and says so, and the caches forget them.
+    ShowRegion(*panel, "bloated", 2);
+    Drain();
+    EXPECT_EQ(panel->GetPendingCount(), 0);
+    EXPECT_EQ(panel->GetReceivedCount(), 0);
+    EXPECT_FALSE(panel->IsOverviewShown());
+    EXPECT_TRUE(AllWhite(panel->GetImageTexture()));
+    EXPECT_EQ(panel->GetNotice(), "The section image could not be loaded from the image server.");
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(ImageTileCache()->Get(kImageKey, 2, 1, 1, &bytes));
+    EXPECT_FALSE(ImageTileCache()->Get(kImageKey, panel->GetLayout().overviewZoom, -1, -1, &bytes));
+}
+
 TEST_F(TiledImagePanel, TilesThatCannotBeFetchedAreSaidInThePanel)
 {
     const std::string none = "The section image could not be loaded from the image server.";
