@@ -33,8 +33,10 @@ constexpr int kOverviewTag = 2;
 // A text box's band reaches 6 pixels left and 12 right of its text: text
 // this far from either side keeps the band inside the panel.
 constexpr int kNoticeMargin = 12;
-// Image servers cut their pyramids into tiles of a few hundred pixels; an
-// overview may always be this large.
+// Image servers cut their pyramids into tiles of a few hundred pixels. The
+// tile size bounds every tile decoded on the GUI thread, so a properties
+// document naming a larger one is refused; an overview may always be this
+// large.
 constexpr int kLargestTileSize = 1024;
 
 std::string FormatUrl(const std::string& urlTemplate, const std::string& value)
@@ -183,6 +185,10 @@ void TiledImage::ShowImage(const std::string& newImagePath, const std::string& o
 
 void TiledImage::InfoReceived(ZoomifyInfoFetcher* fetcher)
 {
+    if (fetcher->GetTileSize() > kLargestTileSize) {
+        InfoFailed(fetcher, "Unexpected tile size in image properties.");
+        return;
+    }
     tileSize = fetcher->GetTileSize();
     imageWidth = fetcher->GetWidth();
     imageHeight = fetcher->GetHeight();

@@ -35,7 +35,7 @@ TiledImageTest::TiledImageTest()
     SetMessageBoxes(messageBoxes);
 
     auto& handlers = server.Handlers();
-    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken|gappy|bloated)/(.*))",
+    handlers.Get(R"(/atlas/9001/zoomify/(section256|section100|held|broken|gappy|bloated|tilesize\d+)/(.*))",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      const std::string name = request.matches[1];
                      const std::string file = request.matches[2];
@@ -49,6 +49,15 @@ TiledImageTest::TiledImageTest()
                      }
                      if (name == "bloated") {
                          response.set_content(ReadWholeFile(ZoomifyPyramids() / "bloated.jpg"), "image/jpeg");
+                         return;
+                     }
+                     if (name.starts_with("tilesize")) {
+                         const std::string properties = R"(<IMAGE_PROPERTIES WIDTH="1000" HEIGHT="800" TILESIZE=")" +
+                                                        name.substr(8) + R"(" />)";
+                         if (file == "ImageProperties.xml")
+                             response.set_content(properties, "text/xml");
+                         else
+                             response.status = 404;
                          return;
                      }
                      if (name == "held")

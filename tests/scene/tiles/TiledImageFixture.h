@@ -48,7 +48,8 @@ public:
 // released under .../held/ and the same without tile 2-1-1 under .../gappy/. The demo atlas points at it; the tile caches
 // exist and the GUI loop is pumped by the test. Under .../bloated/ every
 // tile, and for a region of that path the overview, is the fixture's
-// bloated.jpg.
+// bloated.jpg; under .../tilesize<N>/ the properties of a 1000 x 800 image
+// with tiles of N pixels, and no tiles.
 class TiledImageTest : public ::testing::Test
 {
 protected:

@@ -248,6 +248,28 @@ TEST_F(TiledImagePanel, ATileOrOverviewLargerThanItsBoundIsRefusedFromItsHeader)
     EXPECT_FALSE(ImageTileCache()->Get(kImageKey, panel->GetLayout().overviewZoom, -1, -1, &bytes));
 }
 
+TEST_F(TiledImagePanel, ATileSizeBeyondWhatImageServersUseFailsTheProperties)
+{
+    SectionImage section;
+    section.id = kImageKey;
+    section.path = "tilesize1025";
+    panel->ShowTiledImage(&section, 3, 500, 400, 0, 1, 8, Space(), "", "", "");
+    ASSERT_TRUE(Pump([&] { return !messageBoxes->shown.empty(); }));
+    EXPECT_EQ(messageBoxes->shown.back().text, "Unexpected tile size in image properties.");
+    EXPECT_EQ(panel->GetPendingCount(), 0);
+    Drain();
+    const std::vector<std::string> requests = TileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("/ImageProperties.xml"), std::string::npos);
+
+    // The largest tile size is still used.
+    section.path = "tilesize1024";
+    panel->ShowTiledImage(&section, 3, 500, 400, 0, 1, 8, Space(), "", "", "");
+    ASSERT_TRUE(Pump([&] { return TileRequests().size() == 3; }));
+    EXPECT_NE(TileRequests()[2].find("/tilesize1024/TileGroup/0-0-0.jpg"), std::string::npos);
+    EXPECT_EQ(messageBoxes->shown.size(), 1u);
+}
+
 TEST_F(TiledImagePanel, TilesThatCannotBeFetchedAreSaidInThePanel)
 {
     const std::string none = "The section image could not be loaded from the image server.";
