@@ -140,6 +140,8 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
         found = FindFile(folders);
         if (found.source != BookmarksSource::BuiltInViews) {
             BookmarksReader reader(found.path.c_str(), adapter, ontology);
+            if (found.source == BookmarksSource::UserFile)
+                SeparateBookmarksBackup(folders.userData);
             return found;
         }
     } catch (const std::exception&) {

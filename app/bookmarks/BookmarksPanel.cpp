@@ -15,6 +15,7 @@
 #include <wx/treectrl.h>
 
 #include <exception>
+#include <system_error>
 
 namespace {
 
@@ -297,7 +298,8 @@ void BookmarksPanel::SaveAndReleaseBookmarks()
             // This runs while the window goes: a failed save keeps the
             // previous file and stops nothing.
             try {
-                SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr);
+                std::error_code error;
+                SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr, error);
             } catch (const std::exception&) {
             }
         }

@@ -170,7 +170,7 @@ std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded)
            + "\"; the built-in views are shown instead.";
 }
 
-bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology)
+bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, std::error_code& error)
 {
-    return SaveBookmarks(WxBookmarksTree(tree), ontology);
+    return SaveBookmarks(WxBookmarksTree(tree), ontology, error);
 }

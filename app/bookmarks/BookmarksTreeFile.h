@@ -8,6 +8,7 @@
 #include <wx/treebase.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 class BrainExpressionModel;
@@ -106,5 +107,5 @@ void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree);
 std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded);
 
 // Writes the whole tree as the user's bookmarks file; false, with the
-// previous file kept, when that fails.
-bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology);
+// previous file kept and the system's reason in `error`, when that fails.
+bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, std::error_code& error);

@@ -255,7 +255,8 @@ TEST_F(BookmarksTreeFileTest, SavedTreeHoldsItsGroupsAsTheyStandAndReadsBack)
     tree->Expand(ItemAt(*tree, {0, 1}));
     tree->SetItemText(ItemAt(*tree, {0, 1}), "In <'side'>");
 
-    ASSERT_TRUE(SaveBookmarks(*tree, nullptr));
+    std::error_code error;
+    ASSERT_TRUE(SaveBookmarks(*tree, nullptr, error));
     const std::string written = ReadWholeFile(userFile);
     EXPECT_NE(written.find("<BookmarkGroup name=\"Outer &amp; &quot;more&quot;\">\r\n"), std::string::npos);
     EXPECT_NE(written.find("<BookmarkGroup name=\"In &lt;&apos;side&apos;&gt;\" expanded=\"true\">\r\n"),
@@ -289,7 +290,8 @@ TEST_F(BookmarksTreeFileTest, FailedSaveKeepsTheOldFile)
     // The new file cannot be written where a folder stands.
     fs::create_directories(fs::path(folders.userData) / "Bookmarks.new" / "x");
 
-    EXPECT_FALSE(SaveBookmarks(*tree, nullptr));
+    std::error_code error;
+    EXPECT_FALSE(SaveBookmarks(*tree, nullptr, error));
     EXPECT_EQ(ReadWholeFile(userFile), kNestedFile);
 }
 
