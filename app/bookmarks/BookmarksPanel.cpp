@@ -1,6 +1,7 @@
 #include "app/bookmarks/BookmarksPanel.h"
 
 #include "app/bookmarks/BookmarkTreeImages.h"
+#include "app/bookmarks/BookmarksNotices.h"
 #include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/bookmarks/BookmarksTreeFile.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
@@ -15,6 +16,7 @@
 #include <wx/treectrl.h>
 
 #include <exception>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -291,6 +293,7 @@ void BookmarksPanel::FreeTreeItemData(const wxTreeItemId& item)
 
 void BookmarksPanel::SaveAndReleaseBookmarks()
 {
+    std::string failure;
     if (tree && bookmarksLoaded) {
         if (bookmarksModified || tree->moved) {
             BrainExpressionModel* model = host.GetModel();
@@ -299,8 +302,10 @@ void BookmarksPanel::SaveAndReleaseBookmarks()
             // previous file and stops nothing.
             try {
                 std::error_code error;
-                SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr, error);
-            } catch (const std::exception&) {
+                if (!SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr, error))
+                    failure = FailedSaveMessage(error.message());
+            } catch (const std::exception& error) {
+                failure = FailedSaveMessage(error.what());
             }
         }
         const wxTreeItemId root = tree->GetRootItem();
@@ -316,4 +321,8 @@ void BookmarksPanel::SaveAndReleaseBookmarks()
     // The snapback may point into the atlas that goes with the children.
     snapbackBookmark.reset();
     bookmarkContentChoice = kEverySetting;
+    // Told only now: the box runs an event loop of its own while the window
+    // goes.
+    if (!failure.empty())
+        TellAboutFailedSave(failure);
 }
