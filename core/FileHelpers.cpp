@@ -94,6 +94,7 @@ FILE* OpenCFile(const char* path, const char* mode)
 void OpenFileStream(std::fstream& stream, const char* path, std::ios::openmode mode)
 {
     if (!path || IsDirectory(path)) {
+        errno = path ? EISDIR : EINVAL;
         stream.setstate(std::ios::failbit);
         return;
     }

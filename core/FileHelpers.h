@@ -34,5 +34,5 @@ struct CFileCloser
 using CFile = std::unique_ptr<FILE, CFileCloser>;
 
 // Opens a file stream. Failure, also on a directory, sets the fail state and
-// throws only when the stream's exception mask asks for it.
+// errno, and throws only when the stream's exception mask asks for it.
 void OpenFileStream(std::fstream& stream, const char* path, std::ios::openmode mode);

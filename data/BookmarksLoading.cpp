@@ -24,6 +24,14 @@ const char* const kViewNames[6] = {
     "Sagittal - Left to Right",       "Sagittal - Right to Left",
 };
 
+LoadedBookmarks Found(BookmarksSource source, const std::string& path)
+{
+    LoadedBookmarks found;
+    found.source = source;
+    found.path = path;
+    return found;
+}
+
 // The file to read, moving the old-location file into the user data folder
 // on the way; throws when the move fails.
 LoadedBookmarks FindFile(const BookmarksFolders& folders)
@@ -31,20 +39,20 @@ LoadedBookmarks FindFile(const BookmarksFolders& folders)
     if (!folders.userData.empty()) {
         std::string userFile = (fs::path(folders.userData) / kFileName).string();
         if (FileExists(userFile.c_str()))
-            return {BookmarksSource::UserFile, userFile, "", ""};
+            return Found(BookmarksSource::UserFile, userFile);
         // Older releases named the file after the folder, beside it.
         std::string oldFile = folders.userData + kFileName;
         if (FileExists(oldFile.c_str())) {
             EnsureDirectory(folders.userData);
             if (!RenameFile(oldFile.c_str(), userFile.c_str()))
                 throw std::runtime_error("Bookmarks file could not be moved.");
-            return {BookmarksSource::MovedOldFile, userFile, "", ""};
+            return Found(BookmarksSource::MovedOldFile, userFile);
         }
     }
     if (!folders.programData.empty()) {
         std::string defaultFile = (fs::path(folders.programData) / kFileName).string();
         if (FileExists(defaultFile.c_str()))
-            return {BookmarksSource::DefaultFile, defaultFile, "", ""};
+            return Found(BookmarksSource::DefaultFile, defaultFile);
     }
     return {};
 }
@@ -86,6 +94,8 @@ LoadedBookmarks RecoverUsersFile(const std::string& userFile, BookmarksIOAdapter
     const fs::path aside = FreeAsideName(folder);
     LoadedBookmarks loaded;
     loaded.unreadableKeptAs = KeepAside(userFile, aside, ".xml");
+    if (loaded.unreadableKeptAs.empty())
+        loaded.unreadableLeftAt = userFile;
     if (!FileExists(backup.c_str()))
         return loaded;
     try {
@@ -101,6 +111,8 @@ LoadedBookmarks RecoverUsersFile(const std::string& userFile, BookmarksIOAdapter
             removeAdded();
     }
     loaded.unreadableBackupKeptAs = KeepAside(backup, aside, ".bak");
+    if (loaded.unreadableBackupKeptAs.empty())
+        loaded.unreadableBackupLeftAt = backup;
     return loaded;
 }
 
@@ -140,6 +152,8 @@ LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* 
         found = FindFile(folders);
         if (found.source != BookmarksSource::BuiltInViews) {
             BookmarksReader reader(found.path.c_str(), adapter, ontology);
+            if (found.source == BookmarksSource::UserFile)
+                SeparateBookmarksBackup(folders.userData);
             return found;
         }
     } catch (const std::exception&) {

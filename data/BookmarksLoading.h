@@ -43,6 +43,12 @@ struct LoadedBookmarks
     std::string unreadableKeptAs;
     // Where its backup was moved when that could not be read either.
     std::string unreadableBackupKeptAs;
+    // The user's file that could not be read and could not be moved aside
+    // either, as in a folder that cannot be written: it stays there as it
+    // was.
+    std::string unreadableLeftAt;
+    // Its backup, when that could be neither read nor moved.
+    std::string unreadableBackupLeftAt;
 };
 
 // The folders that the bookmarks are looked for in: the user's own (empty
@@ -61,8 +67,8 @@ struct BookmarksFolders
 // or moving fails, `removeAdded` takes back whatever the adapter was given.
 // A user's file that failed is moved aside under a name of its own and its
 // backup read in its place; when the backup fails too, it is moved aside
-// beside it and the built-in views come instead. Nothing is shown to the
-// user.
+// beside it and the built-in views come instead. A file that cannot be moved
+// stays as it is. Nothing is shown to the user.
 LoadedBookmarks LoadBookmarks(BookmarksIOAdapter* adapter, const BrainOntology* ontology,
                               const ViewRotations& rotations, const std::function<void()>& removeAdded,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());

@@ -26,6 +26,8 @@ public:
     virtual int GetLineHeight() = 0;
     // The widest line of the current text as laid out.
     virtual int GetTextWidth() = 0;
+    // All lines of the current text as laid out, also those cut off.
+    virtual int GetTextHeight() = 0;
     // The width as created.
     virtual int GetWidth() = 0;
     // Line height times lines.

@@ -1,6 +1,7 @@
 #include "app/bookmarks/BookmarksPanel.h"
 
 #include "app/bookmarks/BookmarkTreeImages.h"
+#include "app/bookmarks/BookmarksNotices.h"
 #include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/bookmarks/BookmarksTreeFile.h"
 #include "app/bookmarks/CDragDropTreeCtrl.h"
@@ -15,6 +16,8 @@
 #include <wx/treectrl.h>
 
 #include <exception>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -290,6 +293,7 @@ void BookmarksPanel::FreeTreeItemData(const wxTreeItemId& item)
 
 void BookmarksPanel::SaveAndReleaseBookmarks()
 {
+    std::string failure;
     if (tree && bookmarksLoaded) {
         if (bookmarksModified || tree->moved) {
             BrainExpressionModel* model = host.GetModel();
@@ -297,8 +301,11 @@ void BookmarksPanel::SaveAndReleaseBookmarks()
             // This runs while the window goes: a failed save keeps the
             // previous file and stops nothing.
             try {
-                SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr);
-            } catch (const std::exception&) {
+                std::error_code error;
+                if (!SaveBookmarks(*tree, atlas ? atlas->GetOntology() : nullptr, error))
+                    failure = FailedSaveMessage(error.message());
+            } catch (const std::exception& error) {
+                failure = FailedSaveMessage(error.what());
             }
         }
         const wxTreeItemId root = tree->GetRootItem();
@@ -314,4 +321,8 @@ void BookmarksPanel::SaveAndReleaseBookmarks()
     // The snapback may point into the atlas that goes with the children.
     snapbackBookmark.reset();
     bookmarkContentChoice = kEverySetting;
+    // Told only now: the box runs an event loop of its own while the window
+    // goes.
+    if (!failure.empty())
+        TellAboutFailedSave(failure);
 }

@@ -37,9 +37,10 @@ public:
     void OnGoBack();
     // Writes the bookmarks file when the tree was changed, then frees the
     // bookmarks the items own and leaves the tree empty; the snapback goes
-    // too, as it may point into the atlas. Runs before the children go, and
-    // before the program ends without closing its windows; a second call
-    // writes nothing.
+    // too, as it may point into the atlas. The first save of the run that
+    // fails is told to the user. Runs before the children go, and before the
+    // program ends without closing its windows; a second call writes
+    // nothing.
     void SaveAndReleaseBookmarks();
     // Null before the first Mark for Snapback.
     const Bookmark* GetSnapbackBookmark() const { return snapbackBookmark.get(); }

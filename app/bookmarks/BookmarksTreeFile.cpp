@@ -1,12 +1,15 @@
 #include "app/bookmarks/BookmarksTreeFile.h"
 
+#include "app/bookmarks/BookmarksNotices.h"
 #include "atlas/Atlas.h"
+#include "core/Folders.h"
 #include "core/TextHelpers.h"
-#include "core/UserMessages.h"
 #include "data/BookmarksFile.h"
 #include "data/BrainExpressionModel.h"
 
 #include <wx/treectrl.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -147,9 +150,9 @@ void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree)
     const std::string text = LoadedBookmarksMessage(LoadBookmarks(tree, atlas ? atlas->GetOntology() : nullptr));
     if (text.empty())
         return;
-    // Once the window stands; a file that failed is no longer where the next
-    // window looks, so no other window repeats the message.
-    tree.CallAfter([text] { ShowErrorMessage(text); });
+    // Once the window stands. A file that failed is mostly no longer where
+    // the next window looks; one that could not be moved is found again.
+    tree.CallAfter([text] { TellAboutLoadedBookmarks(text); });
 }
 
 std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded)
@@ -159,7 +162,18 @@ std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded)
                            + "\".";
         if (!loaded.unreadableKeptAs.empty())
             text += " The unreadable file was kept as \"" + loaded.unreadableKeptAs + "\".";
+        else if (!loaded.unreadableLeftAt.empty())
+            text += " The unreadable file \"" + loaded.unreadableLeftAt + "\" was left unchanged.";
         return text;
+    }
+    if (!loaded.unreadableLeftAt.empty() || !loaded.unreadableBackupLeftAt.empty()) {
+        const std::string file = loaded.unreadableKeptAs + loaded.unreadableLeftAt;
+        const std::string backup = loaded.unreadableBackupKeptAs + loaded.unreadableBackupLeftAt;
+        if (!backup.empty())
+            return "Neither your bookmarks nor their backup could be read. The files \"" + file + "\" and \"" + backup
+                   + "\" were left unchanged; the built-in views are shown instead.";
+        return "Your bookmarks could not be read. The file \"" + file
+               + "\" was left unchanged; the built-in views are shown instead.";
     }
     if (loaded.unreadableKeptAs.empty())
         return {};
@@ -170,7 +184,14 @@ std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded)
            + "\"; the built-in views are shown instead.";
 }
 
-bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology)
+bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, std::error_code& error)
 {
-    return SaveBookmarks(WxBookmarksTree(tree), ontology);
+    return SaveBookmarks(WxBookmarksTree(tree), ontology, error);
+}
+
+std::string FailedSaveMessage(const std::string& reason)
+{
+    const std::string file = (std::filesystem::path(GetUserDataDirectory()) / "Bookmarks.xml").string();
+    return "Your bookmarks could not be saved to \"" + file + "\" (" + reason
+           + "). Changes to your bookmarks will be lost.";
 }

@@ -8,6 +8,7 @@
 #include <wx/treebase.h>
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 class BrainExpressionModel;
@@ -92,19 +93,22 @@ void InsertDefaultBookmarks(wxTreeCtrl& tree);
 
 // Fills the empty tree from the user's bookmarks file, the file older
 // releases kept, the program's default file or the built-in views; a user's
-// file that cannot be read is moved aside and its backup read instead, and
-// any other file that cannot be read or moved gives the built-in views,
-// without a word to the user.
+// file that cannot be read is moved aside, where the folder allows, and its
+// backup read instead, and any other file that cannot be read or moved gives
+// the built-in views, without a word to the user.
 LoadedBookmarks LoadBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology,
                               const BookmarksFolders& folders = BookmarksFolders::OfThisProgram());
 // With the ontology of the model's atlas; what became of a user's file that
-// could not be read is told to the user once the window stands.
+// could not be read is told to the user once the window stands, once in the
+// run.
 void LoadBookmarks(BrainExpressionModel* model, wxTreeCtrl& tree);
 // What the user is told about the loaded bookmarks: where a file that could
-// not be read was kept and where the bookmarks came from instead; empty when
-// there is nothing to tell.
+// not be read was kept, or that it was left as it was, and where the
+// bookmarks came from instead; empty when there is nothing to tell.
 std::string LoadedBookmarksMessage(const LoadedBookmarks& loaded);
 
 // Writes the whole tree as the user's bookmarks file; false, with the
-// previous file kept, when that fails.
-bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology);
+// previous file kept and the system's reason in `error`, when that fails.
+bool SaveBookmarks(wxTreeCtrl& tree, const BrainOntology* ontology, std::error_code& error);
+// What the user is told when the bookmarks could not be saved, and why.
+std::string FailedSaveMessage(const std::string& reason);

@@ -21,6 +21,7 @@ public:
     void SetBackground(bool on) override { background = on; }
     int GetLineHeight() override { return raster.GetLineHeight(); }
     int GetTextWidth() override { return textWidth; }
+    int GetTextHeight() override { return textHeight; }
     int GetWidth() override { return raster.GetWidth(); }
     int GetHeight() override { return raster.GetHeight(); }
 

@@ -38,6 +38,7 @@ constexpr const char* kNotAvailable = "3D not available";
 
 // The text column starts this far right of the picture area.
 constexpr int kColumnGap = 4;
+constexpr int kCaptionBoxLines = 3;
 
 }
 
@@ -60,7 +61,7 @@ void ExpressionThumbnailRenderer::SetOwner(ThumbnailCellOwner* newOwner)
         return;
     owner = newOwner;
     GLDisplay* display = owner->GetDisplay();
-    captionBox = display->CreateTextBox(160, 3, false, 0);
+    captionBox = display->CreateTextBox(160, kCaptionBoxLines, false, 0);
     downloadButton = std::make_unique<GLTextureButton>(display, "Download");
     geneButton = std::make_unique<GLTextureButton>(0, 0, 16, 16);
     LoadBoxedArrowIconTexture(geneButton->GetImage());
@@ -227,14 +228,37 @@ void ExpressionThumbnailRenderer::UpdateCaption()
 {
     if (!dataSet || !captionBox)
         return;
-    captionBox->SetText(
-        FormatThumbnailCaption(dataSet->title, dataSet->imageSeries.planeOfSection, dataSet->score, dataSet->symbol));
+    FitCaption(LabelPlaces().captionLines);
+}
+
+void ExpressionThumbnailRenderer::FitCaption(int lines)
+{
+    captionLines = lines;
+    const std::string caption =
+        FormatThumbnailCaption(dataSet->title, dataSet->imageSeries.planeOfSection, dataSet->score, dataSet->symbol);
+    const int room = lines * captionBox->GetLineHeight();
+    captionBox->SetText(FitThumbnailCaption(caption, [&](const std::string& text) {
+        captionBox->SetText(text);
+        return captionBox->GetTextHeight() <= room;
+    }));
 }
 
 ThumbnailLabelPlaces ExpressionThumbnailRenderer::LabelPlaces()
 {
-    return PlaceThumbnailLabels(x, y, owner->GetImageWidth() + kColumnGap, owner->GetCellHeight(),
-                                captionBox->GetHeight(), downloadButton->GetHeight());
+    return LabelPlaces(owner->GetImageWidth() + kColumnGap, owner->GetCellHeight());
+}
+
+ThumbnailLabelPlaces ExpressionThumbnailRenderer::LabelPlaces(int xo, int h)
+{
+    ThumbnailLabelSizes sizes;
+    sizes.cellWidth = owner->GetCellWidth();
+    sizes.cellHeight = h;
+    sizes.columnOffset = xo;
+    sizes.captionLineHeight = captionBox->GetLineHeight();
+    sizes.captionBoxLines = kCaptionBoxLines;
+    sizes.downloadWidth = downloadButton->GetWidth();
+    sizes.downloadHeight = downloadButton->GetHeight();
+    return PlaceThumbnailLabels(x, y, sizes);
 }
 
 bool ExpressionThumbnailRenderer::ShowsGeneButton()
@@ -256,6 +280,8 @@ bool ExpressionThumbnailRenderer::ShowsDownloadButton()
 bool ExpressionThumbnailRenderer::IsOver(Button button, int px, int py)
 {
     const ThumbnailLabelPlaces places = LabelPlaces();
+    if (!places.showsRow || (button == Button::Download && !places.showsDownload))
+        return false;
     switch (button) {
     case Button::Gene:
         return geneButton->HitTestAt(px, py, places.GeneButtonX(), places.SearchButtonY());
@@ -459,23 +485,32 @@ void ExpressionThumbnailRenderer::DrawLabels(int xo, int h)
     const int column = x + xo;
     if (dataSet && !dataSet->loaded) {
         if (!dataSet->available) {
+            // Centred in the picture area, but never left of the cell or
+            // above it.
+            const int messageX = x + std::max(imageWidth / 2 - messageBox->GetTextWidth() / 2, 0);
+            const int messageY = y + std::min(h / 2, h - messageBox->GetHeight());
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            messageBox->Draw(x + imageWidth / 2 - messageBox->GetTextWidth() / 2, y + h / 2);
+            messageBox->Draw(messageX, messageY);
         } else if (expectedBytes != 0 && receivedBytes != 0) {
+            // Full, the bar reaches the cell's right edge.
             const int length =
-                ThumbnailProgressLength(owner->GetCellWidth() - imageWidth - 40, receivedBytes, expectedBytes);
+                ThumbnailProgressLength(owner->GetCellWidth() - xo - 40, receivedBytes, expectedBytes);
             glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
             glRectf(column + 40 + 0.375f, y + 15 + 0.375f, column + 40 + length + 0.375f, y + 19 + 0.375f);
         }
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const ThumbnailLabelPlaces places =
-        PlaceThumbnailLabels(x, y, xo, h, captionBox->GetHeight(), downloadButton->GetHeight());
+    const ThumbnailLabelPlaces places = LabelPlaces(xo, h);
+    // A resized gallery can leave the caption more or fewer lines.
+    if (dataSet && places.captionLines != captionLines)
+        FitCaption(places.captionLines);
     captionBox->Draw(places.column, places.captionY);
+    if (!places.showsRow)
+        return;
     if (ShowsGeneButton())
         geneButton->DrawAt(genePressed, places.GeneButtonX(), places.SearchButtonY());
     if (ShowsSimilarButton())
         similarButton->DrawAt(similarPressed, places.SimilarButtonX(), places.SearchButtonY());
-    if (ShowsDownloadButton())
+    if (ShowsDownloadButton() && places.showsDownload)
         downloadButton->DrawAt(downloadPressed, places.DownloadX(), places.row);
 }

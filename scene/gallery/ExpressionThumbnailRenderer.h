@@ -90,7 +90,12 @@ private:
     void ShowNotAvailable();
     void MarkUnavailable();
     void DrawCloud();
+    // Where the labels go in the gallery's cells, or in a cell area h pixels
+    // high with the text column at x + xo.
     ThumbnailLabelPlaces LabelPlaces();
+    ThumbnailLabelPlaces LabelPlaces(int xo, int h);
+    // The caption, shortened to the lines it may take.
+    void FitCaption(int lines);
     bool ShowsGeneButton();
     bool ShowsSimilarButton();
     bool ShowsDownloadButton();
@@ -121,4 +126,6 @@ private:
     bool downloadPressed = false;
     bool genePressed = false;
     bool similarPressed = false;
+    // The lines the caption was last fitted to.
+    int captionLines = -1;
 };

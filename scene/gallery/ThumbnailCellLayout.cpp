@@ -5,6 +5,33 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
+#include <vector>
+
+namespace {
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+// The caption's bottom stands this far above the button row.
+constexpr int kCaptionGap = 6;
+// The search buttons' icons stand 2 pixels above the row and are 16 high.
+constexpr int kSearchButtonsHeight = 2 + 16;
+// Buttons take presses, and show their pressed frame, a pixel beyond their
+// face.
+constexpr int kHitMargin = 1;
+
+// The byte offsets in text where a character starts, then its length.
+std::vector<std::size_t> CharacterBoundaries(const std::string& text)
+{
+    std::vector<std::size_t> boundaries;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            boundaries.push_back(i);
+    }
+    boundaries.push_back(text.size());
+    return boundaries;
+}
+
+}
 
 std::string FormatThumbnailCaption(const std::string& title, int planeOfSection, float score,
                                    const std::string& symbol)
@@ -17,14 +44,75 @@ std::string FormatThumbnailCaption(const std::string& title, int planeOfSection,
     return text + "\n" + symbol;
 }
 
-ThumbnailLabelPlaces PlaceThumbnailLabels(int cellX, int cellY, int columnOffset, int areaHeight, int captionHeight,
-                                          int downloadHeight)
+std::string FitThumbnailCaption(const std::string& caption, const std::function<bool(const std::string&)>& fits)
+{
+    if (fits(caption))
+        return caption;
+    const std::size_t split = caption.rfind('\n');
+    const std::string head = caption.substr(0, split);
+    const std::string symbolLine = split == std::string::npos ? std::string() : caption.substr(split);
+    const std::vector<std::size_t> boundaries = CharacterBoundaries(head);
+    for (const std::string& tail : {symbolLine, std::string()}) {
+        // The head cut after `characters` characters.
+        auto shortened = [&](std::size_t characters) {
+            std::string text = head.substr(0, boundaries[characters]);
+            if (text.size() == head.size())
+                return text + tail;
+            // No dangling separator before the ellipsis.
+            while (!text.empty() && (text.back() == ' ' || text.back() == '-'))
+                text.pop_back();
+            return text + kEllipsis + tail;
+        };
+        if (!fits(shortened(0)))
+            continue;
+        // The longest that fits, by halving: `low` characters fit, `high`
+        // do not or are more than there are.
+        std::size_t low = 0;
+        std::size_t high = boundaries.size();
+        while (high - low > 1) {
+            const std::size_t middle = (low + high) / 2;
+            if (fits(shortened(middle)))
+                low = middle;
+            else
+                high = middle;
+        }
+        return shortened(low);
+    }
+    return std::string();
+}
+
+ThumbnailLabelPlaces PlaceThumbnailLabels(int cellX, int cellY, const ThumbnailLabelSizes& sizes)
 {
     ThumbnailLabelPlaces places;
-    const int y0 = areaHeight - (captionHeight + downloadHeight + 6) / 2 - captionHeight / 2;
-    places.column = cellX + columnOffset;
+    places.column = cellX + sizes.columnOffset;
+    const int lineHeight = sizes.captionLineHeight;
+    const int boxHeight = lineHeight * sizes.captionBoxLines;
+    const int height = sizes.cellHeight;
+
+    // The caption above the row, the pair a little above the cell's middle.
+    int y0 = height - (boxHeight + sizes.downloadHeight + kCaptionGap) / 2 - boxHeight / 2;
+    int row = y0 - sizes.downloadHeight - kCaptionGap;
+    int lines = sizes.captionBoxLines;
+    const int rowHeight = std::max(sizes.downloadHeight, kSearchButtonsHeight) + kHitMargin;
+    if (row < kHitMargin) {
+        // The font is too large for the cell: the caption keeps the lines
+        // that fit above the row, and the two are centred.
+        lines = 0;
+        const int room = height - kHitMargin - rowHeight - kCaptionGap;
+        while (lines < sizes.captionBoxLines && (lines + 1) * lineHeight <= room)
+            ++lines;
+        const int pair = rowHeight + (lines > 0 ? kCaptionGap + lines * lineHeight : 0);
+        row = kHitMargin + std::max(height - kHitMargin - pair, 0) / 2;
+        y0 = row + rowHeight + kCaptionGap + lines * lineHeight - boxHeight;
+    }
+    places.showsRow = row >= kHitMargin && row + rowHeight <= height;
+    if (!places.showsRow)
+        lines = 0;
     places.captionY = cellY + y0;
-    places.row = cellY + y0 - downloadHeight - 6;
+    places.captionLines = lines;
+    places.row = cellY + row;
+    // The face reaches x + width, and takes presses on that column too.
+    places.showsDownload = places.showsRow && places.DownloadX() + sizes.downloadWidth < cellX + sizes.cellWidth;
     return places;
 }
 

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ const ViewRotations kRotations = {{
     {0, 0, 0, 1},
     {0, 1, 0, 0},
 }};
+
+// A save whose reason for failing does not matter.
+bool Save(const std::string& folder, const std::string& text)
+{
+    std::error_code error;
+    return SaveBookmarksFile(folder, text, error);
+}
 
 std::string WithCrLf(const std::string& text)
 {
@@ -84,7 +92,7 @@ TEST(BookmarksRoundTripTest, WrittenTreeReadsBackButForThePartsTheFileDoesNotKee
         ScopedDecimalCommaLocale locale;
         text = ComposeBookmarksXml(tree, ontology.get());
     }
-    ASSERT_TRUE(SaveBookmarksFile(folder.Path().string(), text));
+    ASSERT_TRUE(Save(folder.Path().string(), text));
     fs::path file = folder / "Bookmarks.xml";
     EXPECT_EQ(ReadWholeFile(file), WithCrLf(text));
 
@@ -176,7 +184,7 @@ TEST(BookmarksRoundTripTest, NamesOfEveryKindOfCharacterReadBackOrAreReplaced)
         tree.AddBookmark(group, Bookmark(c.name.c_str(), 0));
     }
     TemporaryFolder folder;
-    ASSERT_TRUE(SaveBookmarksFile(folder.Path().string(), ComposeBookmarksXml(tree, ontology.get())));
+    ASSERT_TRUE(Save(folder.Path().string(), ComposeBookmarksXml(tree, ontology.get())));
     RecordingAdapter adapter;
     BookmarksReader reader((folder / "Bookmarks.xml").c_str(), &adapter, ontology.get());
     ASSERT_EQ(adapter.calls.size(), 2 * cases.size());
@@ -194,39 +202,45 @@ TEST(BookmarksSaveTest, SaveKeepsThePreviousFileAsBackup)
     std::string folder = (root / "made" / "on demand").string();
     fs::path base = fs::path(folder) / "Bookmarks";
 
-    ASSERT_TRUE(SaveBookmarksFile(folder, "<Bookmarks>\n</Bookmarks>\n"));
+    ASSERT_TRUE(Save(folder, "<Bookmarks>\n</Bookmarks>\n"));
     EXPECT_EQ(ReadWholeFile(base.string() + ".xml"), "<Bookmarks>\r\n</Bookmarks>\r\n");
     EXPECT_FALSE(fs::exists(base.string() + ".bak"));
     EXPECT_FALSE(fs::exists(base.string() + ".new"));
 
-    ASSERT_TRUE(SaveBookmarksFile(folder, "second\n"));
-    ASSERT_TRUE(SaveBookmarksFile(folder, "third\n"));
+    ASSERT_TRUE(Save(folder, "second\n"));
+    ASSERT_TRUE(Save(folder, "third\n"));
     EXPECT_EQ(ReadWholeFile(base.string() + ".xml"), "third\r\n");
     EXPECT_EQ(ReadWholeFile(base.string() + ".bak"), "second\r\n");
     EXPECT_FALSE(fs::exists(base.string() + ".new"));
 }
 
-TEST(BookmarksSaveTest, FailedSaveLeavesTheUsersFileUntouched)
+TEST(BookmarksSaveTest, FailedSaveLeavesTheUsersFileUntouchedAndSaysWhy)
 {
     TemporaryFolder folder;
     fs::path base = folder / "Bookmarks";
-    ASSERT_TRUE(SaveBookmarksFile(folder.Path().string(), "first\n"));
+    ASSERT_TRUE(Save(folder.Path().string(), "first\n"));
+    std::error_code error;
 
     // A folder where the new file would go.
     fs::create_directory(base.string() + ".new");
-    EXPECT_FALSE(SaveBookmarksFile(folder.Path().string(), "second\n"));
+    EXPECT_FALSE(SaveBookmarksFile(folder.Path().string(), "second\n", error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_EQ(ReadWholeFile(base.string() + ".xml"), "first\r\n");
     EXPECT_FALSE(fs::exists(base.string() + ".bak"));
     EXPECT_TRUE(fs::is_directory(base.string() + ".new"));
     fs::remove(base.string() + ".new");
 
-    // A folder where the backup would go: the new file is removed again.
+    // A folder where the backup would go: the new file and the backup's
+    // copy are removed again.
     fs::create_directories(base.string() + ".bak/inside");
-    EXPECT_FALSE(SaveBookmarksFile(folder.Path().string(), "third\n"));
+    EXPECT_FALSE(SaveBookmarksFile(folder.Path().string(), "third\n", error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_EQ(ReadWholeFile(base.string() + ".xml"), "first\r\n");
     EXPECT_FALSE(fs::exists(base.string() + ".new"));
+    EXPECT_FALSE(fs::exists(base.string() + ".bak.new"));
 
-    EXPECT_FALSE(SaveBookmarksFile("", "fourth\n"));
+    EXPECT_FALSE(SaveBookmarksFile("", "fourth\n", error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 class BookmarksLoadingTest : public testing::Test
@@ -326,7 +340,7 @@ TEST_F(BookmarksLoadingTest, FilesAreLookedForInOrder)
 
     // From then on, the user's own file; a saved one too.
     adapter.calls.clear();
-    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("saved")));
+    ASSERT_TRUE(Save(folders.userData, FileWith("saved")));
     loaded = Load();
     EXPECT_EQ(loaded.source, BookmarksSource::UserFile);
     EXPECT_EQ(loaded.path, user.string());
@@ -386,9 +400,51 @@ TEST_F(BookmarksLoadingTest, BackupOfAUsersFileThatFailsIsReadInItsPlace)
     EXPECT_EQ(loaded.unreadableKeptAs, "");
     EXPECT_THAT(Names(), ElementsAre("Mine", "Cortex"));
 
-    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("changed")));
+    ASSERT_TRUE(Save(folders.userData, FileWith("changed")));
     EXPECT_EQ(ReadWholeFile(backupFile), backup);
     EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
+}
+
+TEST_F(BookmarksLoadingTest, UsersFileAndItsBackupAreNeverOneFile)
+{
+    const fs::path userFile = fs::path(folders.userData) / "Bookmarks.xml";
+    const fs::path backupFile = fs::path(folders.userData) / "Bookmarks.bak";
+    const std::string backup = FileWith("Mine");
+    struct Case
+    {
+        const char* name;
+        // The backup is read in place of a user's file that fails;
+        // otherwise the two stand as earlier releases left them after that,
+        // two names of one file.
+        bool userFileFails;
+        BookmarksSource source;
+    };
+    const std::vector<Case> cases = {
+        {"backup restored", true, BookmarksSource::Backup},
+        {"one file with two names", false, BookmarksSource::UserFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folders.userData);
+        root.Write(backupFile.lexically_relative(root.Path()), backup);
+        if (c.userFileFails)
+            root.Write(userFile.lexically_relative(root.Path()), "<Bookmarks>");
+        else
+            fs::create_hard_link(backupFile, userFile);
+        adapter.calls.clear();
+        EXPECT_EQ(Load().source, c.source);
+        EXPECT_THAT(Names(), ElementsAre("Mine"));
+        EXPECT_FALSE(fs::equivalent(userFile, backupFile));
+        EXPECT_EQ(ReadWholeFile(userFile), backup);
+
+        // Written over in place, as by a truncation or an editor that keeps
+        // links: the next start still finds the bookmarks in the backup.
+        std::ofstream(userFile, std::ios::binary | std::ios::trunc) << "<Bookm";
+        adapter.calls.clear();
+        EXPECT_EQ(Load().source, BookmarksSource::Backup);
+        EXPECT_THAT(Names(), ElementsAre("Mine"));
+        EXPECT_EQ(ReadWholeFile(backupFile), backup);
+    }
 }
 
 TEST_F(BookmarksLoadingTest, UsersFileThatFailsIsKeptAsideWhereNoSaveReplacesIt)
@@ -412,8 +468,8 @@ TEST_F(BookmarksLoadingTest, UsersFileThatFailsIsKeptAsideWhereNoSaveReplacesIt)
 
     // The next two saves, the second of which replaces the backup, leave
     // both kept files as they were.
-    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
-    ASSERT_TRUE(SaveBookmarksFile(folders.userData, FileWith("views")));
+    ASSERT_TRUE(Save(folders.userData, FileWith("views")));
+    ASSERT_TRUE(Save(folders.userData, FileWith("views")));
     EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.xml"), broken);
     EXPECT_EQ(ReadWholeFile(userFolder / "Unreadable Bookmarks.bak"), brokenBackup);
 

@@ -18,6 +18,7 @@ public:
     void SetBackground(bool) override {}
     int GetLineHeight() override { return 12; }
     int GetTextWidth() override { return text.empty() ? 0 : 40; }
+    int GetTextHeight() override { return 12; }
     int GetWidth() override { return width; }
     int GetHeight() override { return 12 * lines; }
 

@@ -35,7 +35,7 @@ void OffscreenTextBox::SetText(const std::string& text)
     laidOut.clear();
     std::istringstream paragraphs(text);
     std::string paragraph;
-    while (std::getline(paragraphs, paragraph) && static_cast<int>(laidOut.size()) < lines) {
+    while (std::getline(paragraphs, paragraph)) {
         std::istringstream words(paragraph);
         std::string word;
         std::string line;
@@ -52,6 +52,7 @@ void OffscreenTextBox::SetText(const std::string& text)
         }
         laidOut.push_back(line);
     }
+    textLines = static_cast<int>(laidOut.size());
     if (static_cast<int>(laidOut.size()) > lines)
         laidOut.resize(lines);
     if (std::all_of(laidOut.begin(), laidOut.end(), [](const std::string& line) { return line.empty(); }))

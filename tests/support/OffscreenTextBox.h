@@ -22,6 +22,7 @@ public:
     void SetBackground(bool on) override { background = on; }
     int GetLineHeight() override { return LineHeight; }
     int GetTextWidth() override;
+    int GetTextHeight() override { return LineHeight * textLines; }
     int GetWidth() override { return width; }
     int GetHeight() override { return LineHeight * lines; }
 
@@ -37,4 +38,6 @@ private:
     int alignment;
     bool background = false;
     std::vector<std::string> laidOut;
+    // Also those cut off.
+    int textLines = 0;
 };

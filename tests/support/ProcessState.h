@@ -53,6 +53,7 @@
 #endif
 
 #if __has_include("app/document/CCorvaneDoc.h")
+#include "app/bookmarks/BookmarksNotices.h"
 #include "app/bookmarks/BookmarksPanel.h"
 #include "app/document/CCorvaneDoc.h"
 #define CORVANE_TEST_LINKS_APP
@@ -78,6 +79,7 @@ inline void ResetApp()
     CCorvaneDoc::SetFileChooser(nullptr);
     BookmarksPanel::SetBookmarkDialogRunner(nullptr);
     BookmarksPanel::SetBookmarkMenuRunner(nullptr);
+    ForgetBookmarksNotices();
 #endif
 }
 

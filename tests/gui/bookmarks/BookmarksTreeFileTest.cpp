@@ -1,15 +1,21 @@
 #include "../GuiTest.h"
 
+#include "app/bookmarks/BookmarksNotices.h"
+#include "app/bookmarks/BookmarksPanel.h"
+#include "app/bookmarks/BookmarksPanelHost.h"
 #include "app/bookmarks/BookmarksTreeFile.h"
+#include "app/bookmarks/CDragDropTreeCtrl.h"
 #include "core/Folders.h"
 
 #include "support/Fixtures.h"
 #include "support/TemporaryFolder.h"
+#include "support/UnwritableFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +252,108 @@ TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
     }
 }
 
+// A window that shows nothing but its bookmarks tree.
+class TreeOnlyHost : public BookmarksPanelHost
+{
+public:
+    explicit TreeOnlyHost(wxWindow& parent) : parent(parent) {}
+
+    BrainExpressionModel* GetModel() const override { return nullptr; }
+    wxWindow& GetPanelParent() override { return parent; }
+    bool AreBookmarksShown() const override { return true; }
+    bool IsDataViewActive() const override { return true; }
+    bool IsDocumentTabSelected() const override { return false; }
+    void GoToBookmark(Bookmark&, bool) override {}
+
+private:
+    wxWindow& parent;
+};
+
+TEST_F(BookmarksTreeFileTest, FolderThatCannotBeWrittenIsToldOnceWhenReadAndOnceWhenSaved)
+{
+    const std::string broken = "<Bookmarks><Bookmark name=\"\x01\"/></Bookmarks>";
+    const fs::path folder = folders.userData;
+    const std::string backupFile = (folder / "Bookmarks.bak").string();
+    const std::string failedSave =
+        "error: Your bookmarks could not be saved to \"" + userFile.string()
+        + "\" (Permission denied). Changes to your bookmarks will be lost.";
+    auto shown = [&] {
+        std::vector<std::string> boxes;
+        for (const ScriptedMessageBoxes::Shown& box : messageBoxes->shown)
+            boxes.push_back((box.kind == ScriptedMessageBoxes::Shown::Kind::Error ? "error: " : "question: ")
+                            + box.text);
+        return boxes;
+    };
+    struct Case
+    {
+        const char* name;
+        // No backup when empty.
+        std::string backup;
+        std::vector<std::string> expected;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no backup", "", kViewsTree,
+         "Your bookmarks could not be read. The file \"" + userFile.string()
+             + "\" was left unchanged; the built-in views are shown instead."},
+        {"backup that fails", "<Bookmarks>", kViewsTree,
+         "Neither your bookmarks nor their backup could be read. The files \"" + userFile.string() + "\" and \""
+             + backupFile + "\" were left unchanged; the built-in views are shown instead."},
+        {"backup that reads", kNestedFile, kNestedTree,
+         "Your bookmarks could not be read, so they were loaded from their backup \"" + backupFile
+             + "\". The unreadable file \"" + userFile.string() + "\" was left unchanged."},
+    };
+    TreeOnlyHost host(*frame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        WriteFile(userFile, broken);
+        if (!c.backup.empty())
+            WriteFile(backupFile, c.backup);
+        // Each case is a run of its own.
+        ForgetBookmarksNotices();
+        messageBoxes->shown.clear();
+        {
+            ScopedUnwritableFolder unwritable(folder);
+            if (!unwritable.Holds())
+                GTEST_SKIP() << "this system lets the test write in a folder of mode 555";
+            // Two windows: the second finds the same file.
+            BookmarksPanel first(host);
+            BookmarksPanel second(host);
+            first.CreateTree(wxID_ANY);
+            second.CreateTree(wxID_ANY);
+            EXPECT_EQ(Summarise(*first.GetTree()), c.expected);
+            EXPECT_EQ(Summarise(*second.GetTree()), c.expected);
+            bool queuedBefore = false;
+            second.GetTree()->CallAfter([&] { queuedBefore = true; });
+            PumpUntil([&] { return queuedBefore; });
+            EXPECT_THAT(shown(), ElementsAre("error: " + c.message));
+
+            // Both windows close after a change.
+            first.GetTree()->moved = true;
+            second.GetTree()->moved = true;
+            first.SaveAndReleaseBookmarks();
+            second.SaveAndReleaseBookmarks();
+            EXPECT_THAT(shown(), ElementsAre("error: " + c.message, failedSave));
+            first.DestroyTree();
+            second.DestroyTree();
+        }
+        // Every file keeps its bytes, and no other was made.
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expectedNames = {"Bookmarks.xml"};
+        if (!c.backup.empty())
+            expectedNames.insert(expectedNames.begin(), "Bookmarks.bak");
+        EXPECT_EQ(names, expectedNames);
+        EXPECT_EQ(ReadWholeFile(userFile), broken);
+        if (!c.backup.empty()) {
+            EXPECT_EQ(ReadWholeFile(backupFile), c.backup);
+        }
+    }
+}
+
 TEST_F(BookmarksTreeFileTest, SavedTreeHoldsItsGroupsAsTheyStandAndReadsBack)
 {
     WriteFile(userFile, kNestedFile);
@@ -255,7 +363,8 @@ TEST_F(BookmarksTreeFileTest, SavedTreeHoldsItsGroupsAsTheyStandAndReadsBack)
     tree->Expand(ItemAt(*tree, {0, 1}));
     tree->SetItemText(ItemAt(*tree, {0, 1}), "In <'side'>");
 
-    ASSERT_TRUE(SaveBookmarks(*tree, nullptr));
+    std::error_code error;
+    ASSERT_TRUE(SaveBookmarks(*tree, nullptr, error));
     const std::string written = ReadWholeFile(userFile);
     EXPECT_NE(written.find("<BookmarkGroup name=\"Outer &amp; &quot;more&quot;\">\r\n"), std::string::npos);
     EXPECT_NE(written.find("<BookmarkGroup name=\"In &lt;&apos;side&apos;&gt;\" expanded=\"true\">\r\n"),
@@ -289,7 +398,8 @@ TEST_F(BookmarksTreeFileTest, FailedSaveKeepsTheOldFile)
     // The new file cannot be written where a folder stands.
     fs::create_directories(fs::path(folders.userData) / "Bookmarks.new" / "x");
 
-    EXPECT_FALSE(SaveBookmarks(*tree, nullptr));
+    std::error_code error;
+    EXPECT_FALSE(SaveBookmarks(*tree, nullptr, error));
     EXPECT_EQ(ReadWholeFile(userFile), kNestedFile);
 }
 

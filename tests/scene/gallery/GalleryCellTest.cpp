@@ -234,10 +234,11 @@ TEST_F(GalleryCellTest, ProgressBarGrowsWithTheReceivedBytes)
     cell->HeadersReceived("application/zip", 1000);
     EXPECT_EQ(0, barPixels());
     cell->DataReceived(nullptr, 500);
-    // Half of the cell width less the picture area and 40 pixels.
-    EXPECT_EQ(65, barPixels());
+    // Half of the text column less 40 pixels: full, the bar ends at the
+    // cell's right edge.
+    EXPECT_EQ(63, barPixels());
     cell->DataReceived(nullptr, 4000);
-    EXPECT_EQ(130, barPixels());
+    EXPECT_EQ(126, barPixels());
 }
 
 TEST_F(GalleryCellTest, ProjectWithoutGridServiceAsksNothing)
