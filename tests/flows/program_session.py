@@ -8,6 +8,7 @@ service and the service's data folder in the environment:
     CORVANE_PROGRAM        the program to run
     CORVANE_SERVICE        tools/corvane-demo-service
     CORVANE_SERVICE_ROOT   the service's data, kept between runs
+    CORVANE_TEST_DEADLINE  when the flow ends itself, before CTest kills it
 """
 
 import colorsys
@@ -15,6 +16,7 @@ import csv
 import io
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -31,6 +33,7 @@ _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "..", "tools"))
 sys.path.insert(0, os.path.join(_HERE, "..", "fixtures"))
 
+import deadline  # noqa: E402
 from check_program_window import ask_to_close, shown_popups, start_private_server  # noqa: E402
 from demo_atlas.catalogue import BY_ID  # noqa: E402
 
@@ -51,12 +54,13 @@ ATLAS_WINDOW = " - Corvane 2$"
 
 def wait_until(condition, timeout, what):
     """condition()'s first true value, polled until timeout seconds pass."""
-    deadline = time.monotonic() + timeout
+    deadline.step(f"waiting up to {timeout} s for {what}")
+    end = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
-        if time.monotonic() > deadline:
+        if time.monotonic() > end:
             raise AssertionError(f"waited {timeout} s for {what}")
         time.sleep(0.2)
 
@@ -109,14 +113,27 @@ def hue_counts(image, colours, tolerance=0.03, min_saturation=0.25):
 
 
 class Program:
-    """One run of the program; its standard error goes to a file."""
+    """One run of the program; its standard error goes to a file. It
+    signals its first frame through a pipe of its own: a second start that
+    hands over and ends closes its pipe unwritten, and the instances the
+    program starts itself inherit none."""
 
     def __init__(self, session, arguments, name):
         self.session = session
         self.error_path = os.path.join(session.home, f"{name}.stderr")
-        with open(self.error_path, "w") as errors:
-            self.process = subprocess.Popen([session.program] + list(arguments), cwd=session.home,
-                                            env=session.environment, stdout=subprocess.DEVNULL, stderr=errors)
+        frame_read, frame_write = os.pipe()
+        environment = dict(session.environment, CORVANE_FIRST_FRAME_FD=str(frame_write))
+        try:
+            with open(self.error_path, "w") as errors:
+                self.process = subprocess.Popen([session.program] + list(arguments), cwd=session.home,
+                                                env=environment, stdout=subprocess.DEVNULL, stderr=errors,
+                                                pass_fds=[frame_write])
+        except BaseException:
+            os.close(frame_read)
+            raise
+        finally:
+            os.close(frame_write)
+        self.first_frame = os.fdopen(frame_read, "rb", buffering=0)
 
     @property
     def pid(self):
@@ -126,8 +143,26 @@ class Program:
         with open(self.error_path, encoding="utf-8", errors="replace") as errors:
             return errors.read()
 
+    def wait_for_first_frame(self, timeout):
+        """Waits until the program's first frame of its scene has reached
+        the X server. Until then a sanitized program on a busy machine is
+        still building its window, and a key typed into it waits unread."""
+        if self.first_frame.closed:
+            return
+        deadline.step(f"waiting up to {timeout} s for the first frame of program {self.pid}")
+        try:
+            if not select.select([self.first_frame], [], [], timeout)[0]:
+                raise AssertionError(f"waited {timeout} s for the first frame of program {self.pid}\n"
+                                     f"{self.session.display_report(self.pid)}")
+            if self.first_frame.read(1) != b"\x01":
+                raise AssertionError(f"program {self.pid} ended its first-frame signal without a frame\n"
+                                     f"{self.session.display_report(self.pid)}")
+        finally:
+            self.first_frame.close()
+
     def wait(self, timeout):
         """The exit status, once the program has ended by itself."""
+        deadline.step(f"waiting up to {timeout} s for program {self.pid} to end")
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -137,6 +172,7 @@ class Program:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        self.first_frame.close()
 
 
 class ProgramSession:
@@ -152,6 +188,7 @@ class ProgramSession:
         self.program = os.environ["CORVANE_PROGRAM"]
         self.programs = []
         self.adopted = []
+        deadline.arm(lambda: self.display_report(None))
         folder = tempfile.TemporaryDirectory(prefix="corvane-flow-")
         test.addCleanup(folder.cleanup)
         self.home = folder.name
@@ -293,11 +330,12 @@ class ProgramSession:
         try:
             return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
         except AssertionError as failure:
-            raise AssertionError(f"{failure}\n{self._display_report(pid)}") from None
+            raise AssertionError(f"{failure}\n{self.display_report(pid)}") from None
 
-    def _display_report(self, pid):
-        """What the display and the program showed when an expected window
-        did not come, so that the failure says why."""
+    def display_report(self, pid):
+        """What the display and the programs showed when an expected window
+        did not come or the flow ran out of time, so that the failure says
+        why."""
         titles = [self.xdotool("getwindowname", w, check=False).strip() for w in self.windows(".")]
         report = [f"visible windows: {titles}"]
         for program in self.programs:
@@ -309,8 +347,14 @@ class ProgramSession:
 
     def wait_for_atlas_windows(self, pid, count=1, timeout=120):
         """The atlas windows ("<atlas> - Corvane 2") of a process, once there
-        are `count` of them."""
-        return self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
+        are `count` of them and, for a program the session started, once its
+        first frame has shown: what a user waits for before reaching for
+        the menus."""
+        windows = self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
+        for program in self.programs:
+            if program.pid == pid:
+                program.wait_for_first_frame(timeout)
+        return windows
 
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()
