@@ -10,7 +10,7 @@ import configparser
 import os
 import unittest
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 NEWER_BUILD = 999999
 
@@ -22,7 +22,7 @@ def settings(session):
     return parser["Settings"]
 
 
-class Dialogs(unittest.TestCase):
+class Dialogs(FlowTest):
     def open_dialog(self, session, program, title, window, menu_key, *item_keys):
         session.menu_command(window, menu_key, *item_keys)
         dialog = session.wait_for_windows(f"^{title}$", pid=program.pid)[0]

@@ -9,7 +9,7 @@ import unittest
 
 import numpy
 
-from program_session import ProgramSession, ask_to_close, process_ended, wait_until
+from program_session import FlowTest, ProgramSession, ask_to_close, process_ended, wait_until
 
 
 def text_lines(image, share):
@@ -20,7 +20,7 @@ def text_lines(image, share):
     return int(numpy.count_nonzero(inked[1:] & ~inked[:-1]) + inked[0])
 
 
-class InstallAtlas(unittest.TestCase):
+class InstallAtlas(FlowTest):
     def test_installing_restarts_the_program_with_the_new_atlas(self):
         session = ProgramSession(self)
         program = session.start()

@@ -6,12 +6,12 @@ service and shows it in its window, which stays the only one."""
 import time
 import unittest
 
-from program_session import ATLAS_WINDOW, ProgramSession, changed_fraction, wait_until
+from program_session import ATLAS_WINDOW, FlowTest, ProgramSession, changed_fraction, wait_until
 
 DATA_SET = 90000  # the demo atlas's coronal data set of its first gene
 
 
-class LinkHandOver(unittest.TestCase):
+class LinkHandOver(FlowTest):
     def test_the_running_window_shows_the_data_set_of_the_link(self):
         session = ProgramSession(self)
         program = session.start()

@@ -6,14 +6,14 @@ written."""
 import time
 import unittest
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 # Five data sets of the demo atlas, each taking a minute to arrive.
 DATA_SETS = (90000, 90010, 90020, 90030, 90040)
 SLOW_SECONDS = 60
 
 
-class QuitDuringDownloads(unittest.TestCase):
+class QuitDuringDownloads(FlowTest):
     def test_closing_while_downloading_ends_cleanly_and_keeps_the_bookmark(self):
         session = ProgramSession(self, settings={"OntologyViewMode": "2"},
                                  service_arguments=["--slow", str(SLOW_SECONDS)])

@@ -2,12 +2,14 @@
 with a home, settings and atlases of its own and the stand-in service on a
 free loopback port, driven with xdotool and looked at through screenshots.
 
-Each flow is a unittest module; CTest starts it with the program, the
-service and the service's data folder in the environment:
+Each flow is a unittest module whose test case is a FlowTest; CTest
+starts it with the program, the service and the service's data folder in
+the environment:
 
     CORVANE_PROGRAM        the program to run
     CORVANE_SERVICE        tools/corvane-demo-service
     CORVANE_SERVICE_ROOT   the service's data, kept between runs
+    CORVANE_FLOW_FAILURES  where a failed flow's homes are kept
     CORVANE_TEST_DEADLINE  when the flow ends itself, before CTest kills it
 """
 
@@ -17,11 +19,14 @@ import io
 import os
 import re
 import select
+import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -112,6 +117,50 @@ def hue_counts(image, colours, tolerance=0.03, min_saturation=0.25):
     return counts
 
 
+def _special_files(folder, names):
+    """The names of a folder that are neither files nor folders (the
+    program's sockets), which a copy skips."""
+    modes = {name: os.lstat(os.path.join(folder, name)).st_mode for name in names}
+    return [name for name, mode in modes.items() if not stat.S_ISREG(mode) and not stat.S_ISDIR(mode)]
+
+
+class FlowTest(unittest.TestCase):
+    """A flow's test case. The homes of its sessions hold what explains a
+    failure: the program's settings, bookmarks and standard error, and the
+    service's log of the requests it answered. A failed flow keeps them in
+    the folder CORVANE_FLOW_FAILURES names (or where they are) and says
+    where; a flow that passes removes them."""
+
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        failures_before = len(result.failures) + len(result.errors)
+        self.homes = []
+        kept = os.environ.get("CORVANE_FLOW_FAILURES")
+        if kept:
+            # What an earlier failure left would pass for this run's.
+            shutil.rmtree(kept, ignore_errors=True)
+        try:
+            return super().run(result)
+        finally:
+            if len(result.failures) + len(result.errors) == failures_before:
+                for home in self.homes:
+                    shutil.rmtree(home, ignore_errors=True)
+            else:
+                for home in self.homes:
+                    self._keep(home, kept)
+
+    @staticmethod
+    def _keep(home, folder):
+        if folder:
+            target = os.path.join(folder, os.path.basename(home))
+            shutil.copytree(home, target, symlinks=True, ignore=_special_files)
+            shutil.rmtree(home, ignore_errors=True)
+        else:
+            target = home
+        print(f"The failed flow's home, with the program's standard error and the service's log, is kept in "
+              f"{target}", file=sys.stderr)
+
+
 class Program:
     """One run of the program; its standard error goes to a file. It
     signals its first frame through a pipe of its own: a second start that
@@ -184,14 +233,15 @@ class ProgramSession:
     settings are written over QUIET_SETTINGS."""
 
     def __init__(self, test, atlases=(9001,), settings=None, service_arguments=()):
+        if not isinstance(test, FlowTest):
+            raise TypeError("a flow's test case derives from FlowTest, which keeps its home when it fails")
         self.test = test
         self.program = os.environ["CORVANE_PROGRAM"]
         self.programs = []
         self.adopted = []
         deadline.arm(lambda: self.display_report(None))
-        folder = tempfile.TemporaryDirectory(prefix="corvane-flow-")
-        test.addCleanup(folder.cleanup)
-        self.home = folder.name
+        self.home = tempfile.mkdtemp(prefix="corvane-flow-")
+        test.homes.append(self.home)
         self.server, self.display = start_private_server()
         test.addCleanup(self._stop_process, self.server)
         self.service_base = self._start_service(service_arguments)
