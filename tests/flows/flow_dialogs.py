@@ -37,11 +37,11 @@ class Dialogs(FlowTest):
         # Checking for updates at start: the service offers a newer build and
         # the update dialog asks; Not Now (Esc) declines. The server's atlas
         # list, fetched next, offers the atlases not installed yet.
-        update = session.wait_for_windows("^Application Update$", pid=program.pid, timeout=90)[0]
+        update = session.wait_for_windows("^Application Update$", pid=program.pid)[0]
         session.wait_until_drawn(update)
         session.keys(update, "Escape")
         session.wait_for_windows("^Application Update$", count=0, pid=program.pid)
-        offer = session.wait_for_windows("^Install Atlas$", pid=program.pid, timeout=90)[0]
+        offer = session.wait_for_windows("^Install Atlas$", pid=program.pid)[0]
         session.wait_until_drawn(offer)
         session.keys(offer, "Escape")
         session.wait_for_windows("^Install Atlas$", count=0, pid=program.pid)
