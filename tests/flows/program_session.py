@@ -142,6 +142,7 @@ class FlowTest(unittest.TestCase):
         try:
             return super().run(result)
         finally:
+            deadline.disarm()
             if len(result.failures) + len(result.errors) == failures_before:
                 for home in self.homes:
                     shutil.rmtree(home, ignore_errors=True)
