@@ -267,6 +267,7 @@ class ProgramSession:
     # ---- set-up ----
 
     def _start_service(self, arguments):
+        deadline.step("starting the service")
         # The service logs each request as it starts to answer it.
         self.service_log = os.path.join(self.home, "service.log")
         with open(self.service_log, "w") as log:
@@ -290,6 +291,7 @@ class ProgramSession:
             return [line.split('"GET ', 1)[1].split(" ", 1)[0] for line in log if '"GET ' in line]
 
     def install_atlas(self, atlas_id):
+        deadline.step(f"installing atlas {atlas_id} from the service")
         atlas = BY_ID[atlas_id]
         package = self.fetch(f"/Corvane2/atlases/{atlas.package_name}")
         with zipfile.ZipFile(io.BytesIO(package)) as archive:
