@@ -87,7 +87,7 @@ TEST_F(SurfacePointsTest, RefusesDamagedFilesWithoutAppending)
     }
 }
 
-class PointSetTest : public testing::Test
+class PointSetFileTest : public testing::Test
 {
 protected:
     std::string Write(const std::string& name, const std::string& content) const
@@ -98,14 +98,14 @@ protected:
     TemporaryFolder folder;
 };
 
-TEST_F(PointSetTest, TableRowsGivePositionsInHundredths)
+TEST_F(PointSetFileTest, TableRowsGivePositionsInHundredths)
 {
     PointSet set(Write("a.csv", "structure_id,well_id,x,y,z\n315,12,1000,2500,4000\n").c_str(), nullptr);
     ASSERT_EQ(set.GetPoints().size(), 1u);
     ExpectPoint(set.GetPoints()[0], {10, 25, 40, 0, 12, 315, 0}, "row");
 }
 
-TEST_F(PointSetTest, RowsWithoutAUsablePositionKeepTheirPlace)
+TEST_F(PointSetFileTest, RowsWithoutAUsablePositionKeepTheirPlace)
 {
     std::string path = Write("rows.csv",
                              "name,structure_id,data_set_id,injection_size,x,y,z\n"
@@ -140,7 +140,7 @@ TEST_F(PointSetTest, RowsWithoutAUsablePositionKeepTheirPlace)
         ExpectPoint(points[row], expected[row], "row " + std::to_string(row));
 }
 
-TEST_F(PointSetTest, HeaderNamesClaimColumnsExactlyAndTheRightmostWins)
+TEST_F(PointSetFileTest, HeaderNamesClaimColumnsExactlyAndTheRightmostWins)
 {
     const struct
     {
@@ -162,7 +162,7 @@ TEST_F(PointSetTest, HeaderNamesClaimColumnsExactlyAndTheRightmostWins)
     }
 }
 
-TEST_F(PointSetTest, TableErrors)
+TEST_F(PointSetFileTest, TableErrors)
 {
     std::string missing = (folder / "missing.csv").string();
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { PointSet set(missing.c_str(), nullptr); }),
@@ -176,14 +176,14 @@ TEST_F(PointSetTest, TableErrors)
     EXPECT_EQ(set.GetPoints().size(), 1u) << "rows before the bad id stay";
 }
 
-TEST_F(PointSetTest, UpperCaseSuffixIsNoTable)
+TEST_F(PointSetFileTest, UpperCaseSuffixIsNoTable)
 {
     std::string path = Write("points.CSV", "well_id,x,y,z\n1,1,1,1\n");
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { PointSet set(path.c_str(), nullptr); }),
               "Unexpected surface points file format found while reading: " + path);
 }
 
-TEST_F(PointSetTest, NumbersIgnoreTheProcessLocale)
+TEST_F(PointSetFileTest, NumbersIgnoreTheProcessLocale)
 {
     ScopedDecimalCommaLocale german;
     if (!german.Active())
@@ -193,7 +193,7 @@ TEST_F(PointSetTest, NumbersIgnoreTheProcessLocale)
     ExpectPoint(set.GetPoints()[0], {1.505f, 2.5f, 3.5f, 0, 0, 0, 0.5f}, "row");
 }
 
-TEST_F(PointSetTest, ReadingAppendsAndLoadingReplaces)
+TEST_F(PointSetFileTest, ReadingAppendsAndLoadingReplaces)
 {
     std::string a = Write("a.csv", "well_id,x,y,z\n1,100,100,100\n");
     PointSet set;
@@ -206,7 +206,7 @@ TEST_F(PointSetTest, ReadingAppendsAndLoadingReplaces)
     EXPECT_EQ(set.GetPoints()[0].index, 0);
 }
 
-TEST_F(PointSetTest, IndexFindsTheFirstPointOfEachId)
+TEST_F(PointSetFileTest, IndexFindsTheFirstPointOfEachId)
 {
     PointSet set;
     for (auto [id, x] : {std::pair{5, 1.0f}, {7, 2.0f}, {5, 3.0f}}) {

@@ -5,10 +5,10 @@ then is written beside it."""
 
 import unittest
 
-from program_session import ProgramSession
+from program_session import FlowTest, ProgramSession
 
 
-class BookmarkSurvivesRestart(unittest.TestCase):
+class BookmarkSurvivesRestart(FlowTest):
     def run_and_bookmark(self, session, name):
         """Starts the program, adds a bookmark through its dialog and closes
         the window."""

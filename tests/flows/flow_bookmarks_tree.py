@@ -4,7 +4,7 @@ finds the built-in bookmarks' rows drawn: dark text on the white tree."""
 
 import unittest
 
-from program_session import ProgramSession, crop_share, wait_until
+from program_session import FlowTest, ProgramSession, crop_share, wait_until
 
 # The data list's height below the side panel's buttons.
 DATA_LIST = 120
@@ -24,7 +24,7 @@ def brain_swatch(red, green, blue):
     return (red == 176) & (green == 240) & (blue == 255)
 
 
-class BookmarksTree(unittest.TestCase):
+class BookmarksTree(FlowTest):
     def test_switching_to_the_bookmarks_shows_their_rows(self):
         # A fresh home: the side panel starts with the hierarchy.
         session = ProgramSession(self)

@@ -11,7 +11,7 @@ import unittest
 import numpy as np
 from scipy import ndimage
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 ATLAS = 378
 DATA_SET = 70000  # the demo mouse atlas's coronal data set of its first gene
@@ -32,7 +32,7 @@ def genes(image):
     return sorted(found, reverse=True)
 
 
-class CoexpressionGraph(unittest.TestCase):
+class CoexpressionGraph(FlowTest):
     def test_a_graph_grows_settles_and_lists_a_clicked_gene(self):
         session = ProgramSession(self, atlases=(ATLAS,))
         program = session.start()

@@ -8,10 +8,10 @@ import unittest
 
 from PIL import Image
 
-from program_session import ProgramSession, hue_counts, structure_colours, wait_until
+from program_session import FlowTest, ProgramSession, hue_counts, structure_colours, wait_until
 
 
-class CopyImage(unittest.TestCase):
+class CopyImage(FlowTest):
     def test_another_program_reads_the_scene_from_the_clipboard(self):
         session = ProgramSession(self)
         program = session.start()

@@ -9,7 +9,7 @@ import unittest
 
 import numpy
 
-from program_session import (ProgramSession, changed_fraction, crop_share, hue_share,
+from program_session import (FlowTest, ProgramSession, changed_fraction, crop_share, hue_share,
                              wait_for_scene, wait_until, white_box, white_runs)
 
 ATLAS = 9001
@@ -60,7 +60,7 @@ def download_button(image):
     return (int(columns.min()) + int(columns.max())) // 2, (int(rows.min()) + int(rows.max())) // 2
 
 
-class DataSets(unittest.TestCase):
+class DataSets(FlowTest):
     def test_search_gallery_download_and_show(self):
         session = ProgramSession(self)
         program = session.start()

@@ -9,14 +9,14 @@ import os
 import unittest
 import zipfile
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 DOCUMENT_TYPE = "application/x-corvane2-document"
 ENTRIES = {"x-scheme-handler/zeph": "orvex-corvane2-url.desktop", DOCUMENT_TYPE: "orvex-corvane2-document.desktop"}
 DATA_SETS = (90000, 90001)
 
 
-class DesktopIntegration(unittest.TestCase):
+class DesktopIntegration(FlowTest):
     def test_links_and_documents_open_in_the_program(self):
         session = ProgramSession(self)
         session.start_window_manager()

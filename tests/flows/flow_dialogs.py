@@ -10,7 +10,7 @@ import configparser
 import os
 import unittest
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 NEWER_BUILD = 999999
 
@@ -22,7 +22,7 @@ def settings(session):
     return parser["Settings"]
 
 
-class Dialogs(unittest.TestCase):
+class Dialogs(FlowTest):
     def open_dialog(self, session, program, title, window, menu_key, *item_keys):
         session.menu_command(window, menu_key, *item_keys)
         dialog = session.wait_for_windows(f"^{title}$", pid=program.pid)[0]
@@ -37,11 +37,11 @@ class Dialogs(unittest.TestCase):
         # Checking for updates at start: the service offers a newer build and
         # the update dialog asks; Not Now (Esc) declines. The server's atlas
         # list, fetched next, offers the atlases not installed yet.
-        update = session.wait_for_windows("^Application Update$", pid=program.pid, timeout=90)[0]
+        update = session.wait_for_windows("^Application Update$", pid=program.pid)[0]
         session.wait_until_drawn(update)
         session.keys(update, "Escape")
         session.wait_for_windows("^Application Update$", count=0, pid=program.pid)
-        offer = session.wait_for_windows("^Install Atlas$", pid=program.pid, timeout=90)[0]
+        offer = session.wait_for_windows("^Install Atlas$", pid=program.pid)[0]
         session.wait_until_drawn(offer)
         session.keys(offer, "Escape")
         session.wait_for_windows("^Install Atlas$", count=0, pid=program.pid)

@@ -8,12 +8,12 @@ import re
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 ROOT_ID = 7011  # the database id of the demo brain's root structure
 
 
-class FindEfferentProjections(unittest.TestCase):
+class FindEfferentProjections(FlowTest):
     def test_the_brain_lists_the_experiments_injected_in_it(self):
         session = ProgramSession(self, atlases=(378,))
         program = session.start()

@@ -5,10 +5,10 @@ once the Atlas menu shows them; closing the window ends the program cleanly."""
 
 import unittest
 
-from program_session import ATLAS_WINDOW, ProgramSession
+from program_session import ATLAS_WINDOW, FlowTest, ProgramSession
 
 
-class FirstWindow(unittest.TestCase):
+class FirstWindow(FlowTest):
     def test_one_window_for_the_only_atlas_with_its_structures(self):
         session = ProgramSession(self)
         program = session.start()

@@ -9,7 +9,7 @@ import unittest
 
 import numpy
 
-from program_session import ProgramSession, ask_to_close, process_ended, wait_until
+from program_session import FlowTest, ProgramSession, ask_to_close, process_ended, wait_until
 
 
 def text_lines(image, share):
@@ -20,7 +20,7 @@ def text_lines(image, share):
     return int(numpy.count_nonzero(inked[1:] & ~inked[:-1]) + inked[0])
 
 
-class InstallAtlas(unittest.TestCase):
+class InstallAtlas(FlowTest):
     def test_installing_restarts_the_program_with_the_new_atlas(self):
         session = ProgramSession(self)
         program = session.start()
@@ -48,14 +48,17 @@ class InstallAtlas(unittest.TestCase):
 
         # With two atlases the new instance asks which one to open; the new
         # one comes second by name.
-        chooser = session.wait_for_windows("^Atlases$", timeout=60)[0]
+        chooser = session.wait_for_windows("^Atlases$")[0]
         restarted = session.adopt(chooser)
         self.assertNotEqual(restarted, program.pid)
         session.choose_atlas(restarted, 1)
         window = session.wait_for_atlas_windows(restarted)[0]
         self.assertEqual(session.title(window), "Demo Mouse Brain - Corvane 2")
+        # The new instance signals no first frame: its drawn scene tells
+        # that it has built its window and reads what comes to it.
+        session.wait_for_empty_scene(window, 378)
         ask_to_close(session.display, int(window))
-        wait_until(lambda: process_ended(restarted), 30, "the new instance to end")
+        wait_until(lambda: process_ended(restarted), 120, "the new instance to end")
         # The new instance writes to the first one's standard error.
         session.assert_no_fault(program)
 

@@ -6,10 +6,10 @@ leaves the other running."""
 
 import unittest
 
-from program_session import ProgramSession, ask_to_close
+from program_session import FlowTest, ProgramSession, ask_to_close
 
 
-class NewWindow(unittest.TestCase):
+class NewWindow(FlowTest):
     def test_a_second_window_for_the_second_atlas(self):
         session = ProgramSession(self, atlases=(9001, 378))
         program = session.start()

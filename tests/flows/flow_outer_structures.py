@@ -5,12 +5,12 @@ scene again."""
 
 import unittest
 
-from program_session import ProgramSession
+from program_session import FlowTest, ProgramSession
 
 ATLAS = 378
 
 
-class OuterStructures(unittest.TestCase):
+class OuterStructures(FlowTest):
     def test_outer_structures_of_the_mouse_atlas(self):
         session = ProgramSession(self, atlases=(ATLAS,))
         program = session.start()

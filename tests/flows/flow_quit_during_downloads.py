@@ -6,14 +6,15 @@ written."""
 import time
 import unittest
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
-# Five data sets of the demo atlas, each taking a minute to arrive.
+# Five data sets of the demo atlas, each taking four minutes to arrive: far
+# longer than a sanitized program on a loaded machine takes to end.
 DATA_SETS = (90000, 90010, 90020, 90030, 90040)
-SLOW_SECONDS = 60
+SLOW_SECONDS = 240
 
 
-class QuitDuringDownloads(unittest.TestCase):
+class QuitDuringDownloads(FlowTest):
     def test_closing_while_downloading_ends_cleanly_and_keeps_the_bookmark(self):
         session = ProgramSession(self, settings={"OntologyViewMode": "2"},
                                  service_arguments=["--slow", str(SLOW_SECONDS)])
@@ -28,7 +29,7 @@ class QuitDuringDownloads(unittest.TestCase):
                    "downloads under way")
 
         started = time.monotonic()
-        session.close_and_wait(program, window, timeout=20)
+        session.close_and_wait(program, window, timeout=SLOW_SECONDS / 2)
         self.assertLess(time.monotonic() - started, SLOW_SECONDS / 2, "the program waited for its downloads")
         self.assertIn("Before quitting", session.bookmark_names())
 

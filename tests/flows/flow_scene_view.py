@@ -6,14 +6,14 @@ Structures empties the view."""
 
 import unittest
 
-from program_session import (ProgramSession, changed_fraction, drag, lit_share,
+from program_session import (FlowTest, ProgramSession, changed_fraction, drag, lit_share,
                              place_pointer, wait_for_scene, wait_until, wheel)
 
 ATLAS = 9001
 LEFT = 1
 
 
-class SceneView(unittest.TestCase):
+class SceneView(FlowTest):
     def test_zoom_turn_and_pick_the_structures(self):
         session = ProgramSession(self)
         program = session.start()

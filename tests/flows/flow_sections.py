@@ -7,13 +7,13 @@ service into the view."""
 
 import unittest
 
-from program_session import (ProgramSession, lit_share, place_pointer, tinted_share,
+from program_session import (FlowTest, ProgramSession, lit_share, place_pointer, tinted_share,
                              wait_for_scene, wait_until, white_share)
 
 ATLAS = 9001
 
 
-class Sections(unittest.TestCase):
+class Sections(FlowTest):
     def test_sections_and_the_section_image(self):
         session = ProgramSession(self)
         program = session.start()

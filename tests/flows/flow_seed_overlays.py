@@ -7,13 +7,13 @@ import unittest
 
 import numpy
 
-from program_session import (ProgramSession, ontology_rows, row_colour, structure_colours, tinted_share,
+from program_session import (FlowTest, ProgramSession, ontology_rows, row_colour, structure_colours, tinted_share,
                              wait_for_scene, wait_until)
 
 ATLAS = 378
 
 
-class SeedOverlays(unittest.TestCase):
+class SeedOverlays(FlowTest):
     def show_layer(self, session, window, name):
         """Finds a layer's row by name and switches it on (Space). The side
         panel's boxes from the bottom are the data list, the find field

@@ -6,13 +6,13 @@ tracer spread, long thin lines among the points."""
 
 import unittest
 
-from program_session import ProgramSession, thin_shapes, wait_for_scene, wait_until
+from program_session import FlowTest, ProgramSession, thin_shapes, wait_for_scene, wait_until
 
 ATLAS = 378
 EXPERIMENT = 600000  # the mouse atlas's first projection experiment, injected in MO4-6
 
 
-class StreamLines(unittest.TestCase):
+class StreamLines(FlowTest):
     def test_a_projection_experiment_shows_its_stream_lines(self):
         session = ProgramSession(self, atlases=(ATLAS,))
         program = session.start()

@@ -7,13 +7,13 @@ outer structures' "A" boxes, all without anything else repainting the list."""
 
 import unittest
 
-from program_session import ProgramSession, wait_until
+from program_session import FlowTest, ProgramSession, wait_until
 
 # The data list's height below the side panel's buttons.
 DATA_LIST = 120
 
 
-class StructureLists(unittest.TestCase):
+class StructureLists(FlowTest):
     def setUp(self):
         self.session = ProgramSession(self, settings={"OntologyViewMode": "2", "ImageControlsVisible": "0"})
         self.program = self.session.start()

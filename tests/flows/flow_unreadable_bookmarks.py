@@ -6,14 +6,14 @@ then leaves the moved file as it was."""
 import os
 import unittest
 
-from program_session import ProgramSession
+from program_session import FlowTest, ProgramSession
 
 # A control character no XML file may hold makes the whole file unreadable.
 UNREADABLE = '<?xml version="1.0" encoding="utf-8"?>\r\n<Bookmarks>\r\n' \
              '    <Bookmark name="Mine\x01">\r\n        <Zoom>12</Zoom>\r\n    </Bookmark>\r\n</Bookmarks>\r\n'
 
 
-class UnreadableBookmarks(unittest.TestCase):
+class UnreadableBookmarks(FlowTest):
     def test_the_file_is_kept_aside_and_the_user_told(self):
         session = ProgramSession(self, settings={"OntologyViewMode": "2"})
         with open(session.bookmarks_file(), "w", encoding="utf-8", newline="") as out:

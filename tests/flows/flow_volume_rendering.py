@@ -9,7 +9,8 @@ import json
 import unittest
 from urllib.parse import urlsplit
 
-from program_session import ProgramSession, changed_fraction, hue_counts, ontology_rows, row_colour, wait_until
+from program_session import (FlowTest, ProgramSession, changed_fraction, hue_counts, ontology_rows, row_colour,
+                             wait_until)
 
 ROOT_ID, SEED_RECORD, PROJECTION_RECORD = 7011, 9999, 10001
 SECTIONS = "".join(f'<NisslSlice orientation="{o}" location="0.5"/>' for o in ("coronal", "horizontal", "sagittal"))
@@ -44,7 +45,7 @@ def grey(r, g, b):
     return saturation < 0.12 and 0.15 < lightness < 0.97
 
 
-class VolumeRendering(unittest.TestCase):
+class VolumeRendering(FlowTest):
     def test_reference_volume_seed_correlation_and_projection_map(self):
         session = ProgramSession(self, atlases=(378,), settings={"VolumeRenderingActive": "1",
                                                                   "OntologyViewMode": "2"})

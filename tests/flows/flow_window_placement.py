@@ -6,10 +6,10 @@ placement are stored."""
 
 import unittest
 
-from program_session import ProgramSession
+from program_session import FlowTest, ProgramSession
 
 
-class WindowPlacement(unittest.TestCase):
+class WindowPlacement(FlowTest):
     def test_the_window_keeps_its_place_and_size_over_restarts(self):
         # The first start finds no placement, or one larger than the
         # window's minimum size: a window that shrank by its frame at every

@@ -2,12 +2,15 @@
 with a home, settings and atlases of its own and the stand-in service on a
 free loopback port, driven with xdotool and looked at through screenshots.
 
-Each flow is a unittest module; CTest starts it with the program, the
-service and the service's data folder in the environment:
+Each flow is a unittest module whose test case is a FlowTest; CTest
+starts it with the program, the service and the service's data folder in
+the environment:
 
     CORVANE_PROGRAM        the program to run
     CORVANE_SERVICE        tools/corvane-demo-service
     CORVANE_SERVICE_ROOT   the service's data, kept between runs
+    CORVANE_FLOW_FAILURES  where a failed flow's homes are kept
+    CORVANE_TEST_DEADLINE  when the flow ends itself, before CTest kills it
 """
 
 import colorsys
@@ -15,11 +18,15 @@ import csv
 import io
 import os
 import re
+import select
+import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -31,6 +38,7 @@ _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "..", "tools"))
 sys.path.insert(0, os.path.join(_HERE, "..", "fixtures"))
 
+import deadline  # noqa: E402
 from check_program_window import ask_to_close, shown_popups, start_private_server  # noqa: E402
 from demo_atlas.catalogue import BY_ID  # noqa: E402
 
@@ -51,12 +59,13 @@ ATLAS_WINDOW = " - Corvane 2$"
 
 def wait_until(condition, timeout, what):
     """condition()'s first true value, polled until timeout seconds pass."""
-    deadline = time.monotonic() + timeout
+    deadline.step(f"waiting up to {timeout} s for {what}")
+    end = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
-        if time.monotonic() > deadline:
+        if time.monotonic() > end:
             raise AssertionError(f"waited {timeout} s for {what}")
         time.sleep(0.2)
 
@@ -108,15 +117,73 @@ def hue_counts(image, colours, tolerance=0.03, min_saturation=0.25):
     return counts
 
 
+def _special_files(folder, names):
+    """The names of a folder that are neither files nor folders (the
+    program's sockets), which a copy skips."""
+    modes = {name: os.lstat(os.path.join(folder, name)).st_mode for name in names}
+    return [name for name, mode in modes.items() if not stat.S_ISREG(mode) and not stat.S_ISDIR(mode)]
+
+
+class FlowTest(unittest.TestCase):
+    """A flow's test case. The homes of its sessions hold what explains a
+    failure: the program's settings, bookmarks and standard error, and the
+    service's log of the requests it answered. A failed flow keeps them in
+    the folder CORVANE_FLOW_FAILURES names (or where they are) and says
+    where; a flow that passes removes them."""
+
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        failures_before = len(result.failures) + len(result.errors)
+        self.homes = []
+        kept = os.environ.get("CORVANE_FLOW_FAILURES")
+        if kept:
+            # What an earlier failure left would pass for this run's.
+            shutil.rmtree(kept, ignore_errors=True)
+        try:
+            return super().run(result)
+        finally:
+            deadline.disarm()
+            if len(result.failures) + len(result.errors) == failures_before:
+                for home in self.homes:
+                    shutil.rmtree(home, ignore_errors=True)
+            else:
+                for home in self.homes:
+                    self._keep(home, kept)
+
+    @staticmethod
+    def _keep(home, folder):
+        if folder:
+            target = os.path.join(folder, os.path.basename(home))
+            shutil.copytree(home, target, symlinks=True, ignore=_special_files)
+            shutil.rmtree(home, ignore_errors=True)
+        else:
+            target = home
+        print(f"The failed flow's home, with the program's standard error and the service's log, is kept in "
+              f"{target}", file=sys.stderr)
+
+
 class Program:
-    """One run of the program; its standard error goes to a file."""
+    """One run of the program; its standard error goes to a file. It
+    signals its first frame through a pipe of its own: a second start that
+    hands over and ends closes its pipe unwritten, and the instances the
+    program starts itself inherit none."""
 
     def __init__(self, session, arguments, name):
         self.session = session
         self.error_path = os.path.join(session.home, f"{name}.stderr")
-        with open(self.error_path, "w") as errors:
-            self.process = subprocess.Popen([session.program] + list(arguments), cwd=session.home,
-                                            env=session.environment, stdout=subprocess.DEVNULL, stderr=errors)
+        frame_read, frame_write = os.pipe()
+        environment = dict(session.environment, CORVANE_FIRST_FRAME_FD=str(frame_write))
+        try:
+            with open(self.error_path, "w") as errors:
+                self.process = subprocess.Popen([session.program] + list(arguments), cwd=session.home,
+                                                env=environment, stdout=subprocess.DEVNULL, stderr=errors,
+                                                pass_fds=[frame_write])
+        except BaseException:
+            os.close(frame_read)
+            raise
+        finally:
+            os.close(frame_write)
+        self.first_frame = os.fdopen(frame_read, "rb", buffering=0)
 
     @property
     def pid(self):
@@ -126,8 +193,26 @@ class Program:
         with open(self.error_path, encoding="utf-8", errors="replace") as errors:
             return errors.read()
 
+    def wait_for_first_frame(self, timeout):
+        """Waits until the program's first frame of its scene has reached
+        the X server. Until then a sanitized program on a busy machine is
+        still building its window, and a key typed into it waits unread."""
+        if self.first_frame.closed:
+            return
+        deadline.step(f"waiting up to {timeout} s for the first frame of program {self.pid}")
+        try:
+            if not select.select([self.first_frame], [], [], timeout)[0]:
+                raise AssertionError(f"waited {timeout} s for the first frame of program {self.pid}\n"
+                                     f"{self.session.display_report(self.pid)}")
+            if self.first_frame.read(1) != b"\x01":
+                raise AssertionError(f"program {self.pid} ended its first-frame signal without a frame\n"
+                                     f"{self.session.display_report(self.pid)}")
+        finally:
+            self.first_frame.close()
+
     def wait(self, timeout):
         """The exit status, once the program has ended by itself."""
+        deadline.step(f"waiting up to {timeout} s for program {self.pid} to end")
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -137,6 +222,7 @@ class Program:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        self.first_frame.close()
 
 
 class ProgramSession:
@@ -148,13 +234,15 @@ class ProgramSession:
     settings are written over QUIET_SETTINGS."""
 
     def __init__(self, test, atlases=(9001,), settings=None, service_arguments=()):
+        if not isinstance(test, FlowTest):
+            raise TypeError("a flow's test case derives from FlowTest, which keeps its home when it fails")
         self.test = test
         self.program = os.environ["CORVANE_PROGRAM"]
         self.programs = []
         self.adopted = []
-        folder = tempfile.TemporaryDirectory(prefix="corvane-flow-")
-        test.addCleanup(folder.cleanup)
-        self.home = folder.name
+        deadline.arm(lambda: self.display_report(None))
+        self.home = tempfile.mkdtemp(prefix="corvane-flow-")
+        test.homes.append(self.home)
         self.server, self.display = start_private_server()
         test.addCleanup(self._stop_process, self.server)
         self.service_base = self._start_service(service_arguments)
@@ -179,6 +267,7 @@ class ProgramSession:
     # ---- set-up ----
 
     def _start_service(self, arguments):
+        deadline.step("starting the service")
         # The service logs each request as it starts to answer it.
         self.service_log = os.path.join(self.home, "service.log")
         with open(self.service_log, "w") as log:
@@ -202,6 +291,7 @@ class ProgramSession:
             return [line.split('"GET ', 1)[1].split(" ", 1)[0] for line in log if '"GET ' in line]
 
     def install_atlas(self, atlas_id):
+        deadline.step(f"installing atlas {atlas_id} from the service")
         atlas = BY_ID[atlas_id]
         package = self.fetch(f"/Corvane2/atlases/{atlas.package_name}")
         with zipfile.ZipFile(io.BytesIO(package)) as archive:
@@ -293,11 +383,12 @@ class ProgramSession:
         try:
             return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
         except AssertionError as failure:
-            raise AssertionError(f"{failure}\n{self._display_report(pid)}") from None
+            raise AssertionError(f"{failure}\n{self.display_report(pid)}") from None
 
-    def _display_report(self, pid):
-        """What the display and the program showed when an expected window
-        did not come, so that the failure says why."""
+    def display_report(self, pid):
+        """What the display and the programs showed when an expected window
+        did not come or the flow ran out of time, so that the failure says
+        why."""
         titles = [self.xdotool("getwindowname", w, check=False).strip() for w in self.windows(".")]
         report = [f"visible windows: {titles}"]
         for program in self.programs:
@@ -309,8 +400,14 @@ class ProgramSession:
 
     def wait_for_atlas_windows(self, pid, count=1, timeout=120):
         """The atlas windows ("<atlas> - Corvane 2") of a process, once there
-        are `count` of them."""
-        return self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
+        are `count` of them and, for a program the session started, once its
+        first frame has shown: what a user waits for before reaching for
+        the menus."""
+        windows = self.wait_for_windows(ATLAS_WINDOW, count, timeout, pid)
+        for program in self.programs:
+            if program.pid == pid:
+                program.wait_for_first_frame(timeout)
+        return windows
 
     def title(self, window):
         return self.xdotool("getwindowname", window).strip()

@@ -85,7 +85,7 @@ void AppendReferenceTube(const StreamLinePoints& line, const float* rgb, float s
     }
 }
 
-TEST(StreamLineDrawing, ThinsAboveOneHundredThousandLines)
+TEST(StreamLineTube, ThinsAboveOneHundredThousandLines)
 {
     struct Case { std::size_t count; std::size_t step; std::size_t drawn; };
     for (Case c : {Case{100000, 1, 100000}, Case{150000, 1, 150000}, Case{200000, 2, 100000},
@@ -95,7 +95,7 @@ TEST(StreamLineDrawing, ThinsAboveOneHundredThousandLines)
     }
 }
 
-TEST(StreamLineDrawing, TubeHasEighteenVerticesASegmentAroundTheLine)
+TEST(StreamLineTube, TubeHasEighteenVerticesASegmentAroundTheLine)
 {
     StreamLinePoints line = {Point(0, 0, 0, 1.0f), Point(2, 0, 0, 0.0f)};
     std::vector<StreamLineVertex> tube;
@@ -113,7 +113,7 @@ TEST(StreamLineDrawing, TubeHasEighteenVerticesASegmentAroundTheLine)
     }
 }
 
-TEST(StreamLineDrawing, ZeroLengthSegmentAddsNoVertex)
+TEST(StreamLineTube, ZeroLengthSegmentAddsNoVertex)
 {
     StreamLinePoints line = {Point(0, 0, 0), Point(0, 0, 0), Point(1, 0, 0)};
     std::vector<StreamLineVertex> tube;
@@ -123,7 +123,7 @@ TEST(StreamLineDrawing, ZeroLengthSegmentAddsNoVertex)
         EXPECT_TRUE(std::isfinite(vertex.position.x + vertex.position.y + vertex.position.z));
 }
 
-TEST(StreamLineDrawing, DarkColourIsBrightenedAndNullIsWhite)
+TEST(StreamLineTube, DarkColourIsBrightenedAndNullIsWhite)
 {
     float out[3];
     const float dark[3] = {0.2f, 0.2f, 0.2f};
@@ -136,7 +136,7 @@ TEST(StreamLineDrawing, DarkColourIsBrightenedAndNullIsWhite)
     EXPECT_FLOAT_EQ(out[2], 1.0f);
 }
 
-TEST(StreamLineDrawing, FastSegmentsShadeUnclampedAndSkipSinglePoints)
+TEST(StreamLineTube, FastSegmentsShadeUnclampedAndSkipSinglePoints)
 {
     StreamLinePoints line = {Point(0, 0, 0, 1.0f), Point(1, 0, 0, 0.0f), Point(2, 0, 0, 0.0f)};
     std::vector<StreamLineVertex> segments;
@@ -155,7 +155,7 @@ TEST(StreamLineDrawing, FastSegmentsShadeUnclampedAndSkipSinglePoints)
 // for bit, in the same order, and so is the tube drawn vertex by vertex:
 // lines of one point, repeated points, a non-finite point and turns in every
 // direction included.
-TEST(StreamLineDrawing, IndexedTubesAreTheTrianglesDrawnVertexByVertex)
+TEST(StreamLineTube, IndexedTubesAreTheTrianglesDrawnVertexByVertex)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> step(-1, 1);
