@@ -1,6 +1,7 @@
 #include "atlas/AtlasesAvailableQuery.h"
 
 #include "atlas/AtlasesAvailableQueryListener.h"
+#include "atlas/ServerAtlasNames.h"
 #include "core/NetFile.h"
 #include "core/UserPreferences.h"
 
@@ -91,6 +92,10 @@ bool AtlasesAvailableQuery::Parse(const unsigned char* data, int length, bool fi
 
 void AtlasesAvailableQuery::Report()
 {
+    // Data sets of atlases that are not installed are then named as the
+    // user finds them in the list.
+    if (!parseError && !list.Entries().empty())
+        RememberServerAtlasNames(list.Entries());
     if (!listener)
         return;
     if (parseError)

@@ -47,6 +47,7 @@ private:
     // False when reading the list threw; the error text is then kept.
     bool Parse(const unsigned char* data, int length, bool final);
     // The listener call that ends the query: the list, or why there is none.
+    // A list that arrived replaces the server atlas names the program knows.
     void Report();
 
     NetFile* transfer = nullptr;

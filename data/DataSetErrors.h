@@ -15,6 +15,9 @@ inline constexpr const char* kDensityHeaderNotFound = "Density header not found 
 inline constexpr const char* kInconsistentFileSize = "File size is inconsistent with atlas space dimensions.";
 
 // The atlas sentence for a data set whose space no installed atlas has,
-// naming the space and the atlas of the data set's project, so the user
-// knows what to install.
-std::string AtlasNotAvailableFor(const std::string& project, const std::string& spaceName);
+// naming the space and the data set's atlas, so the user knows what to
+// install. A data set names its atlas by its project and, where its
+// metadata gives one, by an atlas id (0 for none); the atlas is named as the
+// last server atlas list named it, else by the maker's product name, else by
+// the project.
+std::string AtlasNotAvailableFor(const std::string& project, const std::string& spaceName, int atlasId);

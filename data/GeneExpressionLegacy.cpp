@@ -40,7 +40,7 @@ void GeneExpression::LoadLegacy(IOStream& stream)
         const std::size_t fixedGridVoxels = CheckedVoxelCount(kFixedGridDimensions, sizeof(float));
         if (size != fixedGridVoxels && size != fixedGridVoxels * sizeof(float))
             throw std::runtime_error(kNotDataSetFile);
-        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace));
+        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace, 0));
     }
     AddSpace(space);
 

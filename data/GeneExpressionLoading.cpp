@@ -138,8 +138,10 @@ bool GeneExpression::ReadSeriesMetadata(const std::string& document, Atlas* atla
     } else {
         space = atlas ? atlas->FindSpace(spaceName) : AtlasSet::FindSpace(reader.projectCode, spaceName);
     }
-    if (!space)
-        throw std::runtime_error(AtlasNotAvailableFor(reader.projectCode, isProjection ? "P56" : spaceName));
+    if (!space) {
+        const std::string neededSpace = isProjection ? "P56" : spaceName;
+        throw std::runtime_error(AtlasNotAvailableFor(reader.projectCode, neededSpace, reader.atlasId));
+    }
     AddSpace(space);
 
     if (isProjection) {
@@ -177,7 +179,7 @@ void GeneExpression::ReadDataSetMetadata(const std::string& document)
     entrezId = reader.entrezId;
     AtlasSpace* space = AtlasSet::FindSpace(kAdultProject, kAdultSpace);
     if (!space)
-        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace));
+        throw std::runtime_error(AtlasNotAvailableFor(kAdultProject, kAdultSpace, 0));
     AddSpace(space);
     title = (boost::format("%1% (%2%)") % symbol % reader.age).str();
     imageSeries.Load(reader);

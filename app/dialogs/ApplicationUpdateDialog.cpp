@@ -59,6 +59,8 @@ void ApplicationUpdateDialog::OnInitDialog(wxInitDialogEvent& event)
         }
         FindWindow(wxID_OK)->Enable();
         Fit();
+        // The dialog was placed for its size before this fit.
+        Centre();
     });
     event.Skip();
 }

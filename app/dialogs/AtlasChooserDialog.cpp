@@ -31,7 +31,12 @@ AtlasChooserDialog::AtlasChooserDialog(wxWindow* parent)
     layout->Add(list, 1, wxEXPAND | wxALL, FromDIP(8));
     layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
     SetSizer(layout);
-    SetSize(ConvertDialogToPixels(wxSize(184, 186)));
+    // Sized by its client area: a window sized whole is shown before its
+    // size and place reach the window manager, which then puts a dialog
+    // without a parent (at the first start no window is shown yet) where it
+    // likes.
+    SetClientSize(ConvertDialogToPixels(wxSize(184, 186)));
+    Centre();
 
     Bind(wxEVT_BUTTON, &AtlasChooserDialog::OnOpen, this, wxID_OK);
     list->Bind(wxEVT_LISTBOX_DCLICK, &AtlasChooserDialog::OnOpen, this);

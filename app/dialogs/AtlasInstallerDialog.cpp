@@ -121,7 +121,11 @@ AtlasInstallerDialog::AtlasInstallerDialog(wxWindow* parent, std::function<void(
     column->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, border);
     SetSizer(column);
-    SetSize(ConvertDialogToPixels(wxSize(366, 201)));
+    // Sized by its client area: a window sized whole is shown before its
+    // size and place reach the window manager, which then puts a dialog
+    // without a parent (at a start without atlases) where it likes.
+    SetClientSize(ConvertDialogToPixels(wxSize(366, 201)));
+    Centre();
 
     Bind(wxEVT_INIT_DIALOG, &AtlasInstallerDialog::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &AtlasInstallerDialog::OnInstall, this, wxID_OK);

@@ -32,4 +32,5 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
 
     SetSizerAndFit(row);
+    Centre();
 }

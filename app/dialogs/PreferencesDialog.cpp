@@ -80,6 +80,7 @@ PreferencesDialog::PreferencesDialog(wxWindow* parent)
     layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, border);
 
     SetSizerAndFit(layout);
+    Centre();
     Bind(wxEVT_BUTTON, &PreferencesDialog::OnOk, this, wxID_OK);
 }
 

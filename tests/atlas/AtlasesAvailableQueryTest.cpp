@@ -3,6 +3,7 @@
 #include "AtlasPackages.h"
 #include "atlas/AtlasesAvailableQueryListener.h"
 #include "atlas/AvailableAtlasList.h"
+#include "atlas/ServerAtlasNames.h"
 #include "core/NetworkTestFixture.h"
 #include "core/UserPreferences.h"
 #include "platform/SettingsStore.h"
@@ -207,6 +208,25 @@ TEST_F(AtlasesAvailableQueryTest, ReadsEveryFieldAndSaturatesNumbers)
     EXPECT_EQ(listener.entries[1].id, -5);
     EXPECT_EQ(listener.entries[1].size, INT_MAX);
     EXPECT_TRUE(listener.installable);
+}
+
+TEST_F(AtlasesAvailableQueryTest, TheLastListThatArrivedNamesTheServersAtlases)
+{
+    document = List(Entry("Demo Brain", 9001, 3) + Entry("Demo Human Brain", 351, 1));
+    Query(InstalledRoot());
+    EXPECT_EQ(FindServerAtlasName(351), "Demo Human Brain");
+    EXPECT_EQ(FindServerAtlasName(9001), "Demo Brain");
+    EXPECT_EQ(FindServerAtlasName(378), "");
+
+    document = List(Entry("Human Brain", 351, 2));
+    Query(InstalledRoot());
+    EXPECT_EQ(FindServerAtlasName(351), "Human Brain");
+    EXPECT_EQ(FindServerAtlasName(9001), "") << "an atlas the server no longer offers";
+
+    // A list that fails leaves the names of the last one that arrived.
+    document = "";
+    Query(InstalledRoot());
+    EXPECT_EQ(FindServerAtlasName(351), "Human Brain");
 }
 
 TEST_F(AtlasesAvailableQueryTest, AListOfInstalledAtlasesHasNothingToInstall)

@@ -3,12 +3,15 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSet.h"
 #include "atlas/AtlasSpace.h"
+#include "atlas/AvailableAtlas.h"
+#include "atlas/ServerAtlasNames.h"
 #include "data/GeneExpression.h"
 #include "support/ProcessState.h"
 #include "support/TemporaryFolder.h"
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,17 +146,43 @@ TEST_F(GeneArchiveTest, WithoutTheirAtlasFilesNameTheAtlasTheyNeedAndAPictureIsN
     ResetProcessState();
     ASSERT_EQ(AtlasSet::Instance()->GetCount(), 0);
     const std::string missing = "Atlas not available for this data set: it needs ";
-    const std::pair<const char*, std::string> cases[] = {
-        {"photo.xpz", "The file is not a data-set file."},
-        {"legacy_bad_size.xpz", "The file is not a data-set file."},
-        {"legacy_fixed_grid.xpz", missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
-        {"adult.zip", missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
-        {"projection.zip", missing + "space P56 of the Corvane Mouse Connectivity Atlas."},
-        {"gene.zip", missing + "space Reference of the atlas of project DEMO."},
+    // The atlas is named as the server's last atlas list named it, else by
+    // its product name, else by its project.
+    auto listed = [](const char* name, int id) {
+        AvailableAtlas atlas;
+        atlas.name = name;
+        atlas.id = id;
+        return atlas;
     };
-    for (const auto& [file, error] : cases) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(errorOf(file), error);
+    const std::vector<AvailableAtlas> serverList = {listed("Demo Brain", 9001), listed("Demo Human Brain", 351),
+                                                    listed("Demo Mouse Brain", 378)};
+    struct Case
+    {
+        const char* file;
+        bool afterServerList;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"photo.xpz", false, "The file is not a data-set file."},
+        {"legacy_bad_size.xpz", false, "The file is not a data-set file."},
+        {"legacy_fixed_grid.xpz", false, missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
+        {"adult.zip", false, missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
+        {"adult.zip", true, missing + "space P56 of the Corvane Adult Mouse Brain Atlas."},
+        {"projection.zip", false, missing + "space P56 of the Corvane Mouse Connectivity Atlas."},
+        {"projection.zip", true, missing + "space P56 of the atlas \"Demo Mouse Brain\"."},
+        {"human_gene.zip", false, missing + "space H0351.1001 of the Corvane Human Brain Atlas."},
+        {"human_gene.zip", true, missing + "space H0351.1001 of the atlas \"Demo Human Brain\"."},
+        {"gene.zip", false, missing + "space Reference of the atlas of project DEMO."},
+        {"gene.zip", true, missing + "space Reference of the atlas of project DEMO."},
+        {"foreign_atlas_gene.zip", true, missing + "space F1 of the atlas of project FOREIGN."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.afterServerList ? " after the server's list" : ""));
+        if (c.afterServerList)
+            RememberServerAtlasNames(serverList);
+        else
+            ForgetServerAtlasNames();
+        EXPECT_EQ(errorOf(c.file), c.error);
     }
 }
 

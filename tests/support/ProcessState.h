@@ -35,6 +35,7 @@
 
 #if __has_include("atlas/AtlasSet.h")
 #include "atlas/AtlasSet.h"
+#include "atlas/ServerAtlasNames.h"
 #include "atlas/StructureMeshSet.h"
 #define CORVANE_TEST_LINKS_ATLAS
 #endif
@@ -114,6 +115,7 @@ inline void ResetAtlas()
 #ifdef CORVANE_TEST_LINKS_ATLAS
     AtlasSet::DestroyInstance();
     SetStructureMeshSetFactory(nullptr);
+    ForgetServerAtlasNames();
 #endif
 }
 
