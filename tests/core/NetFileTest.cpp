@@ -162,6 +162,17 @@ protected:
         ASSERT_TRUE(PumpUntilFinished(listener)) << url;
     }
 
+    // A stall limit of its own for one transfer; the next ones keep the
+    // patient limits.
+    void FetchWithStallLimit(const std::string& url, RecordingNetListener& listener, std::chrono::milliseconds stall)
+    {
+        HttpTimeouts timeouts;
+        timeouts.stall = stall;
+        CurlTransfer::SetTimeouts(timeouts);
+        Fetch(url, listener, true);
+        CurlTransfer::SetTimeouts(HttpTimeouts());
+    }
+
     std::string body = MakeBody(100'000);
     std::atomic<int> redirectionsFollowed{0};
     std::string seenMethod;
@@ -323,10 +334,6 @@ TEST_F(NetFileTest, UrlThatIsNoHttpAddressFailsAsABadUrl)
 
 TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
 {
-    HttpTimeouts timeouts;
-    timeouts.connect = 2s;
-    timeouts.stall = 300ms;
-    CurlTransfer::SetTimeouts(timeouts);
     struct Case
     {
         std::string url;
@@ -338,8 +345,6 @@ TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
     for (const Case& fault : {
              Case{"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", failedAtOnce, "127.0.0.1"},
              Case{"http://nonexistent.invalid/", failedAtOnce, "esolv"},
-             Case{server.Url("/never"), failedAtOnce, "Timeout was reached"},
-             Case{server.Url("/stalls"), failedAfterData, "Timeout was reached"},
              Case{server.Url("/cut"), failedAfterData, "closed"},
          }) {
         RecordingNetListener listener;
@@ -352,6 +357,26 @@ TEST_F(NetFileTest, NetworkFaultsEndInExactlyOneFailure)
     RecordingNetListener refused;
     Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/data", refused, true);
     EXPECT_EQ(refused.message, "Could not connect to 127.0.0.1");
+
+    // Servers that stop sending, before the answer and after its first
+    // bytes, against a limit that trips soon. The first bytes may take
+    // longer than that on a busy machine or under a sanitizer (whose first
+    // report held the server for a third of a second): a transfer that
+    // failed before its headers tells nothing of a stall after them, and goes
+    // again with a limit ten times as long.
+    RecordingNetListener never;
+    FetchWithStallLimit(server.Url("/never"), never, 300ms);
+    EXPECT_EQ(never.events, failedAtOnce);
+    EXPECT_EQ(never.message, "Timeout was reached");
+    RecordingNetListener stalled;
+    for (std::chrono::milliseconds stall : {300ms, 3000ms, 30000ms}) {
+        stalled = RecordingNetListener();
+        FetchWithStallLimit(server.Url("/stalls"), stalled, stall);
+        if (stalled.events.empty() || stalled.events.front() != "failed")
+            break;
+    }
+    EXPECT_EQ(stalled.Outline(), failedAfterData);
+    EXPECT_EQ(stalled.message, "Timeout was reached");
 }
 
 TEST_F(NetFileTest, TimeTheGuiThreadTakesIsNoStall)
@@ -409,10 +434,6 @@ TEST_F(NetFileTest, HttpsVerifiesTheServerCertificate)
 
     // A handshake can take seconds on a busy machine under AddressSanitizer;
     // the verdict does not depend on the time it takes.
-    HttpTimeouts roomy;
-    roomy.connect = 60s;
-    roomy.stall = 60s;
-    CurlTransfer::SetTimeouts(roomy);
     RecordingNetListener listener;
     NetFile::Open(secureServer.Url("/"), &listener, true);
     ASSERT_TRUE(PumpUntil([&] { return listener.Finished(); }, 60s));

@@ -94,8 +94,13 @@ private:
     }
 };
 
-// A pumped GUI loop on the test thread, short time-outs and a loopback
-// server; every transfer is shut down before the server goes.
+// A pumped GUI loop on the test thread and a loopback server; every transfer
+// is shut down before the server goes. Transfers keep the program's own
+// limits, which no loopback transfer comes near however slow a sanitizer and
+// a busy machine make it (with two seconds, half of the installer's downloads
+// stalled out under ThreadSanitizer beside builds at five times the cores):
+// a test that needs a limit to trip sets a short one for that transfer only,
+// against a server that stops answering.
 class NetworkTest : public ::testing::Test
 {
 protected:
@@ -103,10 +108,6 @@ protected:
     {
         ResetProcessState();
         ThreadCall::SetMainDispatcher(guiLoop);
-        HttpTimeouts timeouts;
-        timeouts.connect = 2s;
-        timeouts.stall = 2s;
-        CurlTransfer::SetTimeouts(timeouts);
     }
 
     // The server stops first: a released request's handler may still read

@@ -3,7 +3,6 @@
 #include "atlas/Atlas.h"
 #include "atlas/AtlasSpace.h"
 #include "atlas/PointSet.h"
-#include "core/CurlTransfer.h"
 #include "core/NetworkQueue.h"
 #include "core/ThreadCall.h"
 #include "data/BrainExpressionModel.h"
@@ -83,10 +82,6 @@ protected:
     void SetUp() override
     {
         ThreadCall::SetMainDispatcher(guiLoop);
-        HttpTimeouts timeouts;
-        timeouts.connect = 2s;
-        timeouts.stall = 2s;
-        CurlTransfer::SetTimeouts(timeouts);
         ASSERT_EQ(RunFixtureScript("make_microarray_answers.py", {answers.Path().string()}), 0);
         auto& handlers = server.Handlers();
         handlers.Get(R"(/answer/(.+))", [this](const httplib::Request& request, httplib::Response& response) {

@@ -59,7 +59,7 @@ void GuiTest::PumpPending()
     wxTheApp->ProcessPendingEvents();
 }
 
-bool GuiTest::Settle(std::chrono::milliseconds limit)
+void GuiTest::Settle(std::chrono::milliseconds limit, std::source_location caller)
 {
     wxEventLoopBase& loop = GuiTestEnvironment::GetEventLoop();
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -70,9 +70,12 @@ bool GuiTest::Settle(std::chrono::milliseconds limit)
         PumpPending();
         const bool wantsMoreIdle = wxTheApp->ProcessIdle();
         if (!wantsMoreIdle && !loop.Pending() && !wxTheApp->HasPendingEvents() && wxPendingDelete.IsEmpty())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line()))
+                << "the event loop still had work after " << limit.count() << " ms";
+            return;
+        }
         loop.DispatchTimeout(1);
     }
 }

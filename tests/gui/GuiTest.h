@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 #include <wx/frame.h>
 
@@ -28,20 +29,26 @@ protected:
     // mapped it.
     wxFrame* MakeShownFrame(wxSize clientSize = wxSize(320, 240));
 
+    // How long a wait may take before it fails: a window's first software
+    // frames and real transfers take long on a loaded machine (a link's data
+    // set took past 20 s to load beside a parallel build, and a settle after
+    // a second atlas's window opened took 61 s beside builds at four times
+    // the cores), and a wait that succeeds ends as soon as it can.
+    static constexpr std::chrono::seconds kPatience{120};
+
     // Runs the event loop until done() holds or the time is up; done()'s
-    // last answer. The default time is generous: a window's first software
-    // frames and real transfers take several seconds on a loaded machine (a
-    // link's data set took past 20 s to load beside a parallel build), and a
-    // wait that succeeds ends as soon as done() holds.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(90));
+    // last answer.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
     // Handles what the server and wx have queued now.
     void PumpPending();
     // Waits until every request sent to the server so far (simulated input
     // among them) has been answered and its events, wx's posted events, idle
     // handlers and deferred deletions have all run: a round that finds
-    // nothing left to do. Whether it got there within the limit, which only
-    // bounds a failure.
-    bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // nothing left to do. One that does not get there within the limit fails
+    // the test at the caller's line: what follows would look at a half-done
+    // state.
+    void Settle(std::chrono::milliseconds limit = kPatience,
+                std::source_location caller = std::source_location::current());
 
     TemporaryFolder settingsHome;
     ScopedEnvironment environment;

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -119,6 +124,33 @@ TEST_F(UrlLauncherTest, AFailureLongAfterTheCallReturnedIsReportedThen)
     folder.Write("bin/go", "");
     EXPECT_TRUE(PumpUntil([&] { return failures == 1 && OpenerState() == Opener::Reaped; }));
     EXPECT_TRUE(reportedOnGuiThread);
+}
+
+// The call starts the opener and returns: one that waited for the opener's
+// verdict, even for the old two seconds, would hold the GUI thread behind a
+// browser that xdg-open starts in the foreground. The opener waits for its
+// gate, which a timer opens after a second and a half: a call that waits two
+// seconds, or until the opener ends, returns to find the gate open (and does
+// not hang), one that returns at once finds it closed.
+TEST_F(UrlLauncherTest, ReturnsWhileTheOpenerStillRuns)
+{
+    UseOpener(std::string(kGate) + "; exit 0");
+    std::atomic<bool> gateOpened{false};
+    std::jthread timer([&](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, std::chrono::milliseconds(1500), [] { return false; });
+        gateOpened = true;
+        folder.Write("bin/go", "");
+    });
+    Open("http://example.org/");
+    const bool openedBeforeTheCallReturned = gateOpened;
+    timer.request_stop();
+    timer.join();
+    EXPECT_FALSE(openedBeforeTheCallReturned) << "the call waited for the opener";
+    EXPECT_TRUE(PumpUntil([&] { return OpenerState() == Opener::Reaped; }));
+    EXPECT_EQ(failures, 0);
 }
 
 // The launcher, its window and the event loop may all be gone when the opener

@@ -378,7 +378,7 @@ TEST_F(DataListTest, GetInfoOpensEachPageHalfASecondAfterTheOneBefore)
     EXPECT_TRUE(Route().Run(kGetInfo));
     // The first page at once, the window free between the others.
     EXPECT_EQ(timed->opened.size(), 1u);
-    ASSERT_TRUE(PumpUntil([&] { return timed->opened.size() == 3; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil([&] { return timed->opened.size() == 3; }));
     Settle();
     ASSERT_EQ(timed->opened.size(), 3u);
     for (int i = 0; i < 3; ++i)
