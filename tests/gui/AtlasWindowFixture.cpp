@@ -99,7 +99,7 @@ CMainFrame* AtlasWindowTest::OpenAtlasWindow(int atlasId)
         return nullptr;
     }
     windows->InitialUpdateFrame(*opened, true);
-    PumpUntil([&] { return opened->IsShownOnScreen(); });
+    EXPECT_TRUE(PumpUntil([&] { return opened->IsShownOnScreen(); }));
     frame = opened;
     return opened;
 }
@@ -139,6 +139,6 @@ CCorvaneView* AtlasWindowTest::OpenSettledAtlasWindow(int atlasId)
     if (!OpenAtlasWindow(atlasId))
         return nullptr;
     CCorvaneView* view = ViewOf();
-    PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
+    EXPECT_TRUE(PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; }));
     return view;
 }

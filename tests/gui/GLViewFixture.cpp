@@ -111,7 +111,7 @@ CGLView* GLViewTest::MakeView()
     auto* view = new CGLView(frame, "Data View", 0, 0, 0, 0, &statusBar);
     // A frame's only child fills its client area.
     frame->Layout();
-    PumpUntil([&] { return view->IsShownOnScreen() && XWindowSize(view->GetXWindow()) == frame->GetClientSize(); });
+    EXPECT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && XWindowSize(view->GetXWindow()) == frame->GetClientSize(); }));
     return view;
 }
 

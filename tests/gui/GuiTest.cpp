@@ -33,7 +33,7 @@ wxFrame* GuiTest::MakeShownFrame(wxSize clientSize)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Corvane 2 test");
     frame->SetClientSize(clientSize);
     frame->Show();
-    PumpUntil([&] { return frame->IsShownOnScreen() && frame->GetClientSize() == clientSize; });
+    EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && frame->GetClientSize() == clientSize; }));
     return frame;
 }
 
@@ -48,6 +48,12 @@ bool GuiTest::PumpUntil(const std::function<bool()>& done, std::chrono::millisec
         loop.DispatchTimeout(5);
     }
     return true;
+}
+
+void GuiTest::PumpFor(std::chrono::milliseconds time)
+{
+    // Nothing to wait for, so the time always runs out.
+    static_cast<void>(PumpUntil([] { return false; }, time));
 }
 
 void GuiTest::PumpPending()

@@ -37,8 +37,11 @@ protected:
     static constexpr std::chrono::seconds kPatience{120};
 
     // Runs the event loop until done() holds or the time is up; done()'s
-    // last answer.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
+    // last answer, which the caller must look at: a wait that ran out leaves
+    // what follows looking at a half-done state.
+    [[nodiscard]] bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
+    // Runs the event loop for the whole time, for what may come within it.
+    void PumpFor(std::chrono::milliseconds time);
     // Handles what the server and wx have queued now.
     void PumpPending();
     // Waits until every request sent to the server so far (simulated input

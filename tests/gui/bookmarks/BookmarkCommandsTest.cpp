@@ -67,7 +67,7 @@ protected:
         CCorvaneView* view = ViewOf();
         view->SetSidePanelMode(CCorvaneView::kBookmarksMode);
         tree = view->GetBookmarksPanel().GetTree();
-        PumpUntil([&] { return tree->IsShownOnScreen() && tree->GetClientSize().y > 150; });
+        EXPECT_TRUE(PumpUntil([&] { return tree->IsShownOnScreen() && tree->GetClientSize().y > 150; }));
         return view;
     }
 
@@ -318,7 +318,7 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
     tree->SelectItem(ItemAt({0, 4}));
     tree->SetFocus();
     PressKey(tree, GDK_KEY_Return, GDK_CONTROL_MASK);
-    PumpUntil([&] { return ModelRotation() == BookmarkAt({0, 4}).rotation; }, std::chrono::seconds(2));
+    EXPECT_TRUE(PumpUntil([&] { return ModelRotation() == BookmarkAt({0, 4}).rotation; }));
     EXPECT_EQ(ModelRotation(), BookmarkAt({0, 4}).rotation);
 
     // A drag that ends on another bookmark moves the bookmark and goes

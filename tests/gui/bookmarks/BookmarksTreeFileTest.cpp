@@ -236,7 +236,7 @@ TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
         EXPECT_EQ(Summarise(*tree), c.expected);
         // Only once the window stands.
         EXPECT_TRUE(messageBoxes->shown.empty());
-        PumpUntil([&] { return !messageBoxes->shown.empty(); });
+        EXPECT_TRUE(PumpUntil([&] { return !messageBoxes->shown.empty(); }));
         EXPECT_THAT(messageBoxes->shown,
                     ElementsAre(ScriptedMessageBoxes::Shown{ScriptedMessageBoxes::Shown::Kind::Error, c.message}));
 
@@ -246,7 +246,7 @@ TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
         EXPECT_EQ(Summarise(*another), c.expected);
         bool queuedBefore = false;
         another->CallAfter([&] { queuedBefore = true; });
-        PumpUntil([&] { return queuedBefore; });
+        EXPECT_TRUE(PumpUntil([&] { return queuedBefore; }));
         EXPECT_EQ(messageBoxes->shown.size(), 1u);
         another->Destroy();
     }
@@ -326,7 +326,7 @@ TEST_F(BookmarksTreeFileTest, FolderThatCannotBeWrittenIsToldOnceWhenReadAndOnce
             EXPECT_EQ(Summarise(*second.GetTree()), c.expected);
             bool queuedBefore = false;
             second.GetTree()->CallAfter([&] { queuedBefore = true; });
-            PumpUntil([&] { return queuedBefore; });
+            EXPECT_TRUE(PumpUntil([&] { return queuedBefore; }));
             EXPECT_THAT(shown(), ElementsAre("error: " + c.message));
 
             // Both windows close after a change.

@@ -174,7 +174,7 @@ protected:
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (;;) {
             const auto start = std::chrono::steady_clock::now();
-            PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+            PumpFor(std::chrono::milliseconds(50));
             const auto end = std::chrono::steady_clock::now();
             if (end - start < std::chrono::milliseconds(100) || end > limit)
                 return;

@@ -374,7 +374,7 @@ TEST_F(AtlasInstallerDialogTest, CancelWhileInstallingRescansOnlyOnceTheWorkerHa
 
     Press(dialog, wxID_CANCEL);
     ASSERT_TRUE(PumpUntil([&] { return script.sawCancel.load(); }));
-    PumpUntil([] { return false; }, 100ms);
+    PumpFor(100ms);
     EXPECT_TRUE(AtlasSet::Instance()->IsSuspended()) << "the worker has not reported yet";
     EXPECT_TRUE(ShowsProgress(dialog));
 
@@ -443,9 +443,9 @@ TEST_F(AtlasInstallerDialogTest, ClosingTheDialogDuringADownloadCancelsIt)
     Press(dialog, wxID_OK);
     ASSERT_TRUE(server.WaitForHeldArrivals(2, 20s));
     dialog->Destroy();
-    PumpUntil([&] { return wxTopLevelWindows.empty(); });
+    EXPECT_TRUE(PumpUntil([&] { return wxTopLevelWindows.empty(); }));
     server.ReleaseAll();
-    PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; });
+    EXPECT_TRUE(PumpUntil([] { return NetworkQueue::Instance()->GetWorkerCount() == 0; }));
     EXPECT_EQ(NetworkQueue::Instance()->GetWorkerCount(), 0);
 }
 

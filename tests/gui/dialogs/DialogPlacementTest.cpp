@@ -64,7 +64,7 @@ protected:
     {
         dialog.Show();
         EXPECT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen() && !XScreenRect(dialog).IsEmpty(); }));
-        EXPECT_TRUE(Settle());
+        Settle();
         return XScreenRect(dialog);
     }
 

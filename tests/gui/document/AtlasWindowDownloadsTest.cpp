@@ -137,7 +137,7 @@ TEST_F(AtlasWindowDownloadsTest, StopCancelsEveryDownloadAndWritesReady)
     EXPECT_FALSE(StopShown());
 
     server.ReleaseAll();
-    PumpUntil([] { return false; }, 300ms);
+    PumpFor(300ms);
     EXPECT_EQ(ModelOf()->GetGeneCount(), 0);
     EXPECT_TRUE(messageBoxes->shown.empty());
 }
@@ -158,7 +158,7 @@ TEST_F(AtlasWindowDownloadsTest, ClosingTheWindowCancelsItsDownloads)
     ASSERT_TRUE(wxTopLevelWindows.empty());
 
     server.ReleaseAll();
-    PumpUntil([] { return false; }, 300ms);
+    PumpFor(300ms);
     EXPECT_TRUE(messageBoxes->shown.empty());
 }
 

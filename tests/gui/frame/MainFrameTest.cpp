@@ -70,7 +70,7 @@ protected:
                                  nullptr, nullptr);
         auto* frame = dynamic_cast<CMainFrame*>(windows.CreateNewFrame(document));
         windows.InitialUpdateFrame(*frame, true);
-        PumpUntil([&] { return frame->IsShownOnScreen(); });
+        EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
         return frame;
     }
 
@@ -122,7 +122,7 @@ TEST_F(MainFrameTest, OpensWhereTheLastMainWindowClosedAndStoresWhereItIsWhenClo
     EXPECT_EQ(frame->GetRect(), wxRect(60, 50, 1100, 700));
 
     frame->SetSize(wxRect(80, 90, 1200, 800));
-    PumpUntil([&] { return frame->GetRect() == wxRect(80, 90, 1200, 800); });
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(80, 90, 1200, 800); }));
     frame->Close();
     PumpPending();
     EXPECT_EQ(settings.GetProfileInt("Settings", "Main Window Left", -1), 80);

@@ -114,7 +114,7 @@ TEST_F(GLViewTest, AHiddenWindowNeitherPaintsNorAsksForAPaint)
     renderer.calls.clear();
     view->Paint();
     view->Redraw();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    PumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(renderer.calls.empty());
 
     view->Show();
@@ -217,7 +217,7 @@ TEST_F(GLViewTest, OneTimerTicksItsListenerUntilStoppedOrReplaced)
     view->StopTimer();
     view->StopTimer();
     const std::size_t stoppedAt = other.events.size();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(60));
+    PumpFor(std::chrono::milliseconds(60));
     EXPECT_EQ(other.events.size(), stoppedAt);
 }
 
@@ -273,7 +273,7 @@ TEST_F(GLViewTest, ARendererIsInitialisedInItsOwnWindowsContextWhicheverIsCurren
     first->SetRenderer(nullptr);
     first->Destroy();
     second->Destroy();
-    PumpUntil([&] { return frame->GetChildren().empty(); });
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetChildren().empty(); }));
 }
 
 TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
@@ -292,7 +292,7 @@ TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
     // sees what the first one made.
     CGLView* second = makeView();
     first->Destroy();
-    PumpUntil([&] { return frame->GetChildren().size() == 1; });
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetChildren().size() == 1; }));
     CGLView* third = makeView();
     for (CGLView* view : {second, third}) {
         ASSERT_TRUE(view->MakeCurrent());
@@ -304,7 +304,7 @@ TEST_F(GLViewTest, AllWindowsShareOneObjectNamespaceWhileAnyIsOpen)
     EXPECT_TRUE(MakeGLContextCurrent());
     second->Destroy();
     third->Destroy();
-    PumpUntil([&] { return frame->GetChildren().empty(); });
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetChildren().empty(); }));
     EXPECT_FALSE(MakeGLContextCurrent());
 }
 

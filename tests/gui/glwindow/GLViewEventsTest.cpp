@@ -121,7 +121,7 @@ TEST_F(GLViewTest, EventTimesCountMillisecondsFromTheWindowsMaking)
     const auto before = std::chrono::steady_clock::now();
     CGLView* view = MakeView();
     view->SetMouseListener(&recorder);
-    PumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    PumpFor(std::chrono::milliseconds(30));
     Mouse(wxEVT_LEFT_DCLICK, 0, 0)(view);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();

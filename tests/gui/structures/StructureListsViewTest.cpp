@@ -54,11 +54,11 @@ protected:
         tree->EnsureVisible(tree->ItemOf(structure));
         // The list scrolls once it has its size.
         wxRect cell;
-        PumpUntil([&] {
+        const bool shown = PumpUntil([&] {
             cell = tree->GetItemRect(tree->ItemOf(structure), tree->GetColumn(column));
             return !cell.IsEmpty() && cell.y >= 0 && cell.GetBottom() < tree->GetClientSize().y;
         });
-        return cell;
+        return shown ? cell : wxRect();
     }
 
     // A real click (or double click) at the centre of the structure's cell in

@@ -82,7 +82,7 @@ protected:
             return nullptr;
         CCorvaneView* view = ViewOf();
         // The layout settles once the frame has its size.
-        PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
+        EXPECT_TRUE(PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; }));
         return view;
     }
 
@@ -222,7 +222,7 @@ TEST_F(AtlasWindowViewTest, TearingDownAndBuildingAgainKeepsTheFindFieldAndFrees
 
     DocumentOf()->UpdateAllViews(CCorvaneDoc::kHintModelSet);
     ASSERT_NE(view->GetGLView(), nullptr);
-    PumpUntil([&] { return view->GetGLView()->GetWidth() > 0; });
+    EXPECT_TRUE(PumpUntil([&] { return view->GetGLView()->GetWidth() > 0; }));
     EXPECT_EQ(view->GetStructureLists().GetFindField(), findField);
     EXPECT_EQ(view->GetGLView()->GetRenderer(), view->GetSceneRenderer());
     EXPECT_GT(StructureColouredShare(view), shown - 0.01);

@@ -146,7 +146,7 @@ protected:
         if (!OpenAtlasWindow(9001))
             return nullptr;
         CCorvaneView* view = ViewOf();
-        PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; });
+        EXPECT_TRUE(PumpUntil([&] { return view->GetGLView() && view->GetGLView()->GetWidth() > 0; }));
         const unsigned* dims = ModelOf()->GetAtlas()->GetSpace(0)->GetDimensions();
         thumbnail = ReadWholeFile(SharedFixtureFolder("make_gallery_thumbnails.py",
                                                       {"{out}", std::to_string(dims[0]), std::to_string(dims[1]),
