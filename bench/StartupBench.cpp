@@ -45,8 +45,10 @@ std::string StartPrivateXServer(pid_t& server)
     if (pipe(answer) != 0)
         return "";
     const std::string descriptor = std::to_string(answer[1]);
+    // No reset between the programs it serves: a reset drops a program that
+    // connects while the one before it leaves.
     std::vector<std::string> command = {"Xvfb", "-displayfd", descriptor, "-screen", "0", "1280x1024x24",
-                                        "-nolisten", "tcp"};
+                                        "-nolisten", "tcp", "-noreset"};
     std::vector<char*> arguments;
     for (std::string& argument : command)
         arguments.push_back(argument.data());

@@ -57,6 +57,10 @@ QUIET_SETTINGS = {"Multisample": "4", "AskedOptimizeVideoSettings": "1", "Automa
 ATLAS_WINDOW = " - Corvane 2$"
 
 
+class ProgramEnded(AssertionError):
+    """The program a wait looked to has ended: waiting on is in vain."""
+
+
 def wait_until(condition, timeout, what):
     """condition()'s first true value, polled until timeout seconds pass."""
     deadline.step(f"waiting up to {timeout} s for {what}")
@@ -243,7 +247,8 @@ class ProgramSession:
         deadline.arm(lambda: self.display_report(None))
         self.home = tempfile.mkdtemp(prefix="corvane-flow-")
         test.homes.append(self.home)
-        self.server, self.display = start_private_server()
+        self.server_log = os.path.join(self.home, "xvfb.log")
+        self.server, self.display = start_private_server(self.server_log)
         test.addCleanup(self._stop_process, self.server)
         self.service_base = self._start_service(service_arguments)
         runtime = os.path.join(self.home, "runtime")
@@ -377,11 +382,21 @@ class ProgramSession:
     # Generous, as it only bounds a failure: beside a parallel build a first
     # window took past 45 s to show.
     def wait_for_windows(self, name, count=1, timeout=120, pid=None):
+        ended = [program for program in self.programs if program.pid == pid]
+
         def found():
             windows = self.windows(name, pid)
-            return (windows,) if len(windows) == count else None
+            if len(windows) == count:
+                return (windows,)
+            # A program that has ended shows no more windows.
+            if ended and ended[0].process.poll() is not None:
+                raise ProgramEnded(f'program {pid} ended before it showed {count} window(s) named "{name}"\n'
+                                   f"{self.display_report(pid)}")
+            return None
         try:
             return wait_until(found, timeout, f'{count} window(s) named "{name}"')[0]
+        except ProgramEnded:
+            raise
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n{self.display_report(pid)}") from None
 
@@ -389,8 +404,15 @@ class ProgramSession:
         """What the display and the programs showed when an expected window
         did not come or the flow ran out of time, so that the failure says
         why."""
-        titles = [self.xdotool("getwindowname", w, check=False).strip() for w in self.windows(".")]
-        report = [f"visible windows: {titles}"]
+        listing = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=self.environment,
+                                 capture_output=True, text=True, timeout=30)
+        titles = [self.xdotool("getwindowname", w, check=False).strip() for w in listing.stdout.split()]
+        status = self.server.poll()
+        with open(self.server_log, encoding="utf-8", errors="replace") as log:
+            server_said = log.read()[-2000:]
+        report = [f"X server {self.display}: {'running' if status is None else f'ended with {status}'}"
+                  + (f", said:\n{server_said}" if server_said.strip() else ""),
+                  f"visible windows: {titles}" + (f" ({listing.stderr.strip()})" if listing.stderr.strip() else "")]
         for program in self.programs:
             if pid is None or program.pid == pid:
                 status = program.process.poll()

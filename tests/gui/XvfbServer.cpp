@@ -22,8 +22,10 @@ namespace {
         dup2(devNull, STDERR_FILENO);
     }
     std::string fd = std::to_string(displayFd);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-           static_cast<char*>(nullptr));
+    // No reset when the last client leaves: a reset drops every client that
+    // is connecting meanwhile, and that client then cannot open the display.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+           "1280x1024x24", static_cast<char*>(nullptr));
     _exit(127);
 }
 
