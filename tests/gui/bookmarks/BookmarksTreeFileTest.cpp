@@ -52,6 +52,16 @@ const std::vector<std::string> kNestedTree = {
     "    bookmark Second",              "  group Open but empty expanded", "bookmark Top",
 };
 
+// A user's file that fails to read, beside the backup the case gives.
+struct UnreadableFileCase
+{
+    const char* name;
+    // No backup when empty.
+    std::string backup;
+    std::vector<std::string> expected;
+    std::string message;
+};
+
 const std::vector<std::string> kViewsTree = {
     "group Views expanded",
     "  bookmark Coronal - Caudal to Rostral",
@@ -204,15 +214,7 @@ TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
     const fs::path folder = folders.userData;
     const std::string keptFile = (folder / "Unreadable Bookmarks.xml").string();
     const std::string keptBackup = (folder / "Unreadable Bookmarks.bak").string();
-    struct Case
-    {
-        const char* name;
-        // No backup when empty.
-        std::string backup;
-        std::vector<std::string> expected;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<UnreadableFileCase> cases = {
         {"no backup", "", kViewsTree,
          "Your bookmarks could not be read. The file was kept as \"" + keptFile
              + "\"; the built-in views are shown instead."},
@@ -223,7 +225,7 @@ TEST_F(BookmarksTreeFileTest, UserIsToldOnceWhatBecameOfAFileThatFailed)
          "Neither your bookmarks nor their backup could be read. They were kept as \"" + keptFile + "\" and \""
              + keptBackup + "\"; the built-in views are shown instead."},
     };
-    for (const Case& c : cases) {
+    for (const UnreadableFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         WriteFile(userFile, broken);
@@ -284,15 +286,7 @@ TEST_F(BookmarksTreeFileTest, FolderThatCannotBeWrittenIsToldOnceWhenReadAndOnce
                             + box.text);
         return boxes;
     };
-    struct Case
-    {
-        const char* name;
-        // No backup when empty.
-        std::string backup;
-        std::vector<std::string> expected;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<UnreadableFileCase> cases = {
         {"no backup", "", kViewsTree,
          "Your bookmarks could not be read. The file \"" + userFile.string()
              + "\" was left unchanged; the built-in views are shown instead."},
@@ -304,7 +298,7 @@ TEST_F(BookmarksTreeFileTest, FolderThatCannotBeWrittenIsToldOnceWhenReadAndOnce
              + "\". The unreadable file \"" + userFile.string() + "\" was left unchanged."},
     };
     TreeOnlyHost host(*frame);
-    for (const Case& c : cases) {
+    for (const UnreadableFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         WriteFile(userFile, broken);
