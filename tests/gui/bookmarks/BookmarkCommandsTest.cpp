@@ -305,9 +305,13 @@ TEST_F(BookmarkCommandsTest, ClicksJumpAsTheirKeysSay)
     Click(ItemAt({0}));
     EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, before);
 
-    // A plain click animates.
-    Click(ItemAt({0, 1}));
+    // A plain click animates. Looked at before the events are pumped: on a
+    // busy machine the pumping can outlast the whole animation.
+    const wxPoint plain = LabelCentre(ItemAt({0, 1}));
+    SendMouse(wxEVT_LEFT_DOWN, plain, true);
+    SendMouse(wxEVT_LEFT_UP, plain, false);
     EXPECT_NE(scene->GetTransition(), nullptr);
+    PumpPending();
     EXPECT_EQ(view->GetBookmarksPanel().GetSnapbackBookmark()->rotation, BookmarkAt({0, 5}).rotation);
 
     // Beside the items the selection goes.
